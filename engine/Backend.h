@@ -1,0 +1,44 @@
+#pragma once
+// Everything the runtime needs from the platform: events in, pictures and sound out.
+// The SDL backend (engine/platform) drives a window; the headless backend draws
+// nothing and needs no display.
+#include <memory>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Input;
+class Runtime;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Polls the platform's events into `input` (start of every frame).
+    virtual void PollInput(Input& input) = 0;
+    // Draws the scene (last step of every frame).
+    virtual void Render(Runtime& runtime) = 0;
+    virtual bool QuitRequested() const = 0;
+    // Drawable size in pixels.
+    virtual Vec2 ScreenSize() const = 0;
+    virtual bool IsHeadless() const = 0;
+};
+
+// Draws nothing; the screen has a fixed size so layout code behaves as in a window.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(Vec2 screen = {540, 960}) : screen_(screen) {}
+    void PollInput(Input&) override {}
+    void Render(Runtime&) override {}
+    bool QuitRequested() const override { return quit_; }
+    Vec2 ScreenSize() const override { return screen_; }
+    bool IsHeadless() const override { return true; }
+    void SetScreenSize(Vec2 s) { screen_ = s; }
+    void RequestQuit() { quit_ = true; }
+
+private:
+    Vec2 screen_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Behaviour lives in components on scene objects. The runtime calls, in this order
+// over a component's life: Awake (once, when its object is first active), OnEnable
+// (each time it becomes active and enabled), Start (once, before its first Update),
+// Update and LateUpdate (every frame while active and enabled), OnDisable, and
+// OnDestroy (when it or its object is removed, at the end of the frame).
+#include <any>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Runtime;
+
+class Component : public Lifetime {
+public:
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *object_; }
+    Runtime& runtime() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait; it then resumes once per frame.
+    // Refused (and logged) while the object is inactive.
+    RoutineRef StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Named entry points that GameObject::SendMessage can reach by name.
+    using MessageHandler = std::function<void(const std::any&)>;
+    bool HasMessage(const std::string& name) const;
+
+    // Removes this component at the end of the frame.
+    void Destroy();
+    bool IsDestroying() const { return destroying_; }
+
+protected:
+    Component() = default;
+    void ExposeMessage(std::string name, MessageHandler handler) {
+        messages_.emplace_back(std::move(name), std::move(handler));
+    }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroying_ = false;
+    bool destroyed_ = false;
+    std::vector<std::pair<std::string, MessageHandler>> messages_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Keeps a room with no sources yet a valid library.

@@ -1,0 +1,184 @@
+#pragma once
+// Routines: the game's resumable procedures, written as C++20 coroutines.
+//
+//   Routine Chip::Flash() {
+//       co_await NextFrame();            // continue on the next frame
+//       co_await Seconds(0.3f);          // scaled game time
+//       co_await RealSeconds(1);         // unscaled time
+//       co_await Until([&] { return ready; });
+//       co_await While([&] { return busy; });
+//       co_await WaitFor([&] { return calm(); }, 1.0f);
+//       co_await OtherRoutine();         // runs it now, continues when it has ended
+//   }
+//
+// A routine is started by a component (`StartRoutine`), runs at once up to its first
+// wait in the caller's frame, then resumes at most once per frame in the routines
+// step (see FrameOrder.h). It ends when it returns, when its owner calls
+// StopAllRoutines, or when the owner's object is deactivated or removed.
+//
+// This is the only header that includes <coroutine>.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class Component;
+struct RoutineTask;
+
+namespace detail {
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* p, std::size_t size);
+}  // namespace detail
+
+// What a suspended routine waits for.
+struct RoutineWait {
+    enum class Kind { None, NextFrame, GameTime, RealTime, Until, While, Task } kind = Kind::None;
+    double until = 0;                      // GameTime / RealTime: resume when the clock reaches it
+    std::function<bool()> condition;       // Until / While
+    std::shared_ptr<RoutineTask> task;     // Task: resume when it has ended
+    uint64_t frame = 0;                    // the frame in which the wait began
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineTask* task = nullptr;                 // the started routine this frame belongs to
+        std::coroutine_handle<promise_type> parent;  // the routine awaiting this one
+        RoutineWait wait;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* p, std::size_t size) { detail::FreeRoutineFrame(p, size); }
+    };
+    using HandleType = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(HandleType h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Destroy(); }
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+    HandleType Release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a routine runs it at once, inside the awaiting routine.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(HandleType awaiting) noexcept;
+    void await_resume() noexcept {}
+
+private:
+    void Destroy() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    HandleType handle_;
+};
+
+// A started routine, as the scheduler keeps it.
+struct RoutineTask {
+    Routine::HandleType root;
+    Routine::HandleType leaf;  // the innermost routine, the one that is waiting
+    Component* owner = nullptr;
+    bool running = false;
+    bool stopRequested = false;
+    bool done = false;
+};
+
+// A weak reference to a started routine: tells whether it still runs, can stop it,
+// and can be awaited by another routine.
+class RoutineRef {
+public:
+    RoutineRef() = default;
+    explicit RoutineRef(std::shared_ptr<RoutineTask> t) : task_(std::move(t)) {}
+    bool IsRunning() const { return task_ && !task_->done; }
+    explicit operator bool() const { return IsRunning(); }
+    void Stop();
+    const std::shared_ptr<RoutineTask>& Task() const { return task_; }
+
+    bool await_ready() const noexcept { return !IsRunning(); }
+    void await_suspend(Routine::HandleType awaiting) noexcept;
+    void await_resume() noexcept {}
+
+private:
+    std::shared_ptr<RoutineTask> task_;
+};
+
+namespace detail {
+// Every awaitable below records its wait on the awaiting routine this way.
+void Suspend(Routine::HandleType h, RoutineWait wait);
+double GameClock();
+double RealClock();
+uint64_t FrameNumber();
+}  // namespace detail
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::HandleType h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of game time (stands still while the time scale is 0).
+struct Seconds {
+    float seconds;
+    explicit Seconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::HandleType h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of real time, whatever the time scale.
+struct RealSeconds {
+    float seconds;
+    explicit RealSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::HandleType h) const;
+    void await_resume() const noexcept {}
+};
+
+// Goes on at once when the condition already holds; else checks it once per frame.
+struct Until {
+    std::function<bool()> condition;
+    explicit Until(std::function<bool()> c) : condition(std::move(c)) {}
+    bool await_ready() const { return condition(); }
+    void await_suspend(Routine::HandleType h);
+    void await_resume() const noexcept {}
+};
+
+// Goes on at once when the condition does not hold; else checks it once per frame.
+struct While {
+    std::function<bool()> condition;
+    explicit While(std::function<bool()> c) : condition(std::move(c)) {}
+    bool await_ready() const { return !condition(); }
+    void await_suspend(Routine::HandleType h);
+    void await_resume() const noexcept {}
+};
+
+// Ends once `condition` has held on consecutive frames for more than `delay` seconds
+// of game time: a counter adds the frame time while the condition holds and drops to 0
+// when it does not, checked once per frame. A negative delay ends at once.
+Routine WaitFor(std::function<bool()> condition, float delay);
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace engine {
+namespace {
+
+Runtime* gCurrent = nullptr;
+
+std::map<std::string, Templates::Recipe>& TemplateMap() {
+    static std::map<std::string, Templates::Recipe> map;
+    return map;
+}
+
+std::map<std::string, Scenes::Builder>& SceneMap() {
+    static std::map<std::string, Scenes::Builder> map;
+    return map;
+}
+
+}  // namespace
+
+void Templates::Register(const std::string& name, Recipe recipe) { TemplateMap()[name] = std::move(recipe); }
+bool Templates::Has(const std::string& name) { return TemplateMap().count(name) > 0; }
+const Templates::Recipe* Templates::Find(const std::string& name) {
+    auto it = TemplateMap().find(name);
+    return it == TemplateMap().end() ? nullptr : &it->second;
+}
+std::vector<std::string> Templates::Names() {
+    std::vector<std::string> out;
+    for (auto& [n, r] : TemplateMap()) out.push_back(n);
+    return out;
+}
+void Templates::Clear() { TemplateMap().clear(); }
+
+void Scenes::Register(const std::string& name, Builder builder) { SceneMap()[name] = std::move(builder); }
+bool Scenes::Has(const std::string& name) { return SceneMap().count(name) > 0; }
+
+Runtime::Runtime(std::unique_ptr<Backend> backend, uint64_t seed)
+    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()), random_(seed) {
+    assert(!gCurrent && "one Runtime at a time");
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    // Stop routines first: their frames may hold handles into the scene.
+    for (auto& t : tasks_)
+        if (t && t->root) {
+            t->root.destroy();
+            t->root = {};
+            t->done = true;
+        }
+    tasks_.clear();
+    for (auto& r : roots_) r->Destroy();
+    if (prototypeRoot_) prototypeRoot_->Destroy();
+    ProcessRemovals();
+    gCurrent = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    assert(gCurrent && "no Runtime");
+    return *gCurrent;
+}
+
+bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+
+GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
+    GameObject* raw = obj.get();
+    ++objectCount_;
+    raw->parent_ = parent;
+    if (parent) {
+        raw->prototype_ = parent->prototype_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    raw->activeInHierarchy_ = !raw->prototype_ && (parent ? parent->activeInHierarchy_ : true);
+    return raw;
+}
+
+GameObject* Runtime::Instantiate(const std::string& templateName, GameObject* parent) {
+    const Templates::Recipe* recipe = Templates::Find(templateName);
+    if (!recipe) return nullptr;
+    GameObject* root = CreateObject(templateName, parent);
+    ++buildDepth_;
+    (*recipe)(*root);
+    --buildDepth_;
+    if (buildDepth_ == 0) Wake(root);
+    return root;
+}
+
+GameObject* Runtime::Instantiate(const std::string& templateName, Vec3 worldPosition, GameObject* parent) {
+    GameObject* o = Instantiate(templateName, parent);
+    if (o) o->SetPosition(worldPosition);
+    return o;
+}
+
+GameObject* Runtime::Prototype(const std::string& templateName) {
+    auto it = prototypes_.find(templateName);
+    if (it != prototypes_.end()) return it->second;
+    const Templates::Recipe* recipe = Templates::Find(templateName);
+    if (!recipe) return nullptr;
+    if (!prototypeRoot_) {
+        prototypeRoot_ = CreateObject("[Prototypes]");
+        prototypeRoot_->prototype_ = true;
+        prototypeRoot_->activeInHierarchy_ = false;
+        prototypeRoot_->persistent_ = true;
+    }
+    GameObject* root = CreateObject(templateName, prototypeRoot_);
+    ++buildDepth_;
+    (*recipe)(*root);
+    --buildDepth_;
+    prototypes_[templateName] = root;
+    return root;
+}
+
+void Runtime::ForEachObject(const std::function<bool(GameObject*)>& f) const {
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->prototype_) continue;
+        if (!f(o)) return;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+GameObject* Runtime::Find(const std::string& name) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject* o) {
+        if (o->activeInHierarchy_ && o->name == name) {
+            found = o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+GameObject* Runtime::FindWithTag(const std::string& tag) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject* o) {
+        if (o->activeInHierarchy_ && o->tag == tag) {
+            found = o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Runtime::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject([&](GameObject* o) {
+        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o);
+        return true;
+    });
+    return out;
+}
+
+// --- lifecycle
+
+void Runtime::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    if (buildDepth_ > 0) return;  // the template's Wake does it once the recipe is done
+    GameObject& o = c->gameObject();
+    if (!o.activeInHierarchy_) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && !c->destroyed_ && !c->enabledCalled_ && o.activeInHierarchy_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Runtime::Wake(GameObject* root) {
+    if (!root->activeInHierarchy_) return;
+    std::vector<GameObject*> all;
+    root->CollectHierarchy(all);
+    // Every Awake of the copy first, then every OnEnable, as one piece arrives whole.
+    std::vector<Handle<Component>> woken;
+    for (GameObject* o : all) {
+        if (!o->activeInHierarchy_) continue;
+        std::vector<Component*> comps;
+        for (auto& c : o->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (c->awoken_ || c->destroyed_) continue;
+            c->awoken_ = true;
+            woken.emplace_back(c);
+            c->Awake();
+        }
+    }
+    for (auto& h : woken) {
+        Component* c = h.get();
+        if (c && c->enabled_ && !c->enabledCalled_ && c->gameObject().activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Runtime::RunLifecycleOnActivate(GameObject* o) {
+    if (buildDepth_ > 0) return;
+    std::vector<Handle<Component>> comps;
+    for (auto& c : o->components_) comps.emplace_back(c.get());
+    for (auto& h : comps) {
+        Component* c = h.get();
+        if (!c || c->destroyed_ || !o->activeInHierarchy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Runtime::RunLifecycleOnDeactivate(GameObject* o) {
+    std::vector<Handle<Component>> comps;
+    for (auto& c : o->components_) comps.emplace_back(c.get());
+    for (auto& h : comps) {
+        Component* c = h.get();
+        if (!c) continue;
+        StopRoutines(c);
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void Runtime::QueueDestroy(GameObject* o) { destroyQueue_.push_back(o); }
+void Runtime::QueueDestroy(Component* c) { componentDestroyQueue_.push_back(c); }
+
+void Runtime::RemoveComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    StopRoutines(c);
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    c->EndLife();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    auto& owned = c->object_->components_;
+    auto jt = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
+    if (jt != owned.end()) owned.erase(jt);
+}
+
+void Runtime::RemoveObjectNow(GameObject* o) {
+    std::vector<GameObject*> all;
+    o->CollectHierarchy(all);
+    for (GameObject* x : all) x->destroying_ = true;
+    for (GameObject* x : all) {
+        for (auto& c : x->components_) {
+            if (c->destroyed_) continue;
+            StopRoutines(c.get());
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (GameObject* x : all) {
+        for (auto& c : x->components_) {
+            if (c->destroyed_) continue;
+            if (c->awoken_) c->OnDestroy();
+            StopRoutines(c.get());  // OnDestroy may have started one
+            c->destroyed_ = true;
+            c->EndLife();
+            auto it = std::find(components_.begin(), components_.end(), c.get());
+            if (it != components_.end()) *it = nullptr;
+        }
+        x->EndLife();
+    }
+    for (auto it = prototypes_.begin(); it != prototypes_.end();)
+        it = it->second->destroying_ ? prototypes_.erase(it) : std::next(it);
+    if (o == prototypeRoot_) prototypeRoot_ = nullptr;
+    objectCount_ -= static_cast<int>(all.size());
+    auto& list = o->parent_ ? o->parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
+    if (it != list.end()) list.erase(it);  // frees the whole subtree
+}
+
+void Runtime::ProcessRemovals() {
+    // Callbacks may destroy more: keep going until both queues are empty. The queues
+    // hold handles, so an entry whose object went with an ancestor reads empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Handle<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto& h : comps)
+            if (Component* c = h.get(); c && !c->object_->destroying_) RemoveComponentNow(c);
+        std::vector<Handle<GameObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& h : objs)
+            if (GameObject* o = h.get()) RemoveObjectNow(o);
+    }
+    std::erase(components_, nullptr);
+}
+
+// --- scenes
+
+void Runtime::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    auto it = SceneMap().find(name);
+    if (it == SceneMap().end()) {
+        Log::Error("Engine", "Scenes", "no scene named \"" + name + "\"");
+        return;
+    }
+    for (auto& r : roots_)
+        if (!r->persistent_) r->Destroy();
+    ProcessRemovals();
+    activeScene_ = name;
+    it->second(*this);
+}
+
+// --- routines
+
+RoutineRef Runtime::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    auto task = std::make_shared<RoutineTask>();
+    task->root = routine.Release();
+    task->root.promise().task = task.get();
+    task->leaf = task->root;
+    task->owner = owner;
+    tasks_.push_back(task);
+    Resume(task);
+    return RoutineRef(task);
+}
+
+void Runtime::Resume(const std::shared_ptr<RoutineTask>& task) {
+    task->running = true;
+    task->leaf.resume();
+    task->running = false;
+    if (task->done || task->stopRequested) FinishTask(task);
+}
+
+void Runtime::FinishTask(const std::shared_ptr<RoutineTask>& task) {
+    if (task->root) {
+        task->root.destroy();
+        task->root = {};
+    }
+    task->leaf = {};
+    task->done = true;
+    task->owner = nullptr;
+}
+
+void Runtime::StopRoutine(const std::shared_ptr<RoutineTask>& task) {
+    if (!task || task->done) return;
+    if (task->running) {
+        task->stopRequested = true;  // finished once it next suspends
+        return;
+    }
+    FinishTask(task);
+}
+
+void Runtime::StopRoutines(Component* owner) {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        auto task = tasks_[i];
+        if (task && task->owner == owner && !task->done) StopRoutine(task);
+    }
+}
+
+int Runtime::runningRoutineCount() const {
+    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t && !t->done; }));
+}
+
+bool Runtime::IsWaitOver(const RoutineWait& w) const {
+    if (w.frame >= frame_) return false;
+    switch (w.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::GameTime: return time_ >= w.until;
+        case RoutineWait::Kind::RealTime: return unscaledTime_ >= w.until;
+        case RoutineWait::Kind::Until: return w.condition();
+        case RoutineWait::Kind::While: return !w.condition();
+        case RoutineWait::Kind::Task: return !w.task || w.task->done;
+    }
+    return true;
+}
+
+void Runtime::ResumeRoutines() {
+    // Routines started during this step are appended and visited too; their waits
+    // began in this frame, so they do not resume before the next one.
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        std::shared_ptr<RoutineTask> task = tasks_[i];
+        if (!task || task->done || task->running || !task->leaf) continue;
+        if (!IsWaitOver(task->leaf.promise().wait)) continue;
+        Resume(task);
+    }
+    std::erase_if(tasks_, [](const auto& t) { return !t || t->done; });
+}
+
+// --- the frame
+
+void Runtime::Step(float realDelta) {
+    ++frame_;
+    unscaledDeltaTime_ = realDelta;
+    deltaTime_ = std::min(realDelta, maximumDeltaTime_) * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += realDelta;
+
+    input_.BeginFrame();
+    backend_->PollInput(input_);
+
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    ResumeRoutines();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+
+    ProcessRemovals();
+    if (!pendingScene_.empty()) {
+        const std::string scene = std::exchange(pendingScene_, {});
+        LoadSceneNow(scene);
+    }
+    backend_->Render(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#pragma once
+// The running game world: the scene tree, the clocks and the random source, the
+// routine scheduler, template and scene registries, and the fixed frame loop
+// (FrameOrder.h). One Runtime exists at a time; engine statics (Time, Random) read it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/FrameOrder.h"
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+// Named recipes that build a fresh object: templates of the content (chips, slots,
+// effects, pages, dialogs). The recipe fills the object it is given; its components
+// wake only once the whole recipe has run.
+class Templates {
+public:
+    using Recipe = std::function<void(GameObject&)>;
+    static void Register(const std::string& name, Recipe recipe);
+    static bool Has(const std::string& name);
+    static const Recipe* Find(const std::string& name);
+    static std::vector<std::string> Names();
+    static void Clear();
+};
+
+// Named scene builders ("Loader", "Game").
+class Scenes {
+public:
+    using Builder = std::function<void(Runtime&)>;
+    static void Register(const std::string& name, Builder builder);
+    static bool Has(const std::string& name);
+};
+
+class Runtime {
+public:
+    explicit Runtime(std::unique_ptr<Backend> backend = nullptr, uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // --- objects
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // A fresh copy of the template `name`, or nullptr when no such template exists.
+    GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
+    GameObject* Instantiate(const std::string& templateName, Vec3 worldPosition,
+                            GameObject* parent = nullptr);
+    // The template itself: built once, inactive, for reading its fields. Do not change it.
+    GameObject* Prototype(const std::string& templateName);
+    // A named resource (dialogs and other pieces loaded by name).
+    GameObject* LoadResource(const std::string& name, GameObject* parent = nullptr) {
+        return Instantiate(name, parent);
+    }
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    GameObject* Find(const std::string& name) const;  // first active object with this name
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // --- scenes
+    void LoadScene(const std::string& name);  // at the end of this frame
+    void LoadSceneNow(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    // --- the frame
+    void Step(float realDeltaSeconds);
+    uint64_t frameCount() const { return frame_; }
+    Input& input() { return input_; }
+    Backend& backend() { return *backend_; }
+    RandomSource& random() { return random_; }
+
+    // --- clocks
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(float s) { maximumDeltaTime_ = s; }
+
+    // --- routines
+    RoutineRef StartRoutine(Component* owner, Routine routine);
+    void StopRoutines(Component* owner);
+    void StopRoutine(const std::shared_ptr<RoutineTask>& task);
+    int runningRoutineCount() const;
+
+    // Number of live objects (for tests and the developer overlay).
+    int objectCount() const { return objectCount_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RegisterComponent(Component* c);
+    void QueueDestroy(GameObject* o);
+    void QueueDestroy(Component* c);
+    void ProcessRemovals();
+    void RemoveObjectNow(GameObject* o);
+    void RemoveComponentNow(Component* c);
+    void Wake(GameObject* root);
+    void RunLifecycleOnActivate(GameObject* o);
+    void RunLifecycleOnDeactivate(GameObject* o);
+    void ResumeRoutines();
+    void FinishTask(const std::shared_ptr<RoutineTask>& task);
+    void Resume(const std::shared_ptr<RoutineTask>& task);
+    bool IsWaitOver(const RoutineWait& w) const;
+    void ForEachObject(const std::function<bool(GameObject*)>& f) const;
+
+    std::unique_ptr<Backend> backend_;
+    Input input_;
+    RandomSource random_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order; nulls are compacted at removals
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> componentDestroyQueue_;
+    std::vector<std::shared_ptr<RoutineTask>> tasks_;
+    std::map<std::string, GameObject*> prototypes_;
+    GameObject* prototypeRoot_ = nullptr;
+    std::string activeScene_;
+    std::string pendingScene_;
+    int buildDepth_ = 0;
+    std::vector<GameObject*> builtRoots_;
+    int objectCount_ = 0;
+
+    uint64_t frame_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double time_ = 0, unscaledTime_ = 0;
+    float timeScale_ = 1;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
+};
+
+}  // namespace engine
+
+#include "engine/Object.h"
+
+namespace engine {
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_)
+        if (c && !c->destroyed_ && !c->gameObject().prototype_ &&
+            (includeInactive || c->gameObject().activeInHierarchy()))
+            if (T* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (c && !c->destroyed_ && !c->gameObject().prototype_ &&
+            (includeInactive || c->gameObject().activeInHierarchy()))
+            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+}  // namespace engine
