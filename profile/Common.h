@@ -1,0 +1,21 @@
+#pragma once
+// Constants and switches shared by the menus, the session and the economy: the game
+// modes, the coin rewards, the score number format and the life spending switch.
+
+struct Common {
+    static constexpr int MODE_MAINMENU = 0;
+    static constexpr int MODE_STORY = 1;
+    static constexpr int MODE_CHALLENGE = 2;
+    static constexpr int MODE_ENDLESS = 3;
+    static constexpr const char* KEYMODEGAME = "MODEGAME";
+    static constexpr const char* FORMATNUMBER = "#,#";
+    static constexpr int BONUS_WIN_FRIST = 20;
+    static constexpr int BONUS_WIN_SECOND = 10;
+    static constexpr int COINS_REWARD = 40;
+
+    // A confirmation dialog is open: the back key does nothing meanwhile.
+    static inline bool isShowingDialogConfirm = false;
+    // Lives are spent on level start and given back on a win. Off in this game: the
+    // refill still runs, so the count sits at the limit.
+    static inline bool isUseHeart = false;
+};

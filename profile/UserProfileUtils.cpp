@@ -1,0 +1,157 @@
+#include "profile/UserProfileUtils.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "profile/Clock.h"
+#include "profile/ProjectParameters.h"
+
+namespace {
+
+constexpr std::string_view kLogCategory = "Profile";
+constexpr std::string_view kLogName = "UserProfileUtils";
+
+void Complain(std::string_view storeKey, const std::string& what) {
+    engine::Log::Warning(kLogCategory, kLogName, std::string(storeKey) + ": " + what);
+}
+
+std::string KeyText(const std::string& key) {
+    return key;
+}
+std::string KeyText(int key) {
+    return std::to_string(key);
+}
+
+template <class Key>
+std::string JoinList(const OrderedCounts<Key>& counts, std::string_view storeKey) {
+    std::string text;
+    for (const auto& [key, count] : counts) {
+        const std::string keyText = KeyText(key);
+        if (keyText.find_first_of(":;") != std::string::npos) {
+            Complain(storeKey, "key \"" + keyText + "\" holds a separator; not written");
+            continue;
+        }
+        if (!text.empty()) text += ';';
+        text += keyText;
+        text += ':';
+        text += std::to_string(count);
+    }
+    return text;
+}
+
+std::optional<std::string> ReadKey(std::string_view part) {
+    return std::string(part);
+}
+std::optional<int> ReadLevel(std::string_view part) {
+    return ParseInt32(part);
+}
+
+template <class Key, class KeyReader>
+OrderedCounts<Key> SplitList(std::string_view text, std::string_view storeKey, KeyReader readKey) {
+    OrderedCounts<Key> counts;
+    if (text.empty()) return counts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find(';', start), text.size());
+        const std::string_view entry = text.substr(start, end - start);
+        const size_t colon = entry.find(':');
+        const std::string entryText = "entry \"" + std::string(entry) + "\" ";
+        if (colon == std::string_view::npos ||
+            entry.find(':', colon + 1) != std::string_view::npos) {
+            Complain(storeKey, entryText + "is not key:count; skipped");
+        } else if (const std::optional<Key> key = readKey(entry.substr(0, colon)); !key) {
+            Complain(storeKey, entryText + "has no level number; skipped");
+        } else if (const std::optional<int> count = ParseInt32(entry.substr(colon + 1)); !count) {
+            Complain(storeKey, entryText + "has no whole number as count; skipped");
+        } else if (counts.Contains(*key)) {
+            Complain(storeKey, entryText + "repeats a key; the first one is kept");
+        } else {
+            if (*count < 0) Complain(storeKey, entryText + "is negative; read as 0");
+            counts.Set(*key, std::max(0, *count));
+        }
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return counts;
+}
+
+// Empty text keeps `fresh` silently; text that is no date keeps it with a log line.
+DateTime ReadDateTime(const engine::SettingsStore& store, const char* key, DateTime fresh) {
+    const std::string text = store.GetString(key, "");
+    if (text.empty()) return fresh;
+    if (const std::optional<DateTime> value = UserProfileUtils::ParseDateTimeText(text))
+        return *value;
+    Complain(key, "\"" + text + "\" is not a date-time; the fresh value is kept");
+    return fresh;
+}
+
+}  // namespace
+
+bool UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
+    return WriteProfileOnDevice(profile, engine::SettingsStore::Current(),
+                                Clock::Current().UtcNow());
+}
+
+bool UserProfileUtils::WriteProfileOnDevice(UserProfile& profile, engine::SettingsStore& store,
+                                            DateTime utcNow) {
+    store.SetString(kNameKey, profile.name);
+    store.SetInt(kCurrentLevelKey, profile.current_level);
+    profile.lastSave = DateTime(utcNow.Ticks(), DateTimeKind::Utc);
+    store.SetString(kLastSaveKey, DateTimeText(profile.lastSave));
+    store.SetString(kNextLifeTimeKey, DateTimeText(profile.next_life_time));
+    store.SetString(kDailyRewardKey, DateTimeText(profile.daily_raward));
+    store.SetString(kInventoryKey, ListText(profile.inventory));
+    store.SetString(kScoreKey, ListText(profile.score));
+    store.SetString(kScoreTotalKey, ListText(profile.scoreTotal));
+    return store.Save();
+}
+
+UserProfile UserProfileUtils::ReadProfileFromDevice() {
+    return ReadProfileFromDevice(engine::SettingsStore::Current(),
+                                 ProjectParameters::Values().dailyreward_hour);
+}
+
+UserProfile UserProfileUtils::ReadProfileFromDevice(const engine::SettingsStore& store,
+                                                    int dailyRewardHour) {
+    UserProfile profile;
+    profile.name = store.GetString(kNameKey, "");
+    profile.current_level = std::max(1, store.GetInt(kCurrentLevelKey, 0));
+    profile.lastSave = ReadDateTime(store, kLastSaveKey, profile.lastSave);
+    profile.next_life_time = ReadDateTime(store, kNextLifeTimeKey, profile.next_life_time);
+    const int hour = std::clamp(dailyRewardHour, 0, 23);
+    profile.daily_raward =
+        ReadDateTime(store, kDailyRewardKey, *DateTime::FromCalendar(1971, 1, 1, hour));
+    profile.inventory = ParseItemList(store.GetString(kInventoryKey, ""), kInventoryKey);
+    profile.score = ParseLevelList(store.GetString(kScoreKey, ""), kScoreKey);
+    profile.scoreTotal = ParseLevelList(store.GetString(kScoreTotalKey, ""), kScoreTotalKey);
+    return profile;
+}
+
+std::string UserProfileUtils::DateTimeText(DateTime value) {
+    return std::to_string(value.ToBinary());
+}
+
+std::optional<DateTime> UserProfileUtils::ParseDateTimeText(std::string_view text) {
+    const std::optional<int64_t> data = ParseInt64(text);
+    if (!data) return std::nullopt;
+    return DateTime::FromBinary(*data);
+}
+
+std::string UserProfileUtils::ListText(const OrderedCounts<std::string>& counts) {
+    return JoinList(counts, kInventoryKey);
+}
+
+std::string UserProfileUtils::ListText(const OrderedCounts<int>& counts) {
+    return JoinList(counts, kScoreKey);
+}
+
+OrderedCounts<std::string> UserProfileUtils::ParseItemList(std::string_view text,
+                                                           std::string_view storeKey) {
+    return SplitList<std::string>(text, storeKey, ReadKey);
+}
+
+OrderedCounts<int> UserProfileUtils::ParseLevelList(std::string_view text,
+                                                    std::string_view storeKey) {
+    return SplitList<int>(text, storeKey, ReadLevel);
+}
