@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "profile/UserProfileUtils.h"
+#include "tests/profile/RecordingStore.h"
 #include "tests/profile/ZoneFixture.h"
 
 namespace {
@@ -17,40 +18,6 @@ DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0,
             DateTimeKind kind = DateTimeKind::Unspecified) {
     return DateTime::FromCalendar(y, mo, d, h, mi, s, kind).value();
 }
-
-// Passes every call on to an in-memory store and notes the writes and the flushes.
-class RecordingStore : public SettingsStore {
-  public:
-    std::vector<std::string> calls;
-
-    bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
-    void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
-    void DeleteAll() override { inner_->DeleteAll(); }
-    int GetInt(const std::string& k, int f) const override { return inner_->GetInt(k, f); }
-    float GetFloat(const std::string& k, float f) const override { return inner_->GetFloat(k, f); }
-    std::string GetString(const std::string& k, const std::string& f) const override {
-        return inner_->GetString(k, f);
-    }
-    void SetInt(const std::string& k, int v) override {
-        calls.push_back(k);
-        inner_->SetInt(k, v);
-    }
-    void SetFloat(const std::string& k, float v) override {
-        calls.push_back(k);
-        inner_->SetFloat(k, v);
-    }
-    void SetString(const std::string& k, const std::string& v) override {
-        calls.push_back(k);
-        inner_->SetString(k, v);
-    }
-    bool Save() override {
-        calls.push_back("Save");
-        return inner_->Save();
-    }
-
-  private:
-    std::shared_ptr<SettingsStore> inner_ = SettingsStore::CreateInMemory();
-};
 
 struct StoreTest : BerlinTest {
     std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();

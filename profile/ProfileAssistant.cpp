@@ -1,0 +1,128 @@
+#include "profile/ProfileAssistant.h"
+
+#include "engine/SettingsStore.h"
+#include "profile/Clock.h"
+#include "profile/Common.h"
+#include "profile/DailySpin.h"
+#include "profile/ItemCounter.h"
+#include "profile/LifeRefill.h"
+#include "profile/ProjectParameters.h"
+#include "profile/UserProfileUtils.h"
+
+engine::Handle<ProfileAssistant> ProfileAssistant::main;
+std::function<void()> ProfileAssistant::levelMapRefresh;
+std::function<void()> ProfileAssistant::levelMapUpdateParameters;
+
+void ProfileAssistant::Awake() { main = this; }
+
+void ProfileAssistant::Start() {
+    local_profile = std::make_unique<UserProfile>(UserProfileUtils::ReadProfileFromDevice());
+    started_ = true;
+    refill_ = StartRoutine(RefillLives());
+}
+
+void ProfileAssistant::OnEnable() {
+    // Deactivation ends routines; the refill must run for the whole game.
+    if (started_ && !refill_) refill_ = StartRoutine(RefillLives());
+}
+
+void ProfileAssistant::TryToSaveProfile(const std::string&) { WriteProfile(); }
+
+void ProfileAssistant::SaveUserInventory() { StartRoutine(WriteNextFrame()); }
+
+engine::Routine ProfileAssistant::WriteNextFrame() {
+    co_await engine::NextFrame();
+    WriteProfile();
+}
+
+bool ProfileAssistant::WriteProfile() {
+    // Before the record is loaded there is nothing to write, and a fresh record
+    // written now would replace the player's save.
+    if (!local_profile) return false;
+    return UserProfileUtils::WriteProfileOnDevice(*local_profile);
+}
+
+void ProfileAssistant::ClearData() {
+    local_profile = std::make_unique<UserProfile>();
+    engine::SettingsStore::Current().DeleteAll();
+    WriteProfile();
+    if (levelMapUpdateParameters) levelMapUpdateParameters();
+    ItemCounter::RefreshAll();
+}
+
+void ProfileAssistant::UnlockLevels(int level) {
+    local_profile = std::make_unique<UserProfile>(UserProfileUtils::ReadProfileFromDevice());
+    local_profile->current_level = level;
+    WriteProfile();
+    if (levelMapRefresh) levelMapRefresh();
+}
+
+void ProfileAssistant::RecordLevelStart() {
+    if (!local_profile) return;
+    if (Common::isUseHeart) (*local_profile)[LifeRefill::kLifeItem] -= 1;
+    SaveUserInventory();
+}
+
+ProfileAssistant::WinRecord ProfileAssistant::RecordWin(int level, int score, bool isChallenge,
+                                                        bool nextLevelExists) {
+    if (!local_profile) return {};
+    return RecordWin(*local_profile, engine::SettingsStore::Current(), level, score, isChallenge,
+                     nextLevelExists);
+}
+
+ProfileAssistant::WinRecord ProfileAssistant::RecordWin(UserProfile& profile,
+                                                        engine::SettingsStore& store, int level,
+                                                        int score, bool isChallenge,
+                                                        bool nextLevelExists) {
+    WinRecord record;
+    record.firstWin = profile.GetScore(level) <= 0;
+    record.coins = record.firstWin ? Common::BONUS_WIN_FRIST : Common::BONUS_WIN_SECOND;
+    store.SetInt("FirstWin", record.firstWin ? 0 : 1);
+    profile["seed"] += record.coins;
+    store.SetInt("FirstPass", 1);
+    if (Common::isUseHeart) profile[LifeRefill::kLifeItem] += 1;
+    if (profile.current_level == level) {
+        if (nextLevelExists) {
+            profile.current_level += 1;
+            record.levelUnlocked = true;
+        }
+        record.reportToLeaderboard = true;
+    }
+    profile.SetScore(level, score);
+    if (isChallenge) profile.SetScoreTotal(level, profile.GetScoreTotal(level) + score);
+    return record;
+}
+
+bool ProfileAssistant::IsFreeSpinDue() const {
+    return local_profile && DailySpin::IsDue(*local_profile, Clock::Current().Now());
+}
+
+void ProfileAssistant::TakeFreeSpin() {
+    if (!local_profile) return;
+    DailySpin::Renew(*local_profile, Clock::Current().Now(),
+                     ProjectParameters::Values().dailyreward_hour);
+}
+
+std::vector<std::pair<std::string, std::function<void()>>> ProfileAssistant::DeveloperActions() {
+    const engine::Handle<ProfileAssistant> self(this);
+    return {{"Clear Data",
+             [self] {
+                 if (self) self->ClearData();
+             }},
+            {"Unlock all levels", [self] {
+                 if (self) self->UnlockAllLevels();
+             }}};
+}
+
+engine::Routine ProfileAssistant::RefillLives() {
+    while (!local_profile) co_await engine::NextFrame();
+    // Fixed for the run: a later change of the tuning value does not reach it.
+    const int intervalMinutes = ProjectParameters::Values().refilling_time;
+    for (;;) {
+        if (local_profile)
+            LifeRefill::Pass(*local_profile, Clock::Current().Now(), intervalMinutes,
+                             ProjectParameters::Values().lifes_limit,
+                             [] { ItemCounter::RefreshAll(); });
+        co_await engine::Seconds(1);
+    }
+}
