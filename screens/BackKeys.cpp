@@ -1,0 +1,103 @@
+#include "screens/BackKeys.h"
+
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "screens/UIAssistant.h"
+
+std::function<bool()> BackKeyHooks::isShowingDialogConfirm;
+std::function<bool()> BackKeyHooks::isInPlay;
+std::function<void()> BackKeyHooks::bannerShow;
+std::function<void()> BackKeyHooks::bannerRemove;
+
+namespace {
+
+bool BackKeyPressed(const engine::Component& c) {
+    return c.runtime().input().GetKeyDown(engine::Key::Escape);
+}
+
+}  // namespace
+
+BackStep AndroidBackButton::StepFor(const std::string& page) {
+    BackStep step;
+    if (page == "MainMenu") {
+        step.showPage = "Exit";
+    } else if (page == "Exit" || page == "Settings") {
+        step.showPage = "MainMenu";
+    } else if (page == "LevelList" || page == "ChallengePanel") {
+        step.restoreMenuBar = true;
+        step.showPage = "MainMenu";
+    } else if (page == "RateIt" || page == "LevelSelectedPopup" || page == "Rank") {
+        step.showPage = "LevelList";
+    } else if (page == "Store") {
+        step.showPrevious = true;
+    } else if (page == "AdsDialog") {
+        step.showPrevious = true;
+        step.showBanner = true;
+    }
+    return step;
+}
+
+BackStep AndroidBackButtonInGamplay::StepFor(const std::string& page) {
+    BackStep step;
+    if (page == "Field") {
+        step.showPage = "Pause";
+        step.showBanner = true;
+    } else if (page == "Store") {
+        step.showPage = "Field";
+        step.removeBanner = true;
+    }
+    return step;
+}
+
+void ApplyBackStep(const BackStep& step, engine::GameObject* btnSetting,
+                   engine::GameObject* btnBack) {
+    UIAssistant* ui = UIAssistant::main;
+    if (!ui) return;
+    if (step.restoreMenuBar) {
+        if (btnSetting && !btnSetting->activeSelf()) btnSetting->SetActive(true);
+        if (btnBack && btnBack->activeSelf()) btnBack->SetActive(false);
+    }
+    if (step.showPrevious) ui->ShowPreviousPage();
+    if (!step.showPage.empty()) ui->ShowPage(step.showPage);
+    if (step.showBanner && BackKeyHooks::bannerShow) BackKeyHooks::bannerShow();
+    if (step.removeBanner && BackKeyHooks::bannerRemove) BackKeyHooks::bannerRemove();
+}
+
+void AndroidBackButton::Update() {
+    if (!BackKeyPressed(*this) || BackKeyHooks::DialogOpen() || BackKeyHooks::InPlay()) return;
+    if (!UIAssistant::main || UIAssistant::main->GetCurrentPage().empty()) return;
+    ApplyBackStep(StepFor(UIAssistant::main->GetCurrentPage()), btnSetting.get(), btnBack.get());
+}
+
+void AndroidBackButtonInGamplay::Update() {
+    if (!BackKeyPressed(*this) || BackKeyHooks::DialogOpen() || !BackKeyHooks::InPlay()) return;
+    if (!UIAssistant::main) return;
+    ApplyBackStep(StepFor(UIAssistant::main->GetCurrentPage()), nullptr, nullptr);
+}
+
+BackStep BackButtonMenuBar::StepFor(const std::string& page) {
+    BackStep step;
+    if (page == "LevelList" || page == "ChallengePanel") {
+        step.restoreMenuBar = true;
+        step.showPage = "MainMenu";
+    } else if (page == "Store" || page == "AdsDialog" || page == "RateIt") {
+        step.showPrevious = true;
+    }
+    return step;
+}
+
+void BackButtonMenuBar::OnEnable() {
+    interactable_ = false;
+    StartRoutine(DeafRoutine());
+}
+
+engine::Routine BackButtonMenuBar::DeafRoutine() {
+    co_await engine::RealSeconds(kDeafSeconds);
+    interactable_ = true;
+}
+
+void BackButtonMenuBar::OnClick() {
+    if (!interactable_ || !UIAssistant::main) return;
+    // The bar hides its own back button when it leads to the main menu.
+    ApplyBackStep(StepFor(UIAssistant::main->GetCurrentPage()), btnSetting.get(), &gameObject());
+}

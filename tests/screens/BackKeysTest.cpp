@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "screens/BackKeys.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+
+using namespace engine;
+
+namespace {
+
+struct BackCase {
+    const char* page;
+    bool inPlay;  // which of the two back-key tables answers
+    const char* showPage;
+    bool showPrevious;
+    bool restoreMenuBar;
+    bool showBanner;
+    bool removeBanner;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << c.page << (c.inPlay ? " (play)" : "");
+}
+
+class BackKeyTable : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(BackKeyTable, StepForThePage) {
+    const BackCase& c = GetParam();
+    const BackStep step =
+        c.inPlay ? AndroidBackButtonInGamplay::StepFor(c.page) : AndroidBackButton::StepFor(c.page);
+    EXPECT_EQ(step.showPage, c.showPage);
+    EXPECT_EQ(step.showPrevious, c.showPrevious);
+    EXPECT_EQ(step.restoreMenuBar, c.restoreMenuBar);
+    EXPECT_EQ(step.showBanner, c.showBanner);
+    EXPECT_EQ(step.removeBanner, c.removeBanner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BackKeyTable,
+    ::testing::Values(
+        // page, play, show, previous, menu bar, banner on, banner off
+        BackCase{"MainMenu", false, "Exit", false, false, false, false},
+        BackCase{"Exit", false, "MainMenu", false, false, false, false},
+        BackCase{"Settings", false, "MainMenu", false, false, false, false},
+        BackCase{"LevelList", false, "MainMenu", false, true, false, false},
+        BackCase{"ChallengePanel", false, "MainMenu", false, true, false, false},
+        BackCase{"RateIt", false, "LevelList", false, false, false, false},
+        BackCase{"LevelSelectedPopup", false, "LevelList", false, false, false, false},
+        BackCase{"Rank", false, "LevelList", false, false, false, false},
+        BackCase{"Store", false, "", true, false, false, false},
+        BackCase{"AdsDialog", false, "", true, false, true, false},
+        BackCase{"Field", false, "", false, false, false, false},
+        BackCase{"mainmenu", false, "", false, false, false, false},
+        BackCase{"Field", true, "Pause", false, false, true, false},
+        BackCase{"Store", true, "Field", false, false, false, true},
+        BackCase{"Pause", true, "", false, false, false, false},
+        BackCase{"YouWin", true, "", false, false, false, false},
+        BackCase{"MainMenu", true, "", false, false, false, false}));
+
+BackCase BarCase(const char* page, const char* show, bool previous, bool restore) {
+    return {page, false, show, previous, restore, false, false};
+}
+
+class MenuBarBackTable : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(MenuBarBackTable, StepForThePage) {
+    const BackCase& c = GetParam();
+    const BackStep step = BackButtonMenuBar::StepFor(c.page);
+    EXPECT_EQ(step.showPage, c.showPage);
+    EXPECT_EQ(step.showPrevious, c.showPrevious);
+    EXPECT_EQ(step.restoreMenuBar, c.restoreMenuBar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MenuBarBackTable,
+                         ::testing::Values(BarCase("LevelList", "MainMenu", false, true),
+                                           BarCase("ChallengePanel", "MainMenu", false, true),
+                                           BarCase("Store", "", true, false),
+                                           BarCase("AdsDialog", "", true, false),
+                                           BarCase("RateIt", "", true, false),
+                                           BarCase("MainMenu", "", false, false),
+                                           BarCase("Rank", "", false, false)));
+
+// A headless backend that presses the keys it is told to at the next frame's poll:
+// the runtime clears last frame's key edges before it polls, so a key pressed on
+// Input between frames would never be seen.
+class KeyBackend : public HeadlessBackend {
+  public:
+    std::vector<Key> pressNext;
+    std::vector<Key> releaseNext;
+    void PollInput(Input& input) override {
+        for (Key k : std::exchange(pressNext, {})) input.PressKey(k);
+        for (Key k : std::exchange(releaseNext, {})) input.ReleaseKey(k);
+    }
+};
+
+// A scene with plain pages of the names the back keys know, and both back keys.
+struct BackKeyScene : ::testing::Test {
+    KeyBackend* keys = new KeyBackend;
+    Runtime runtime{std::unique_ptr<Backend>(keys)};
+    UIAssistant* ui = nullptr;
+    GameObject* btnSetting = nullptr;
+    GameObject* btnBack = nullptr;
+    bool dialogOpen = false, inPlay = false;
+    int banners = 0;
+
+    void SetUp() override {
+        GameObject* root = runtime.CreateObject("UI");
+        ui = root->AddComponent<UIAssistant>();
+        for (const char* name : {"MainMenu", "Exit", "LevelList", "Store", "Field", "Pause"}) {
+            auto* panel = runtime.CreateObject(name, root)->AddComponent<CPanel>();
+            UIAssistant::Page page;
+            page.name = name;
+            page.panels.emplace_back(panel);
+            ui->pages.push_back(page);
+        }
+        btnSetting = runtime.CreateObject("Settings", root);
+        btnBack = runtime.CreateObject("Back", root);
+        auto* menuKey = root->AddComponent<AndroidBackButton>();
+        menuKey->btnSetting = btnSetting;
+        menuKey->btnBack = btnBack;
+        root->AddComponent<AndroidBackButtonInGamplay>();
+        BackKeyHooks::isShowingDialogConfirm = [this] { return dialogOpen; };
+        BackKeyHooks::isInPlay = [this] { return inPlay; };
+        BackKeyHooks::bannerShow = [this] { ++banners; };
+        runtime.Step(1.0f / 60);
+    }
+    void TearDown() override {
+        BackKeyHooks::isShowingDialogConfirm = nullptr;
+        BackKeyHooks::isInPlay = nullptr;
+        BackKeyHooks::bannerShow = nullptr;
+    }
+    void PressBack() {
+        keys->pressNext.push_back(Key::Escape);
+        runtime.Step(1.0f / 60);
+        keys->releaseNext.push_back(Key::Escape);
+        runtime.Step(1.0f / 60);
+    }
+};
+
+TEST_F(BackKeyScene, TheBackKeyLeadsThroughTheMenus) {
+    PressBack();  // no page yet: nothing
+    EXPECT_TRUE(ui->history.empty());
+
+    ui->ShowPage("MainMenu");
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "Exit");
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "MainMenu");
+
+    ui->ShowPage("LevelList");
+    btnSetting->SetActive(false);
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "MainMenu");
+    EXPECT_TRUE(btnSetting->activeSelf());
+    EXPECT_FALSE(btnBack->activeSelf());
+}
+
+TEST_F(BackKeyScene, AnOpenDialogSilencesTheBackKey) {
+    ui->ShowPage("MainMenu");
+    dialogOpen = true;
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "MainMenu");
+}
+
+TEST_F(BackKeyScene, DuringPlayOnlyTheGameplayTableAnswers) {
+    inPlay = true;
+    ui->ShowPage("Field");
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "Pause");
+    EXPECT_EQ(banners, 1);
+
+    // "Store" is in both tables; during play it goes back to the board, once.
+    ui->ShowPage("Field");
+    ui->ShowPage("Store");
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "Field");
+    EXPECT_EQ(ui->history.size(), 5u);
+
+    inPlay = false;
+    ui->ShowPage("MainMenu");
+    ui->ShowPage("Store");
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "MainMenu") << "in the menus it goes back one page";
+}
+
+TEST_F(BackKeyScene, TheMenuBarBackButtonIgnoresClicksForHalfASecondAfterEnabling) {
+    ui->ShowPage("LevelList");
+    auto* bar = btnBack->AddComponent<BackButtonMenuBar>();
+    bar->btnSetting = btnSetting;
+    btnSetting->SetActive(false);
+    bar->OnClick();
+    EXPECT_EQ(ui->GetCurrentPage(), "LevelList");
+    for (int i = 0; i < 31; ++i) runtime.Step(1.0f / 60);
+    ASSERT_TRUE(bar->interactable());
+    bar->OnClick();
+    EXPECT_EQ(ui->GetCurrentPage(), "MainMenu");
+    EXPECT_TRUE(btnSetting->activeSelf());
+    EXPECT_FALSE(btnBack->activeSelf()) << "the bar hides its own back button";
+}
+
+}  // namespace
