@@ -1,0 +1,110 @@
+#include "specials/MixTable.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+bool Fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
+bool IsKnownKind(const std::string& kind) {
+    const auto& names = MixTable::KindNames();
+    return std::find(names.begin(), names.end(), kind) != names.end();
+}
+
+}  // namespace
+
+const std::vector<std::string>& MixTable::KindNames() {
+    static const std::vector<std::string> names = {
+        "SimpleChip",     "Stone",        "Sugar",     "Honey",     "Lucky",
+        "SimpleBomb",     "CrossBomb",    "HLineBomb", "VLineBomb", "ColorBomb",
+        "UltraColorBomb", "RainbowHeart", "BigBomb",   "Ladybird"};
+    return names;
+}
+
+std::vector<std::string> MixTable::EntryPointsOf(const std::string& kind) {
+    if (kind == "SimpleBomb") return {"SimpleMix"};
+    if (kind == "CrossBomb" || kind == "HLineBomb" || kind == "VLineBomb")
+        return {"CrossMix", "CrossSimpleMix", "LineMix"};
+    if (kind == "ColorBomb") return {"ColorMix"};
+    if (kind == "UltraColorBomb" || kind == "BigBomb") return {"UltraColorMix"};
+    if (kind == "RainbowHeart") return {"RainbowMix"};
+    if (kind == "Ladybird") return {"LadybirdsMix"};
+    return {};
+}
+
+const MixRow* MixTable::Find(const std::vector<MixRow>& rows, const std::string& x,
+                             const std::string& y) {
+    for (const MixRow& r : rows)
+        if (r.Compare(x, y)) return &r;
+    return nullptr;
+}
+
+std::optional<std::vector<MixRow>> MixTable::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Fail(error, path + ": cannot be read; the mix table belongs in data/tables/mixes.json");
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+std::optional<std::vector<MixRow>> MixTable::Parse(const std::string& text,
+                                                   const std::string& source, std::string* error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        Fail(error, source + ": not valid JSON");
+        return std::nullopt;
+    }
+    if (!doc.is_object() || !doc.contains("mixes") || !doc["mixes"].is_array()) {
+        Fail(error, source + ": expected an object with an array \"mixes\"");
+        return std::nullopt;
+    }
+    std::vector<MixRow> rows;
+    const auto& list = doc["mixes"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& item = list[i];
+        const std::string where = source + ", row " + std::to_string(i + 1);
+        if (!item.is_object() || !item.contains("pair") || !item["pair"].is_array() ||
+            item["pair"].size() != 2 || !item["pair"][0].is_string() ||
+            !item["pair"][1].is_string()) {
+            Fail(error, where + ": \"pair\" must be two chip kind names, target first");
+            return std::nullopt;
+        }
+        if (!item.contains("function") || !item["function"].is_string()) {
+            Fail(error, where + ": \"function\" must name the entry point to call");
+            return std::nullopt;
+        }
+        MixRow row{item["pair"][0].get<std::string>(), item["pair"][1].get<std::string>(),
+                   item["function"].get<std::string>()};
+        for (const std::string* kind : {&row.a, &row.b})
+            if (!IsKnownKind(*kind)) {
+                Fail(error, where + ": unknown chip kind \"" + *kind +
+                                "\"; use one of the kind names of the chip-kind table");
+                return std::nullopt;
+            }
+        const auto offered = EntryPointsOf(row.a);
+        if (std::find(offered.begin(), offered.end(), row.function) == offered.end()) {
+            std::string list;
+            for (const auto& f : offered) list += (list.empty() ? "" : ", ") + f;
+            Fail(error, where + ": \"" + row.a + "\" has no entry point \"" + row.function + "\"" +
+                            (list.empty() ? "; it cannot be a mix target" : "; it offers " + list));
+            return std::nullopt;
+        }
+        if (const MixRow* earlier = Find(rows, row.a, row.b)) {
+            Fail(error, where + ": the pair (" + row.a + ", " + row.b +
+                            ") is already listed with \"" + earlier->function +
+                            "\"; keep one row per pair");
+            return std::nullopt;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
