@@ -18,6 +18,8 @@ void ItemCounter::Awake() {
     });
 }
 
-void ItemCounter::OnDestroy() { refresh.Remove(subscription_); }
+void ItemCounter::OnDestroy() {
+    refresh.Remove(subscription_);
+}
 
 void ItemCounter::Refresh() {}

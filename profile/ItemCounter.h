@@ -14,7 +14,7 @@ class Text;
 }
 
 class ItemCounter : public engine::Component {
-public:
+  public:
     // The item-change broadcast. Subscribers keep the id and remove it when they go.
     static engine::Event<> refresh;
     static void RefreshAll() { refresh.Invoke(); }
@@ -27,10 +27,10 @@ public:
     // Writes the count, or "0" while no profile is loaded; nothing once the label is gone.
     void Refresh();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     int subscription_ = 0;
 };

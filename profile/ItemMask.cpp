@@ -5,11 +5,16 @@
 
 bool ItemMask::Compare(int count, ComparisonOperator op, int value) {
     switch (op) {
-        case ComparisonOperator::Less: return count < value;
-        case ComparisonOperator::Greater: return count > value;
-        case ComparisonOperator::Equal: return count == value;
-        case ComparisonOperator::EqualLess: return count <= value;
-        case ComparisonOperator::EqualGreater: return count >= value;
+        case ComparisonOperator::Less:
+            return count < value;
+        case ComparisonOperator::Greater:
+            return count > value;
+        case ComparisonOperator::Equal:
+            return count == value;
+        case ComparisonOperator::EqualLess:
+            return count <= value;
+        case ComparisonOperator::EqualGreater:
+            return count >= value;
     }
     return false;
 }
@@ -19,11 +24,17 @@ void ItemMask::Start() {
     subscription_ = ItemCounter::refresh.Add([self] {
         if (self) self->Refresh();
     });
+    // Otherwise the group would show the authored state until the next item change.
+    Refresh();
 }
 
-void ItemMask::OnDestroy() { ItemCounter::refresh.Remove(subscription_); }
+void ItemMask::OnDestroy() {
+    ItemCounter::refresh.Remove(subscription_);
+}
 
-void ItemMask::Refresh() { SetVisible(Compare(ItemCounter::Count(itemID), mustBe, value)); }
+void ItemMask::Refresh() {
+    SetVisible(Compare(ItemCounter::Count(itemID), mustBe, value));
+}
 
 void ItemMask::SetVisible(bool visible) {
     engine::GameObject& object = gameObject();

@@ -6,8 +6,14 @@
 #include "engine/Component.h"
 
 class ItemMask : public engine::Component {
-public:
-    enum class ComparisonOperator { Less = 0, Greater = 1, Equal = 2, EqualLess = 3, EqualGreater = 4 };
+  public:
+    enum class ComparisonOperator {
+        Less = 0,
+        Greater = 1,
+        Equal = 2,
+        EqualLess = 3,
+        EqualGreater = 4
+    };
 
     std::string itemID;
     ComparisonOperator mustBe = ComparisonOperator::Less;
@@ -21,10 +27,10 @@ public:
     // Sets every direct child active or inactive; the mask's own object stays as it is.
     void SetVisible(bool visible);
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     int subscription_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "profile/ProfileAssistant.h"
 
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "profile/Clock.h"
 #include "profile/Common.h"
@@ -8,16 +9,37 @@
 #include "profile/LifeRefill.h"
 #include "profile/ProjectParameters.h"
 #include "profile/UserProfileUtils.h"
+#include "screens/UIAssistant.h"
 
 engine::Handle<ProfileAssistant> ProfileAssistant::main;
 std::function<void()> ProfileAssistant::levelMapRefresh;
 std::function<void()> ProfileAssistant::levelMapUpdateParameters;
 
-void ProfileAssistant::Awake() { main = this; }
+void ProfileAssistant::Awake() {
+    main = this;
+    const engine::Handle<ProfileAssistant> self(this);
+    showPageSubscription_ = UIAssistant::onShowPage.Add([self](const std::string& page) {
+        if (self) self->TryToSaveProfile(page);
+    });
+}
+
+void ProfileAssistant::OnDestroy() {
+    UIAssistant::onShowPage.Remove(showPageSubscription_);
+}
+
+void ProfileAssistant::Update() {
+    // The counts change a few times a minute at most; a line per change is enough.
+    if (!local_profile || local_profile->inventory == reportedItems_) return;
+    reportedItems_ = local_profile->inventory;
+    for (const auto& [key, count] : reportedItems_)
+        engine::Log::Info("Items", key, std::to_string(count));
+}
 
 void ProfileAssistant::Start() {
     local_profile = std::make_unique<UserProfile>(UserProfileUtils::ReadProfileFromDevice());
     started_ = true;
+    // Counters that woke before the record was loaded still show "0".
+    ItemCounter::RefreshAll();
     refill_ = StartRoutine(RefillLives());
 }
 
@@ -26,9 +48,14 @@ void ProfileAssistant::OnEnable() {
     if (started_ && !refill_) refill_ = StartRoutine(RefillLives());
 }
 
-void ProfileAssistant::TryToSaveProfile(const std::string&) { WriteProfile(); }
+void ProfileAssistant::TryToSaveProfile(const std::string&) {
+    WriteProfile();
+}
 
-void ProfileAssistant::SaveUserInventory() { StartRoutine(WriteNextFrame()); }
+void ProfileAssistant::SaveUserInventory() {
+    // An inactive object cannot run the routine; writing at once beats losing the change.
+    if (!StartRoutine(WriteNextFrame()).IsRunning()) WriteProfile();
+}
 
 engine::Routine ProfileAssistant::WriteNextFrame() {
     co_await engine::NextFrame();
@@ -66,14 +93,17 @@ void ProfileAssistant::RecordLevelStart() {
 ProfileAssistant::WinRecord ProfileAssistant::RecordWin(int level, int score, bool isChallenge,
                                                         bool nextLevelExists) {
     if (!local_profile) return {};
-    return RecordWin(*local_profile, engine::SettingsStore::Current(), level, score, isChallenge,
-                     nextLevelExists);
+    const WinRecord record = ApplyWin(*local_profile, engine::SettingsStore::Current(), level,
+                                      score, isChallenge, nextLevelExists);
+    ItemCounter::RefreshAll();
+    SaveUserInventory();
+    return record;
 }
 
-ProfileAssistant::WinRecord ProfileAssistant::RecordWin(UserProfile& profile,
-                                                        engine::SettingsStore& store, int level,
-                                                        int score, bool isChallenge,
-                                                        bool nextLevelExists) {
+ProfileAssistant::WinRecord ProfileAssistant::ApplyWin(UserProfile& profile,
+                                                       engine::SettingsStore& store, int level,
+                                                       int score, bool isChallenge,
+                                                       bool nextLevelExists) {
     WinRecord record;
     record.firstWin = profile.GetScore(level) <= 0;
     record.coins = record.firstWin ? Common::BONUS_WIN_FRIST : Common::BONUS_WIN_SECOND;
@@ -123,6 +153,7 @@ engine::Routine ProfileAssistant::RefillLives() {
             LifeRefill::Pass(*local_profile, Clock::Current().Now(), intervalMinutes,
                              ProjectParameters::Values().lifes_limit,
                              [] { ItemCounter::RefreshAll(); });
-        co_await engine::Seconds(1);
+        // Lives follow the calendar, not the game's speed: a paused game still refills.
+        co_await engine::RealSeconds(1);
     }
 }

@@ -19,11 +19,11 @@ class SettingsStore;
 }
 
 class ProfileAssistant : public engine::Component {
-public:
+  public:
     // What a won level changed, for the result page and the leaderboard.
     struct WinRecord {
-        bool firstWin = false;          // no best score before: "FirstWin" = 0
-        int coins = 0;                  // added to "seed"
+        bool firstWin = false;             // no best score before: "FirstWin" = 0
+        int coins = 0;                     // added to "seed"
         bool reportToLeaderboard = false;  // the level was the current story level
         bool levelUnlocked = false;        // current_level moved on by one
     };
@@ -54,14 +54,16 @@ public:
 
     // The session at level start: takes a life when lives are in use, then saves.
     void RecordLevelStart();
-    // The session's win: coins and "FirstWin", the life back when lives are in use, the
-    // next story level, the best score and, for a challenge level, its total. Call it in
-    // place of those steps, then SaveUserInventory(), ItemCounter::RefreshAll(), and
-    // WriteProfile() once the result page is shown. `nextLevelExists`: the level
-    // registry has current_level + 1. Does nothing before the record is loaded.
+    // The session's one call on a win: coins and "FirstWin", "FirstPass", the life back
+    // when lives are in use, the next story level (when `nextLevelExists`: the level
+    // registry has current_level + 1), the best score and, for a challenge level, its
+    // total; then the item counters refresh and the record is written one frame later.
+    // The session still writes it once more when it shows the result page (showing a
+    // page writes it anyway). Does nothing before the record is loaded.
     WinRecord RecordWin(int level, int score, bool isChallenge, bool nextLevelExists);
-    static WinRecord RecordWin(UserProfile& profile, engine::SettingsStore& store, int level,
-                               int score, bool isChallenge, bool nextLevelExists);
+    // The changes alone, on any record and store; nothing is written or flushed.
+    static WinRecord ApplyWin(UserProfile& profile, engine::SettingsStore& store, int level,
+                              int score, bool isChallenge, bool nextLevelExists);
 
     // The daily free spin of the wheel, against the game's clock.
     bool IsFreeSpinDue() const;
@@ -70,15 +72,20 @@ public:
     // Actions a developer menu may offer: "Clear Data" and "Unlock all levels".
     std::vector<std::pair<std::string, std::function<void()>>> DeveloperActions();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
 
-private:
+  private:
     engine::Routine WriteNextFrame();
     engine::Routine RefillLives();
 
     engine::RoutineRef refill_;
     bool started_ = false;
+    int showPageSubscription_ = 0;
+    // The inventory as last reported to the log.
+    OrderedCounts<std::string> reportedItems_;
 };
