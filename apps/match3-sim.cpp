@@ -1,7 +1,11 @@
 // The game with no window: bots, dumps and replays for designers and tests.
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-    std::puts("match3-sim");
-    return 0;
+#include "sim/SimMain.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return sim::RunSim(args, std::cout, std::cerr);
 }

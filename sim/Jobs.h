@@ -1,0 +1,24 @@
+#pragma once
+// Parallel runs in child processes. The game keeps one world per process (its
+// singletons are statics), so the simulator never runs two games in one process at a
+// time: it forks. A child starts as a copy of the parent at the moment of the fork,
+// which also lets a bot try a move on a copy of the running game.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct JobsResult {
+    std::vector<std::string> outputs;  // by task index
+    std::string error;                 // "" when every task delivered its output
+    bool ok() const { return error.empty(); }
+};
+
+// Runs task(i) for every i in [0, count) spread over `jobs` child processes (task i goes
+// to child i % jobs, each child runs its tasks in order) and returns each task's output.
+// With `jobs` = 1 and `forkAlways` false the tasks run in this process.
+JobsResult RunTasks(int count, int jobs, const std::function<std::string(int)>& task,
+                    bool forkAlways = false);
+
+}  // namespace sim

@@ -1,0 +1,118 @@
+#include "sim/Replay.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "sim/SimOptions.h"
+
+namespace sim {
+
+namespace {
+constexpr const char* kMagic = "match3-replay 1";
+
+bool ParseU64(const std::string& s, uint64_t* out) {
+    if (s.empty() || s.size() > 20) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t next = v * 10 + static_cast<uint64_t>(c - '0');
+        if (next / 10 != v) return false;
+        v = next;
+    }
+    *out = v;
+    return true;
+}
+}  // namespace
+
+std::string FormatReplay(const Replay& r) {
+    std::ostringstream out;
+    out << kMagic << "\n";
+    if (!r.levelFile.empty())
+        out << "level-file " << r.levelFile << "\n";
+    else
+        out << "level " << r.level << "\n";
+    out << "seed " << r.seed << "\n";
+    if (!r.bot.empty()) out << "bot " << r.bot << "\n";
+    for (const auto& s : r.swaps)
+        out << "swap " << s.frame << " " << FormatCellSwap(s.cells) << "\n";
+    out << "frames " << r.frames << "\n";
+    if (!r.digest.empty()) out << "digest " << r.digest << "\n";
+    return out.str();
+}
+
+std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
+    Replay r;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    bool sawLevel = false, sawFrames = false;
+    auto fail = [&](const std::string& why) -> std::optional<Replay> {
+        if (error) *error = "line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (number == 1) {
+            if (line != kMagic)
+                return fail("not a match3 replay (the first line must be \"" + std::string(kMagic) +
+                            "\")");
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        const auto space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (key == "level") {
+            uint64_t n = 0;
+            if (!ParseU64(value, &n) || n < 1 || n > 100000) return fail("bad level number");
+            r.level = static_cast<int>(n);
+            sawLevel = true;
+        } else if (key == "level-file") {
+            if (value.empty()) return fail("level-file needs a path");
+            r.levelFile = value;
+            sawLevel = true;
+        } else if (key == "seed") {
+            if (!ParseU64(value, &r.seed)) return fail("bad seed");
+        } else if (key == "bot") {
+            r.bot = value;
+        } else if (key == "swap") {
+            const auto sp = value.find(' ');
+            ReplaySwap s;
+            if (sp == std::string::npos || !ParseU64(value.substr(0, sp), &s.frame))
+                return fail("swap needs a frame and cells: swap FRAME X1,Y1:X2,Y2");
+            const auto cells = ParseCellSwap(value.substr(sp + 1));
+            if (!cells) return fail("swap cells must be X1,Y1:X2,Y2");
+            s.cells = *cells;
+            if (!r.swaps.empty() && s.frame < r.swaps.back().frame)
+                return fail("swaps must be in frame order");
+            r.swaps.push_back(s);
+        } else if (key == "frames") {
+            if (!ParseU64(value, &r.frames)) return fail("bad frame count");
+            sawFrames = true;
+        } else if (key == "digest") {
+            r.digest = value;
+        } else {
+            return fail("unknown entry '" + key + "'");
+        }
+    }
+    if (number == 0) return fail("empty file");
+    if (!sawLevel) return fail("no level or level-file entry");
+    if (!sawFrames) return fail("no frames entry");
+    if (!r.swaps.empty() && r.swaps.back().frame > r.frames)
+        return fail("a swap comes after the last frame");
+    return r;
+}
+
+std::string Digest(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+}  // namespace sim

@@ -1,0 +1,46 @@
+#pragma once
+// A recorded game: which level, the seed, and the frame and cells of every swap the
+// player made. Played back with the same driver, it gives the same board bit for bit;
+// the digest of the final board lets the playback prove it.
+//
+//   match3-replay 1
+//   level 5                  (or: level-file /path/to/level.json)
+//   seed 42
+//   bot greedy               (who played; not needed for playback)
+//   swap 130 3,4:3,5         (after frame 130, swap cell 3,4 with 3,5)
+//   frames 2210              (frames run in all)
+//   digest 9f3c...           (of the final board dump)
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/SimTypes.h"
+
+namespace sim {
+
+struct ReplaySwap {
+    uint64_t frame = 0;
+    CellSwap cells;
+    bool operator==(const ReplaySwap&) const = default;
+};
+
+struct Replay {
+    int level = 0;
+    std::string levelFile;
+    uint64_t seed = 1;
+    std::string bot;
+    std::vector<ReplaySwap> swaps;
+    uint64_t frames = 0;
+    std::string digest;  // "" when not known
+    bool operator==(const Replay&) const = default;
+};
+
+std::string FormatReplay(const Replay& replay);
+// nullopt with the line and the fault in `error` when the text is not a replay.
+std::optional<Replay> ParseReplay(const std::string& text, std::string* error);
+
+// 64-bit FNV-1a, as 16 hex digits: the digest of a board dump.
+std::string Digest(const std::string& text);
+
+}  // namespace sim

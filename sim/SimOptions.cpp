@@ -1,0 +1,274 @@
+#include "sim/SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+
+namespace sim {
+
+const char* BotName(BotKind kind) {
+    switch (kind) {
+        case BotKind::Random:
+            return "random";
+        case BotKind::Greedy:
+            return "greedy";
+        case BotKind::Smart:
+            return "smart";
+    }
+    return "?";
+}
+
+std::optional<BotKind> ParseBotName(const std::string& name) {
+    if (name == "random") return BotKind::Random;
+    if (name == "greedy") return BotKind::Greedy;
+    if (name == "smart") return BotKind::Smart;
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<long long> ParseInteger(const std::string& text, long long lo, long long hi) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    if (text.empty() || text[0] == '-') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return std::nullopt;
+    return v;
+}
+
+std::optional<double> ParsePositive(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(v > 0) || v > 1e6) return std::nullopt;
+    return v;
+}
+
+std::optional<Cell> ParseCell(const std::string& text) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto x = ParseInteger(text.substr(0, comma), -1000, 1000);
+    const auto y = ParseInteger(text.substr(comma + 1), -1000, 1000);
+    if (!x || !y) return std::nullopt;
+    return Cell{static_cast<int>(*x), static_cast<int>(*y)};
+}
+
+// The options each command accepts.
+const std::set<std::string>& Allowed(Command c) {
+    static const std::set<std::string> play = {"--level", "--level-file", "--seed",
+                                               "--bot",   "--runs",       "--jobs",
+                                               "--json",  "--record",     "--data-dir"};
+    static const std::set<std::string> dump = {"--level",  "--level-file", "--seed",
+                                               "--swap",   "--frames",     "--json",
+                                               "--legend", "--data-dir"};
+    static const std::set<std::string> moves = {"--level", "--level-file", "--seed", "--json",
+                                                "--data-dir"};
+    static const std::set<std::string> replay = {"--json", "--legend", "--data-dir"};
+    static const std::set<std::string> soak = {"--minutes", "--seed", "--jobs", "--data-dir"};
+    static const std::set<std::string> none;
+    switch (c) {
+        case Command::Play:
+            return play;
+        case Command::Dump:
+            return dump;
+        case Command::Moves:
+            return moves;
+        case Command::Replay:
+            return replay;
+        case Command::Soak:
+            return soak;
+        case Command::Help:
+            return none;
+    }
+    return none;
+}
+
+const char* CommandName(Command c) {
+    switch (c) {
+        case Command::Play:
+            return "play";
+        case Command::Dump:
+            return "dump";
+        case Command::Moves:
+            return "moves";
+        case Command::Replay:
+            return "replay";
+        case Command::Soak:
+            return "soak";
+        case Command::Help:
+            return "help";
+    }
+    return "?";
+}
+
+bool IsFlag(const std::string& name) {
+    return name == "--json" || name == "--legend";
+}
+
+}  // namespace
+
+std::optional<CellSwap> ParseCellSwap(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto a = ParseCell(text.substr(0, colon));
+    const auto b = ParseCell(text.substr(colon + 1));
+    if (!a || !b) return std::nullopt;
+    return CellSwap{*a, *b};
+}
+
+std::string FormatCellSwap(const CellSwap& s) {
+    return std::to_string(s.from.x) + "," + std::to_string(s.from.y) + ":" +
+           std::to_string(s.to.x) + "," + std::to_string(s.to.y);
+}
+
+std::string UsageText() {
+    return "usage: match3-sim play (--level N | --level-file F) [--seed S] "
+           "[--bot random|greedy|smart] [--runs K] [--jobs J] [--json] [--record FILE]\n"
+           "       match3-sim dump (--level N | --level-file F) [--seed S] "
+           "[--swap X1,Y1:X2,Y2 ...] [--frames N] [--json] [--legend]\n"
+           "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
+           "       match3-sim replay FILE [--json] [--legend]\n"
+           "       match3-sim soak [--minutes M] [--seed S] [--jobs J]\n"
+           "every command takes --data-dir DIR (the game data folder)\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    auto fail = [&](std::string message) {
+        result.options.reset();
+        result.error = std::move(message);
+        return result;
+    };
+    if (args.empty()) return fail("no command given");
+
+    SimOptions o;
+    const std::string& word = args[0];
+    if (word == "--help" || word == "-h" || word == "help") {
+        o.command = Command::Help;
+        result.options = o;
+        return result;
+    }
+    if (word == "play")
+        o.command = Command::Play;
+    else if (word == "dump")
+        o.command = Command::Dump;
+    else if (word == "moves")
+        o.command = Command::Moves;
+    else if (word == "replay")
+        o.command = Command::Replay;
+    else if (word == "soak")
+        o.command = Command::Soak;
+    else
+        return fail("unknown command '" + word + "'");
+
+    const auto& allowed = Allowed(o.command);
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name.rfind("--", 0) == 0) {
+            const auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        } else if (o.command == Command::Replay && o.replayFile.empty()) {
+            o.replayFile = name;
+            continue;
+        } else {
+            return fail("unexpected argument '" + name + "'");
+        }
+        if (name == "--help") {
+            o.command = Command::Help;
+            result.options = o;
+            return result;
+        }
+        if (!allowed.count(name))
+            return fail(std::string("unknown option '") + name + "' for " + CommandName(o.command));
+        if (IsFlag(name)) {
+            if (inlineValue) return fail(name + " takes no value");
+            if (name == "--json") o.json = true;
+            if (name == "--legend") o.legend = true;
+            continue;
+        }
+        // Options with a value. --swap takes one or more.
+        std::vector<std::string> values;
+        if (inlineValue) {
+            values.push_back(*inlineValue);
+        }
+        if (name == "--swap") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                values.push_back(args[++i]);
+        } else if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail(name + " needs a value");
+            values.push_back(args[++i]);
+        }
+        if (values.empty()) return fail(name + " needs a value");
+        const std::string& v = values[0];
+
+        if (name == "--level") {
+            const auto n = ParseInteger(v, 1, 100000);
+            if (!n) return fail("--level needs a level number from 1, not '" + v + "'");
+            o.level = static_cast<int>(*n);
+        } else if (name == "--level-file") {
+            o.levelFile = v;
+        } else if (name == "--seed") {
+            const auto s = ParseSeed(v);
+            if (!s) return fail("--seed needs a whole number from 0, not '" + v + "'");
+            o.seed = *s;
+        } else if (name == "--bot") {
+            const auto b = ParseBotName(v);
+            if (!b) return fail("--bot is random, greedy or smart, not '" + v + "'");
+            o.bot = *b;
+        } else if (name == "--runs") {
+            const auto n = ParseInteger(v, 1, 100000000);
+            if (!n) return fail("--runs needs a count from 1, not '" + v + "'");
+            o.runs = static_cast<int>(*n);
+        } else if (name == "--jobs") {
+            const auto n = ParseInteger(v, 1, 256);
+            if (!n) return fail("--jobs needs a count from 1 to 256, not '" + v + "'");
+            o.jobs = static_cast<int>(*n);
+        } else if (name == "--frames") {
+            const auto n = ParseInteger(v, 0, 100000000);
+            if (!n) return fail("--frames needs a count from 0, not '" + v + "'");
+            o.frames = static_cast<int>(*n);
+        } else if (name == "--swap") {
+            for (const auto& text : values) {
+                const auto s = ParseCellSwap(text);
+                if (!s) return fail("--swap takes cells as X1,Y1:X2,Y2, not '" + text + "'");
+                o.swaps.push_back(*s);
+            }
+        } else if (name == "--record") {
+            o.record = v;
+        } else if (name == "--minutes") {
+            const auto m = ParsePositive(v);
+            if (!m) return fail("--minutes needs a positive number, not '" + v + "'");
+            o.minutes = *m;
+        } else if (name == "--data-dir") {
+            o.dataDir = v;
+        }
+    }
+
+    const bool needsLevel =
+        o.command == Command::Play || o.command == Command::Dump || o.command == Command::Moves;
+    if (needsLevel) {
+        if (o.level == 0 && o.levelFile.empty())
+            return fail(std::string(CommandName(o.command)) + " needs --level N or --level-file F");
+        if (o.level != 0 && !o.levelFile.empty())
+            return fail("give either --level or --level-file, not both");
+    }
+    if (o.command == Command::Replay && o.replayFile.empty())
+        return fail("replay needs the replay FILE");
+    result.options = o;
+    return result;
+}
+
+}  // namespace sim

@@ -1,0 +1,55 @@
+#pragma once
+// The command line of match3-sim. Its words are relied on by other tools and checks:
+//
+//   play   (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] [--runs K]
+//          [--jobs J] [--json] [--record FILE]
+//   dump   (--level N | --level-file F) [--seed S] [--swap X1,Y1:X2,Y2 ...] [--frames N]
+//          [--json] [--legend]
+//   moves  (--level N | --level-file F) [--seed S] [--json]
+//   replay FILE [--json] [--legend]
+//   soak   [--minutes M] [--seed S] [--jobs J]
+//
+// Every command also takes --data-dir DIR (where the game data is read from).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/SimTypes.h"
+
+namespace sim {
+
+enum class Command { Help, Play, Dump, Moves, Replay, Soak };
+
+struct SimOptions {
+    Command command = Command::Help;
+    int level = 0;          // 0: none given
+    std::string levelFile;  // "": none given
+    uint64_t seed = 1;
+    BotKind bot = BotKind::Greedy;
+    int runs = 1;
+    int jobs = 1;
+    bool json = false;
+    bool legend = false;
+    std::vector<CellSwap> swaps;
+    std::optional<int> frames;  // dump: run exactly this many frames after the last swap
+    std::string record;         // play: write a replay of the first run here
+    std::string replayFile;
+    double minutes = 2;
+    std::string dataDir;
+};
+
+struct ParseResult {
+    std::optional<SimOptions> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The usage text, one command per line.
+std::string UsageText();
+
+// "3,4:3,5" -> a swap of the cells (3,4) and (3,5); nullopt when malformed.
+std::optional<CellSwap> ParseCellSwap(const std::string& text);
+std::string FormatCellSwap(const CellSwap& swap);
+
+}  // namespace sim

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/SimOptions.h"
+
+namespace {
+
+using sim::Command;
+using sim::ParseCommandLine;
+
+TEST(SimOptionsTest, ReadsEveryOptionOfPlay) {
+    const auto r =
+        ParseCommandLine({"play", "--level", "7", "--seed", "42", "--bot", "smart", "--runs", "20",
+                          "--jobs", "4", "--json", "--record", "out.replay"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->command, Command::Play);
+    EXPECT_EQ(r.options->level, 7);
+    EXPECT_EQ(r.options->seed, 42u);
+    EXPECT_EQ(r.options->bot, sim::BotKind::Smart);
+    EXPECT_EQ(r.options->runs, 20);
+    EXPECT_EQ(r.options->jobs, 4);
+    EXPECT_TRUE(r.options->json);
+    EXPECT_EQ(r.options->record, "out.replay");
+}
+
+TEST(SimOptionsTest, DumpTakesSeveralSwapsAfterOneOptionAndRepeatedOptions) {
+    const auto r = ParseCommandLine({"dump", "--level-file", "a.json", "--swap", "3,4:3,5",
+                                     "0,0:1,0", "--frames=30", "--swap", "2,2:2,3", "--legend"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->levelFile, "a.json");
+    ASSERT_EQ(r.options->swaps.size(), 3u);
+    EXPECT_EQ(r.options->swaps[0], (sim::CellSwap{{3, 4}, {3, 5}}));
+    EXPECT_EQ(r.options->swaps[1], (sim::CellSwap{{0, 0}, {1, 0}}));
+    EXPECT_EQ(r.options->swaps[2], (sim::CellSwap{{2, 2}, {2, 3}}));
+    EXPECT_EQ(r.options->frames, 30);
+    EXPECT_TRUE(r.options->legend);
+}
+
+TEST(SimOptionsTest, ReplayTakesItsFile) {
+    const auto r = ParseCommandLine({"replay", "game.replay", "--json"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->command, Command::Replay);
+    EXPECT_EQ(r.options->replayFile, "game.replay");
+    EXPECT_TRUE(r.options->json);
+}
+
+TEST(SimOptionsTest, Defaults) {
+    const auto r = ParseCommandLine({"play", "--level", "1"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->seed, 1u);
+    EXPECT_EQ(r.options->bot, sim::BotKind::Greedy);
+    EXPECT_EQ(r.options->runs, 1);
+    EXPECT_EQ(r.options->jobs, 1);
+    EXPECT_FALSE(r.options->json);
+    EXPECT_FALSE(r.options->frames);
+}
+
+// Every malformed command line is refused with a message naming the fault.
+TEST(SimOptionsTest, RefusesMalformedCommandLines) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "no command"},
+        {{"fly"}, "unknown command 'fly'"},
+        {{"play", "--level", "1", "--speed", "3"}, "unknown option '--speed' for play"},
+        {{"play", "--level", "1", "--swap", "1,1:1,2"}, "unknown option '--swap' for play"},
+        {{"moves", "--level", "1", "--frames", "3"}, "unknown option '--frames' for moves"},
+        {{"play"}, "needs --level N or --level-file F"},
+        {{"dump", "--level", "1", "--level-file", "x"}, "not both"},
+        {{"play", "--level", "0"}, "--level needs a level number"},
+        {{"play", "--level", "two"}, "--level needs a level number"},
+        {{"play", "--level", "1", "--seed", "-3"}, "--seed needs"},
+        {{"play", "--level", "1", "--seed", "1x"}, "--seed needs"},
+        {{"play", "--level", "1", "--bot", "clever"}, "--bot is random, greedy or smart"},
+        {{"play", "--level", "1", "--runs", "0"}, "--runs needs"},
+        {{"play", "--level", "1", "--jobs", "999"}, "--jobs needs"},
+        {{"play", "--level"}, "--level needs a value"},
+        {{"dump", "--level", "1", "--swap"}, "--swap needs a value"},
+        {{"dump", "--level", "1", "--swap", "1,1-1,2"}, "X1,Y1:X2,Y2"},
+        {{"dump", "--level", "1", "--swap", "1,1:1"}, "X1,Y1:X2,Y2"},
+        {{"dump", "--level", "1", "--frames", "-1"}, "--frames needs"},
+        {{"dump", "--level", "1", "--json=yes"}, "--json takes no value"},
+        {{"dump", "--level", "1", "stray"}, "unexpected argument 'stray'"},
+        {{"replay"}, "replay needs the replay FILE"},
+        {{"replay", "a", "b"}, "unexpected argument 'b'"},
+        {{"soak", "--minutes", "0"}, "--minutes needs a positive number"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ParseCommandLine(c.args);
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        EXPECT_FALSE(r.options) << joined;
+        EXPECT_NE(r.error.find(c.message), std::string::npos)
+            << joined << "-> " << r.error << " (expected: " << c.message << ")";
+    }
+}
+
+TEST(SimOptionsTest, CellSwapTextRoundTrips) {
+    const auto s = sim::ParseCellSwap("10,0:11,0");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(sim::FormatCellSwap(*s), "10,0:11,0");
+    EXPECT_FALSE(sim::ParseCellSwap(""));
+    EXPECT_FALSE(sim::ParseCellSwap(",:,"));
+}
+
+}  // namespace
