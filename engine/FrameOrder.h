@@ -9,11 +9,15 @@
 //   4. Update      Update() of every active, enabled, started component, in creation order.
 //   5. Routines    each waiting routine whose wait is over resumes once, in start order.
 //                  A wait that began in this frame never ends in this frame.
-//   6. LateUpdate  LateUpdate() of the same components as step 4.
-//   7. Removals    objects and components destroyed during the frame are removed
+//   6. Animation   clip players (Animation components, in the order they were enabled)
+//                  advance and pose their objects, clip events fire; then tweens advance
+//                  in the order they were made, OnComplete callbacks run. Clips and
+//                  tweens started in this frame begin moving in the next one.
+//   7. LateUpdate  LateUpdate() of the same components as step 4.
+//   8. Removals    objects and components destroyed during the frame are removed
 //                  (OnDisable, OnDestroy, routines end, handles read empty); then a
 //                  requested scene load runs.
-//   8. Drawing     the backend draws the scene.
+//   9. Drawing     the backend draws the scene.
 //
 // Headless drivers call Step(1/60) with a seeded random source, so two runs with the
 // same seed and the same inputs are the same bit for bit.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/AnimationSystem.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 
@@ -40,7 +41,9 @@ void Scenes::Register(const std::string& name, Builder builder) { SceneMap()[nam
 bool Scenes::Has(const std::string& name) { return SceneMap().count(name) > 0; }
 
 Runtime::Runtime(std::unique_ptr<Backend> backend, uint64_t seed)
-    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()), random_(seed) {
+    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
+      animation_(std::make_unique<AnimationSystem>()),
+      random_(seed) {
     assert(!gCurrent && "one Runtime at a time");
     gCurrent = this;
 }
@@ -426,6 +429,7 @@ void Runtime::Step(float realDelta) {
         if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     ResumeRoutines();
+    animation_->Advance(*this);
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();

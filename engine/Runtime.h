@@ -20,6 +20,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class AnimationSystem;
 
 // Named recipes that build a fresh object: templates of the content (chips, slots,
 // effects, pages, dialogs). The recipe fills the object it is given; its components
@@ -85,6 +86,8 @@ public:
     Input& input() { return input_; }
     Backend& backend() { return *backend_; }
     RandomSource& random() { return random_; }
+    // Clip players and tweens (the animation step of the frame).
+    AnimationSystem& animation() { return *animation_; }
 
     // --- clocks
     float deltaTime() const { return deltaTime_; }
@@ -125,6 +128,7 @@ private:
     void ForEachObject(const std::function<bool(GameObject*)>& f) const;
 
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<AnimationSystem> animation_;  // outlives the scene's removal in ~Runtime
     Input input_;
     RandomSource random_;
     std::vector<std::unique_ptr<GameObject>> roots_;
