@@ -18,4 +18,7 @@ struct Common {
     // Lives are spent on level start and given back on a win. Off in this game: the
     // refill still runs, so the count sits at the limit.
     static inline bool isUseHeart = false;
+    // Wall pieces along the whole outer border of the board; off, the border gets them
+    // only around cells that carry a wall.
+    static inline bool isWallBorder = false;
 };

@@ -1,0 +1,154 @@
+#include "board/Blockers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/Chip.h"
+#include "board/ContentAssistant.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "board/Utils.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "session/SessionAssistant.h"
+
+std::vector<engine::Handle<Weed>> Weed::all;
+
+namespace {
+
+int EventCount() {
+    const SessionAssistant* s = SessionAssistant::main.get();
+    return s ? s->eventCount : 0;
+}
+
+void Effect(const std::string& key, engine::GameObject& at) {
+    if (ContentAssistant* content = ContentAssistant::main.get())
+        content->GetItem(key, at.position());
+}
+
+}  // namespace
+
+// --- block
+
+void Block::Initialize() {
+    eventCountBorn = EventCount();
+}
+
+void Block::BlockCrush(bool force) {
+    if (destroying || (eventCountBorn == EventCount() && !force)) return;
+    eventCountBorn = EventCount();
+    --level;
+    if (level < 0) {
+        if (Slot* s = slot.get()) {
+            s->SetScore(1);
+            s->block.reset();
+        }
+        SlotGravity::Reshading();
+        destroying = true;
+        StartRoutine(DestroyRoutine());
+        return;
+    }
+    Chip::Sound("BlockHit");
+}
+
+engine::Routine Block::DestroyRoutine() {
+    Effect(crush_effect, gameObject());
+    Chip::Sound("BlockCrush");
+    co_await engine::Seconds(0.2f);
+    gameObject().Destroy();
+}
+
+// --- branch
+
+void Branch::Start() {
+    angle = engine::Random::Range(0.0f, 360.0f);
+}
+
+void Branch::Initialize() {
+    if (Slot* s = slot.get()) gravity = s->slotGravity;
+    if (SlotGravity* g = gravity.get()) g->SetEnabled(false);
+    eventCountBorn = EventCount();
+}
+
+void Branch::BlockCrush(bool force) {
+    if (destroying || (eventCountBorn == EventCount() && !force)) return;
+    eventCountBorn = EventCount();
+    Effect("BranchCrush", gameObject());
+    if (Slot* s = slot.get()) {
+        s->SetScore(1);
+        s->block.reset();
+    }
+    destroying = true;
+    SlotGravity::Reshading();
+    gameObject().Destroy();
+}
+
+void Branch::OnDestroy() {
+    if (SlotGravity* g = gravity.get()) g->SetEnabled(true);
+}
+
+// --- weed
+
+void Weed::Initialize() {
+    eventCountBorn = EventCount();
+    all.emplace_back(this);
+}
+
+void Weed::OnDestroy() {
+    std::erase_if(all, [this](const engine::Handle<Weed>& h) { return !h || h.get() == this; });
+}
+
+void Weed::BlockCrush(bool force) {
+    if ((eventCountBorn == EventCount() && !force) || destroying) return;
+    if (const SessionAssistant* s = SessionAssistant::main.get()) lastWeedCrush = s->swapEvent;
+    eventCountBorn = EventCount();
+    if (Slot* s = slot.get()) s->SetScore(1);
+    destroying = true;
+    StartRoutine(DestroyRoutine());
+}
+
+engine::Routine Weed::DestroyRoutine() {
+    Effect(crush_effect, gameObject());
+    Chip::Sound("WeedCrush");
+    co_await engine::Seconds(0.2f);
+    if (Slot* s = slot.get())
+        if (s->block.get() == this) s->block.reset();
+    SlotGravity::Reshading();
+    gameObject().Destroy();
+}
+
+void Weed::Grow() {
+    std::vector<engine::Handle<Slot>> candidates;
+    for (const auto& w : all) {
+        const Weed* weed = w.get();
+        const Slot* s = weed ? weed->slot.get() : nullptr;
+        if (!s) continue;
+        for (Side side : Utils::straightSides) {
+            Slot* n = s->Near(side);
+            if (!n || n->block) continue;
+            if (const Chip* c = n->chip(); c && c->chipType == "Sugar") continue;
+            candidates.emplace_back(n);
+        }
+    }
+    ContentAssistant* content = ContentAssistant::main.get();
+    while (seed >= 1 && content) {
+        if (candidates.empty()) return;
+        const int i = engine::Random::Range(0, static_cast<int>(candidates.size()));
+        Slot* s = candidates[i].get();
+        candidates.erase(candidates.begin() + i);
+        // A cell listed twice may already be overgrown: that pick costs nothing.
+        if (!s || s->block) continue;
+        if (Chip* c = s->chip()) c->HideChip();
+        engine::GameObject* o = content->GetItem("Weed", s->gameObject().position());
+        if (!o) return;
+        o->name = "New_Weed";
+        o->SetParent(&s->gameObject(), true);
+        Weed* weed = o->GetComponent<Weed>();
+        if (!weed) return;
+        s->block = weed;
+        weed->slot = s;
+        Chip::Sound("WeedCreate");
+        weed->Initialize();
+        --seed;
+    }
+}

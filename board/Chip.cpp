@@ -1,0 +1,471 @@
+#include "board/Chip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/ContentAssistant.h"
+#include "board/IBlock.h"
+#include "board/IChipLogic.h"
+#include "board/Jam.h"
+#include "board/Jelly.h"
+#include "board/LevelProfile.h"
+#include "board/ScoreBubble.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "board/Utils.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "profile/ProjectParameters.h"
+#include "session/SessionAssistant.h"
+
+using engine::NextFrame;
+using engine::Vec3;
+
+std::vector<engine::Handle<Chip>> Chip::busyList;
+std::vector<engine::Handle<Chip>> Chip::gravityBlockers;
+std::function<void(const std::string&)> Chip::playSound;
+engine::Handle<AnimationAssistant> AnimationAssistant::main;
+
+const std::array<engine::Color, 6> Chip::colors = {
+    engine::Color(0.75f, 0.3f, 0.3f),  engine::Color(0.3f, 0.75f, 0.3f),
+    engine::Color(0.3f, 0.5f, 0.75f),  engine::Color(0.75f, 0.75f, 0.3f),
+    engine::Color(0.75f, 0.3f, 0.75f), engine::Color(0.75f, 0.5f, 0.3f),
+};
+const std::array<const char*, 6> Chip::chipTypes = {"Red",    "Green",  "Blue",
+                                                    "Yellow", "Purple", "Orange"};
+
+const char* Chip::ColorName(int id) {
+    return chipTypes[std::clamp(id, 0, 5)];
+}
+
+namespace {
+
+void Erase(std::vector<engine::Handle<Chip>>& list, const Chip* c) {
+    std::erase_if(list, [c](const engine::Handle<Chip>& h) { return h.get() == c || !h; });
+}
+
+bool IsPlayingSession() {
+    const SessionAssistant* s = SessionAssistant::main.get();
+    return s && s->isPlaying;
+}
+
+}  // namespace
+
+void Chip::SetBusy(bool value) {
+    if (value == _busy) return;
+    _busy = value;
+    if (value)
+        busyList.emplace_back(this);
+    else
+        Erase(busyList, this);
+}
+
+void Chip::SetGravity(bool value) {
+    if (value == _gravity) return;
+    _gravity = value;
+    if (value)
+        Erase(gravityBlockers, this);
+    else
+        gravityBlockers.emplace_back(this);
+}
+
+void Chip::Awake() {
+    clips.clear();
+    for (const Clip& c : clips_serialized)
+        if (!c.name.empty()) clips[c.name] = c;
+    logic = gameObject().GetComponent<IChipLogic>();
+    if (IChipLogic* l = logic.get()) chipType = l->GetChipType();
+    Play("Awake");
+    StartRoutine(Physics());
+}
+
+void Chip::Update() {
+    if (playing_.empty()) return;
+    clipTime_ += engine::Time::deltaTime();
+    auto it = clips.find(playing_);
+    if (it == clips.end()) {
+        playing_.clear();
+        return;
+    }
+    const Clip& clip = it->second;
+    if (clip.loop) {
+        if (clip.length > 0) clipTime_ = std::fmod(clipTime_, clip.length);
+    } else if (clipTime_ >= clip.length) {
+        playing_.clear();
+        clipTime_ = 0;
+    }
+}
+
+void Chip::OnDestroy() {
+    SetBusy(false);
+    if (!_gravity) SetGravity(true);
+    // Lists never hold a handle that reads empty.
+    Erase(busyList, this);
+    Erase(gravityBlockers, this);
+}
+
+// --- motion
+
+engine::Routine Chip::Physics() {
+    // The first look comes a frame after waking, once the factory has put the chip in
+    // its slot.
+    for (;;) {
+        co_await NextFrame();
+        const float dt0 = engine::Time::deltaTime();
+        if (velocity > 0) velocity -= velocity * std::min(1.0f, 3 * dt0);
+        if (!IsPlayingSession() || busy() || destroying) continue;
+        if (!slot) {
+            if (!destroying) DestroyChip();
+            co_return;
+        }
+
+        engine::GameObject& o = gameObject();
+        while (!(o.localPosition == Vec3::zero()) || !(impulse == Vec3::zero())) {
+            const float dt = engine::Time::deltaTime();
+            const ProjectParameters& params = ProjectParameters::Values();
+            SetBusy(true);
+            if (destroying) break;
+
+            if (impulse == Vec3::zero()) {
+                velocity =
+                    std::min(velocity + params.chip_acceleration * dt, params.chip_max_velocity);
+                lastPosition = o.position();
+                Vec3 local = o.localPosition;
+                if (std::fabs(local.x) < velocity * dt) local.x = local.z = 0;
+                if (std::fabs(local.y) < velocity * dt) local.y = local.z = 0;
+                o.localPosition = local;
+
+                if (local.Length() < 2 * dt) {
+                    if (Slot* s = slot.get())
+                        if (SlotGravity* g = s->slotGravity.get()) g->GravityReaction();
+                    if (o.localPosition == Vec3::zero()) {
+                        SetBusy(false);
+                        if (SessionAssistant* session = SessionAssistant::main.get())
+                            movementID = session->GetMovementID();
+                        velocity *= 0.5f;
+                        OnHit();
+                        break;
+                    }
+                    o.SetPosition(lastPosition);
+                }
+                const Vec3 l = o.localPosition;
+                const Vec3 dir = Vec3(l.x < 0 ? 1.0f : (l.x > 0 ? -1.0f : 0.0f),
+                                      l.y < 0 ? 1.0f : (l.y > 0 ? -1.0f : 0.0f), 0)
+                                     .Normalized() *
+                                 velocity;
+                o.localPosition = o.localPosition + dir * dt;
+            } else {
+                if (o.localPosition.Length() < params.slot_offset)
+                    if (Slot* s = slot.get())
+                        if (SlotGravity* g = s->slotGravity.get()) g->GravityReaction();
+                if (impulse.SqrLength() > 16) impulse = impulse.Normalized() * 4;
+                o.SetPosition(o.position() + impulse * dt);
+                o.SetPosition(o.position() - o.localPosition * dt);
+                impulse -= impulse * dt;
+                impulse -= o.localPosition * 3;
+                impulse = impulse * std::max(0.0f, 1 - 6 * dt);
+                if (impulse.Length() < 2 * dt) {
+                    impulse = Vec3::zero();
+                    SetBusy(false);
+                    break;
+                }
+            }
+            co_await NextFrame();
+            SetBusy(false);
+        }
+    }
+}
+
+// --- questions
+
+bool Chip::IsMatcheble() const {
+    const IChipLogic* l = logic.get();
+    if (!l || !l->IsMatchable()) return false;
+    if (IsUncolored() || destroying) return false;
+    if (!busyList.empty()) {
+        if (!(gameObject().localPosition == Vec3::zero())) return false;
+        if (const Slot* s = slot.get()) {
+            for (Side side : Utils::straightSides) {
+                const Slot* n = s->Near(side);
+                if (n && !n->block && !n->GetShadow() && !n->chip()) return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<Chip*>& Chip::GetDangeredChips(std::vector<Chip*>& stack) {
+    if (std::find(stack.begin(), stack.end(), this) != stack.end()) return stack;
+    if (IChipLogic* l = logic.get()) return l->GetDangeredChips(stack);
+    return stack;
+}
+
+int Chip::GetPotencial(int) {
+    const IChipLogic* l = logic.get();
+    return l ? l->GetPotencial() : 0;
+}
+
+namespace {
+
+int BlockedNeighbours(const Chip* d) {
+    const Slot* s = d->slot.get();
+    if (!s) return 0;
+    int n = 0;
+    for (Side side : Utils::straightSides)
+        if (const Slot* near = Slot::GetSlot(s->coord + side); near && near->block) ++n;
+    return n;
+}
+
+const char* DropKind(FieldTarget target) {
+    switch (target) {
+        case FieldTarget::SugarDrop:
+            return "Sugar";
+        case FieldTarget::HoneyDrop:
+            return "Honey";
+        case FieldTarget::LuckyDrop:
+            return "Lucky";
+        default:
+            return "";
+    }
+}
+
+int DropValue(const Chip* d, const std::string& kind) {
+    if (d->chipType == kind) return 0;
+    const Slot* s = d->slot.get();
+    if (!s) return 0;
+    // Drops resting upstream of d fall when d goes.
+    int k = 0;
+    const Slot* cur = s;
+    for (int guard = 0; guard < 64 && cur; ++guard) {
+        const SlotGravity* g = cur->slotGravity.get();
+        if (!g) break;
+        cur = cur->Near(g->fallingDirection);
+        if (!cur || !cur->chip()) break;
+        if (cur->chip()->chipType == kind) ++k;
+    }
+    if (k == 0) return 0;
+    int value = 10 * k;
+    cur = s;
+    for (int guard = 0; guard < 64 && cur; ++guard) {
+        if (cur->sugarDropSlot) {
+            value += 100;
+            break;
+        }
+        const SlotGravity* g = cur->slotGravity.get();
+        if (!g) break;
+        cur = cur->Near(g->gravityDirection);
+    }
+    return value;
+}
+
+}  // namespace
+
+int Chip::GetPotencial() {
+    const LevelProfile* level = LevelProfile::main.get();
+    const FieldTarget target = level ? level->target : FieldTarget::None;
+    std::vector<Chip*> stack;
+    GetDangeredChips(stack);
+    const SessionAssistant* session = SessionAssistant::main.get();
+    int potencial = 1;
+    for (const Chip* d : stack) {
+        switch (target) {
+            case FieldTarget::None:
+                potencial += GetPotencial(0) + 10 * BlockedNeighbours(d);
+                break;
+            case FieldTarget::Jelly:
+                if (d->slot && d->slot->jelly) potencial += 100;
+                potencial += 5 * BlockedNeighbours(d);
+                break;
+            case FieldTarget::Block:
+                potencial += 10 * BlockedNeighbours(d);
+                break;
+            case FieldTarget::Color:
+                if (d->IsColored() && session && session->countOfEachTargetCount[d->id] > 0)
+                    potencial += 10;
+                break;
+            case FieldTarget::SugarDrop:
+            case FieldTarget::HoneyDrop:
+            case FieldTarget::LuckyDrop:
+                potencial += DropValue(d, DropKind(target));
+                break;
+            case FieldTarget::Jam:
+            case FieldTarget::Duel:
+                break;
+        }
+    }
+    return potencial;
+}
+
+// --- end of life
+
+void Chip::ParentRemove() {
+    if (Slot* s = slot.get()) {
+        if (s->chip() == this) s->SetChip(nullptr);
+    }
+    slot.reset();
+}
+
+void Chip::DestroyChip() {
+    if (!destroyable || destroying) return;
+    if (Slot* s = slot.get(); s && s->block) {
+        s->block->BlockCrush(false);
+        return;
+    }
+    destroying = true;
+    StartRoutine(DestroyRoutine());
+}
+
+engine::Routine Chip::DestroyRoutine() {
+    engine::Handle<Chip> self(this);
+    if (Slot* s = slot.get()) {
+        if (jamType.empty()) jamType = Jam::GetType(s);
+        Jam::JamIt(s, jamType);
+    }
+    if (IChipLogic* l = logic.get()) co_await l->Destroying();
+    if (!self || !destroying) co_return;
+    if (IsColored())
+        if (SessionAssistant* session = SessionAssistant::main.get())
+            --session->countOfEachTargetCount[id];
+    gameObject().Destroy();
+}
+
+void Chip::HideChip(bool) {
+    if (destroying) return;
+    destroying = true;
+    ParentRemove();
+    StartRoutine(HideRoutine());
+}
+
+engine::Routine Chip::HideRoutine() {
+    co_await MinimizeRoutine();
+    gameObject().Destroy();
+}
+
+void Chip::Minimize() {
+    StartRoutine(MinimizeRoutine());
+}
+
+engine::Routine Chip::MinimizeRoutine() {
+    engine::GameObject& o = gameObject();
+    while (o.localScale.x > 0) {
+        o.localScale = Vec3::MoveTowards(o.localScale, Vec3::zero(), 6 * engine::Time::deltaTime());
+        co_await NextFrame();
+    }
+}
+
+void Chip::SetScore(float s) {
+    const int points = engine::Mathf::RoundToInt(SessionAssistant::scoreC * s);
+    if (SessionAssistant* session = SessionAssistant::main.get()) session->score += points;
+    if (points > 3) ScoreBubble::Bubbling(points, gameObject(), id);
+}
+
+void Chip::Reset() {
+    engine::GameObject& o = gameObject();
+    o.localScale = Vec3::one();
+    movementID = 0;
+    impulse = Vec3::zero();
+    destroying = false;
+    o.localRotation = 0;
+}
+
+// --- clips
+
+void Chip::Play(const std::string& name) {
+    if (!clips.count(name)) return;
+    playing_ = name;
+    clipTime_ = 0;
+}
+
+void Chip::Stop(const std::string& name) {
+    if (!clips.count(name)) return;
+    if (playing_ == name) {
+        playing_.clear();
+        clipTime_ = 0;
+    }
+}
+
+bool Chip::IsPlaying(const std::string& name) const {
+    return clips.count(name) && playing_ == name;
+}
+
+bool Chip::IsPlaying() const {
+    return !playing_.empty();
+}
+
+void Chip::Complete(const std::string& name) {
+    if (!clips.count(name)) return;
+    StartRoutine(CompleteRoutine(name));
+}
+
+engine::Routine Chip::CompleteRoutine(std::string name) {
+    const Clip clip = clips[name];
+    while (playing_ == name && clip.length > 0 && std::fmod(clipTime_, clip.length) > 0.1f)
+        co_await NextFrame();
+    if (playing_ == name) clipTime_ = 0;
+    co_await NextFrame();
+    Stop(name);
+}
+
+void Chip::OnHit() {
+    Sound("ChipHit");
+    if (!IsPlaying()) Play("Hit");
+}
+
+void Chip::Flashing(int eventCount) {
+    StartRoutine(FlashingRoutine(eventCount));
+}
+
+engine::Routine Chip::FlashingRoutine(int eventCount) {
+    Play("Flashing");
+    while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount)
+        co_await NextFrame();
+    Complete("Flashing");
+}
+
+// --- teleport and explosions
+
+void AnimationAssistant::Explode(Vec3 center, float radius, float force) {
+    if (!engine::Runtime::HasCurrent() || radius <= 0) return;
+    for (Chip* c : engine::Runtime::Current().FindObjectsOfType<Chip>()) {
+        const Vec3 p = c->gameObject().position();
+        const float d = Vec3::Distance(p, center);
+        if (d > radius) continue;
+        const float k = (radius - d) / radius;
+        c->impulse += (p - center) * force * (k * k);
+    }
+}
+
+void AnimationAssistant::TeleportChip(Chip* chip, Slot* target) {
+    if (!chip || !target) return;
+    if (!chip->slot || chip->destroying || target->chip() || target->block) return;
+    chip->StartRoutine(chip->TeleportRoutine(target));
+}
+
+engine::Routine Chip::TeleportRoutine(engine::Handle<Slot> target) {
+    target->SetChip(this);
+    SetBusy(true);
+    engine::GameObject& o = gameObject();
+    while (o.localScale.x > 0) {
+        o.localScale =
+            Vec3::MoveTowards(o.localScale, Vec3(0, 0, 1), 20 * engine::Time::deltaTime());
+        co_await NextFrame();
+    }
+    o.localPosition = Vec3::zero();
+    while (o.localScale.x < 1) {
+        o.localScale = Vec3::MoveTowards(o.localScale, Vec3::one(), 20 * engine::Time::deltaTime());
+        co_await NextFrame();
+    }
+    SetBusy(false);
+}
+
+void ChipAnimationEvent::PlayAnimation(const std::string& name) {
+    if (Chip* c = gameObject().GetComponent<Chip>()) c->Play(name);
+}
+
+void ChipAnimationEvent::DestroySelf() {
+    gameObject().Destroy();
+}
+
+void ChipAnimationEvent::SoundShot(const std::string& name) {
+    Chip::Sound(name);
+}

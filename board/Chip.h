@@ -1,0 +1,147 @@
+#pragma once
+// The piece on a board cell, common to every kind (ordinary chips, stones, drops,
+// bombs): colour, slot link, its motion towards the slot, the busy and gravity
+// bookkeeping the game waits on, destroy and hide sequences, score and clips. What
+// differs between kinds is the IChipLogic on the same object.
+#include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+class IChipLogic;
+class Slot;
+
+class Chip : public engine::Component {
+  public:
+    // A named animation clip authored on a chip template: how long one cycle lasts
+    // and whether it repeats until stopped. The picture of the chip reads the playing
+    // clip and its time to pose itself.
+    struct Clip {
+        std::string name;
+        float length = 0.3f;
+        bool loop = false;
+        bool operator==(const Clip& o) const { return name == o.name; }
+    };
+
+    // Every chip whose `busy` is set.
+    static std::vector<engine::Handle<Chip>> busyList;
+    // Every chip whose `gravity` is cleared: while any exists nothing falls or is made.
+    static std::vector<engine::Handle<Chip>> gravityBlockers;
+    static constexpr int universalColorId = 10;
+    static constexpr int uncoloredId = -1;
+    static const std::array<engine::Color, 6> colors;
+    static const std::array<const char*, 6> chipTypes;  // "Red" ... "Orange"
+    // The colour name of `id` clamped to 0..5.
+    static const char* ColorName(int id);
+
+    engine::Handle<Slot> slot;
+    std::string chipType = "None";
+    int id = 0;
+    int powerId = 0;
+    bool move = false;
+    bool destroyable = true;
+    int movementID = 0;
+    engine::Vec3 impulse;
+    float velocity = 0;
+    std::string jamType;
+    bool destroying = false;
+    engine::Vec3 lastPosition;
+    engine::Vec3 zVector;
+    engine::Handle<IChipLogic> logic;
+    std::function<void()> onPress = [] {};
+    std::function<void()> onUnpress = [] {};
+    std::vector<Clip> clips_serialized;
+    std::unordered_map<std::string, Clip> clips;
+
+    bool busy() const { return _busy; }
+    void SetBusy(bool value);
+    bool gravity() const { return _gravity; }
+    void SetGravity(bool value);
+
+    bool IsColored() const { return id >= 0 && id < 6; }
+    bool IsUncolored() const { return id == uncoloredId; }
+    bool IsUniversalColor() const { return id == universalColorId; }
+    bool IsMatcheble() const;
+
+    std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack);
+    // The value of destroying this chip for the level's goal.
+    int GetPotencial();
+    int GetPotencial(int i);
+
+    void DestroyChip();
+    void HideChip(bool collection = false);
+    void Minimize();
+    void ParentRemove();
+    // Adds RoundToInt(scoreC x s) to the score; a bubble shows it when above 3.
+    void SetScore(float s);
+
+    void Play(const std::string& name);
+    void Stop(const std::string& name);
+    bool IsPlaying(const std::string& name) const;
+    bool IsPlaying() const;
+    void Complete(const std::string& name);
+    void OnHit();
+    void Flashing(int eventCount);
+    void Reset();
+
+    // The clip that plays now ("" when none) and how far into it, in seconds.
+    const std::string& playingClip() const { return playing_; }
+    float clipTime() const { return clipTime_; }
+
+    // Clips this chip uses, beside the kind's own.
+    static std::vector<std::string> GetClipNames() { return {"Flashing", "Awake", "Hit"}; }
+
+    // Sounds go through here until the audio service is wired in; empty does nothing.
+    static std::function<void(const std::string&)> playSound;
+    static void Sound(const std::string& name) {
+        if (playSound) playSound(name);
+    }
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    friend class AnimationAssistant;
+    engine::Routine Physics();
+    engine::Routine DestroyRoutine();
+    engine::Routine HideRoutine();
+    engine::Routine MinimizeRoutine();
+    engine::Routine CompleteRoutine(std::string name);
+    engine::Routine FlashingRoutine(int eventCount);
+    engine::Routine TeleportRoutine(engine::Handle<Slot> target);
+
+    bool _busy = false;
+    bool _gravity = true;
+    std::string playing_;
+    float clipTime_ = 0;
+};
+
+// Pushes chips away from an explosion and runs the teleport animation.
+class AnimationAssistant : public engine::Component {
+  public:
+    static engine::Handle<AnimationAssistant> main;
+
+    // Every chip within `radius` of `center` gets an impulse that fades with distance.
+    static void Explode(engine::Vec3 center, float radius, float force);
+    // The chip shrinks, moves into `target` and grows back there.
+    static void TeleportChip(Chip* chip, Slot* target);
+
+  protected:
+    void Awake() override { main = this; }
+};
+
+// Entry points that animation clips call at chosen frames.
+class ChipAnimationEvent : public engine::Component {
+  public:
+    void PlayAnimation(const std::string& name);
+    void DestroySelf();
+    void SoundShot(const std::string& name);
+};

@@ -1,0 +1,156 @@
+#include "board/ChipKinds.h"
+
+#include <algorithm>
+
+#include "board/Chip.h"
+#include "board/ContentAssistant.h"
+#include "board/Slot.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "session/SessionAssistant.h"
+
+using engine::NextFrame;
+using engine::Seconds;
+using engine::Vec3;
+
+namespace {
+
+std::vector<Chip*>& AddSelf(Chip* self, std::vector<Chip*>& stack) {
+    if (self && std::find(stack.begin(), stack.end(), self) == stack.end()) stack.push_back(self);
+    return stack;
+}
+
+float EaseInOut(float t) {
+    return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+}
+
+}  // namespace
+
+std::vector<Chip*>& SimpleChip::GetDangeredChips(std::vector<Chip*>& stack) {
+    return AddSelf(chip(), stack);
+}
+
+engine::Routine SimpleChip::Destroying() {
+    Chip* c = chip();
+    if (!c) co_return;
+    engine::Handle<Chip> self(c);
+    c->SetBusy(true);
+    Chip::Sound("ChipCrush");
+    co_await Seconds(0.1f);
+    if (!self) co_return;
+    self->ParentRemove();
+    self->SetBusy(false);
+
+    // On a colour goal the chip flies to its colour's target icon.
+    SessionAssistant* session = SessionAssistant::main.get();
+    if (self->IsColored() && session && session->countOfEachTargetCount[self->id] > 0) {
+        const std::string icon = std::string("ColorTargetItem") + Chip::ColorName(self->id);
+        if (engine::GameObject* target = engine::Runtime::Current().Find(icon)) {
+            engine::Handle<engine::GameObject> targetHandle = target->handle();
+            const Vec3 start = self->gameObject().position();
+            const float speed = engine::Random::Range(1.0f, 1.8f);
+            float t = 0;
+            while (self && targetHandle && t < 1) {
+                self->gameObject().SetPosition(
+                    Vec3::Lerp(start, targetHandle->position(), EaseInOut(t)));
+                t += engine::Time::unscaledDeltaTime() * speed;
+                co_await NextFrame();
+            }
+            if (self && targetHandle) self->gameObject().SetPosition(targetHandle->position());
+        }
+    }
+    if (!self) co_return;
+    self->Play("Destroying");
+    while (self && self->IsPlaying("Destroying")) co_await NextFrame();
+    if (self) self->gameObject().Destroy();
+}
+
+std::vector<Chip*>& StoneChip::GetDangeredChips(std::vector<Chip*>& stack) {
+    return AddSelf(chip(), stack);
+}
+
+engine::Routine StoneChip::Destroying() {
+    Chip* c = chip();
+    if (!c) co_return;
+    engine::Handle<Chip> self(c);
+    c->SetBusy(true);
+    Chip::Sound("StoneCrush");
+    c->Play("Destroying");
+    co_await Seconds(0.1f);
+    if (!self) co_return;
+    self->SetBusy(false);
+    self->SetScore(1);
+    self->ParentRemove();
+    if (ContentAssistant* content = ContentAssistant::main.get())
+        content->GetItem("StoneCrush", self->gameObject().position());
+    while (self && self->IsPlaying("Destroying")) co_await NextFrame();
+    if (self) self->gameObject().Destroy();
+}
+
+void DropChip::SetLive(bool value) {
+    if (value == _live) return;
+    _live = value;
+    LiveCount() += value ? 1 : -1;
+}
+
+void DropChip::Awake() {
+    SetLive(true);
+    if (Chip* c = chip()) c->destroyable = false;
+    Chip::Sound("SugarCreate");
+}
+
+void DropChip::OnDestroy() {
+    SetLive(false);
+}
+
+std::vector<Chip*>& DropChip::GetDangeredChips(std::vector<Chip*>& stack) {
+    return AddSelf(chip(), stack);
+}
+
+void DropChip::Update() {
+    Chip* c = chip();
+    SessionAssistant* session = SessionAssistant::main.get();
+    if (!c || c->destroying || !session) return;
+    Slot* s = c->slot.get();
+    if (!s || !session->CanIWait() || !s->sugarDropSlot) return;
+    if (!(c->gameObject().localPosition == Vec3::zero())) return;
+    c->destroyable = true;
+    ++session->targetSugarDropsCount;
+    c->DestroyChip();
+}
+
+engine::Routine DropChip::Destroying() {
+    Chip* c = chip();
+    if (!c) co_return;
+    engine::Handle<Chip> self(c);
+    c->SetBusy(true);
+    Chip::Sound("SugarCrush");
+    co_await Seconds(0.2f);
+    if (!self) co_return;
+    self->SetBusy(false);
+    self->ParentRemove();
+    float v = 0;
+    const Vec3 throwDir =
+        Vec3(engine::Random::Range(-3.0f, 3.0f), engine::Random::Range(1.0f, 5.0f), 0) +
+        self->impulse;
+    self->impulse = Vec3::zero();
+    const float spin = engine::Random::Range(-30.0f, 30.0f);
+    const float growth = engine::Random::Range(0.2f, 0.8f);
+    while (self) {
+        engine::GameObject& o = self->gameObject();
+        if (o.position().y <= -10) {
+            o.Destroy();
+            co_return;
+        }
+        const float dt = engine::Time::deltaTime();
+        const float scale = o.localScale.x;
+        v = std::min(v + 20 * dt, 40.0f);
+        Vec3 p = o.position();
+        p += throwDir * dt * scale;
+        p -= Vec3(0, 1, 0) * dt * v * scale;
+        o.SetPosition(p);
+        o.localRotation += spin * dt;
+        o.localScale += Vec3::one() * growth * dt;
+        co_await NextFrame();
+    }
+}

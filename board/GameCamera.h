@@ -1,0 +1,79 @@
+#pragma once
+// The camera that shows the board: fits the whole board into the screen rectangle
+// the board page reserves (FieldArea), slides in when a level starts and out when it
+// ends, and glides to a new fit when the window changes size.
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+// The rectangle of the board page reserved for the board, in layout units.
+class FieldArea : public engine::Component {
+  public:
+    // This area's rectangle: anchored position and size, and the size of its parent.
+    engine::Vec2 rectPosition;
+    engine::Vec2 rectSize{720, 1280};
+    engine::Vec2 parentSize{720, 1280};
+
+    static engine::Vec2 position;
+    static engine::Vec2 size;
+    static engine::Vec2 screen_size;
+
+    static FieldArea* main();
+    static void SetMain(FieldArea* area) { main_ = area; }
+    void UpdateParameters();
+
+  protected:
+    void OnEnable() override;
+    void OnDestroy() override;
+
+  private:
+    static engine::Handle<FieldArea> main_;
+};
+
+class GameCamera : public engine::Component {
+  public:
+    static engine::Handle<GameCamera> main;
+
+    bool playing = false;
+    // Half the height of the view in world units.
+    float orthographicSize = 5;
+
+    void ShowField();
+    void HideField();
+    engine::Routine HideFieldRoutine();
+    void OnScreenResize();
+    float GetTargetSize() const;
+    engine::Vec3 GetTargetPosition(float size) const;
+
+    static constexpr engine::Vec3 kOffStage{0, 10, -10};
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine ShowFieldRoutine();
+    engine::Routine ResizeRoutine();
+    static float Step(float t);
+    int resizeSubscription_ = 0;
+};
+
+// The picture behind the board; the level map sets `background` to its location's.
+class FieldBackground : public engine::Component {
+  public:
+    static inline std::string background;
+    std::string image;
+    // How far the picture reaches past its parent on each side, in layout units.
+    engine::Vec2 offsetMin, offsetMax;
+
+    void LoadBackground();
+
+  protected:
+    void Awake() override;
+    void OnEnable() override { LoadBackground(); }
+    void OnDestroy() override;
+
+  private:
+    int resizeSubscription_ = 0;
+};

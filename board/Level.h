@@ -1,0 +1,49 @@
+#pragma once
+// The registry of every level. Each level file becomes a Level component under one
+// parent; when it wakes it registers its description under its position among its
+// siblings (the n-th is level n) and removes its own object.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/LevelProfile.h"
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+class Level : public engine::Component {
+  public:
+    static std::map<int, std::shared_ptr<LevelProfile>> all;
+
+    // nullptr keeps the place of a level whose file could not be read.
+    std::shared_ptr<LevelProfile> profile;
+
+    explicit Level(std::shared_ptr<LevelProfile> p = nullptr) : profile(std::move(p)) {}
+
+    static void LoadLevel(int key);
+    static void LoadLevelCallage(int key);
+    static void RunLevel(int l);
+
+  protected:
+    void Awake() override;
+};
+
+// Level files: data/levels/NNN.json, where file NNN is level NNN.
+struct LevelFiles {
+    // Reads one level. On failure returns nullptr and says in `error` which file, which
+    // field and what is wrong. `chipKinds` are the names the chip-kind table knows.
+    static std::shared_ptr<LevelProfile> Read(const std::string& path,
+                                              const std::vector<std::string>& chipKinds,
+                                              std::string* error);
+    static std::shared_ptr<LevelProfile> Parse(const std::string& text, const std::string& name,
+                                               const std::vector<std::string>& chipKinds,
+                                               std::string* error);
+    // Creates "Levels" with one Level child per number from 1 to the highest file;
+    // a missing or broken file is logged and its number stays empty. Returns how many
+    // levels were read.
+    static int LoadAll(const std::string& directory, const std::vector<std::string>& chipKinds,
+                       engine::GameObject* parent = nullptr);
+};

@@ -1,0 +1,90 @@
+#include "board/SlotGravity.h"
+
+#include <unordered_set>
+
+#include "board/Chip.h"
+#include "board/IBlock.h"
+#include "board/Slot.h"
+#include "board/SlotGenerator.h"
+#include "board/SlotTeleport.h"
+#include "board/Utils.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "session/SessionAssistant.h"
+
+void SlotGravity::Awake() {
+    slot = gameObject().GetComponent<Slot>();
+}
+
+void SlotGravity::Update() {
+    Slot* s = slot.get();
+    if (!s) return;
+    if (Chip* c = s->chip(); c && !c->busy()) GravityReaction();
+}
+
+void SlotGravity::GravityReaction() {
+    Slot* s = slot.get();
+    SessionAssistant* session = SessionAssistant::main.get();
+    if (!isActiveAndEnabled() || !s || !session || !session->isPlaying) return;
+    Chip* c = s->chip();
+    if (!c || !Chip::gravityBlockers.empty()) return;
+    if (!(c->gameObject().localPosition == engine::Vec3::zero())) return;
+
+    Slot* t = s->Near(gravityDirection);
+    if (!t || t->block) return;
+    if (Chip* below = t->chip()) {
+        if (below->busy()) return;
+        if (engine::Random::value() <= 0.5f) {
+            Slide(-1);
+            Slide(1);
+        } else {
+            Slide(1);
+            Slide(-1);
+        }
+        return;
+    }
+    t->SetChip(c);
+}
+
+// steps 1 slides left of the gravity direction (Bottom: BottomLeft), -1 right.
+void SlotGravity::Slide(int steps) {
+    Slot* s = slot.get();
+    Chip* c = s ? s->chip() : nullptr;
+    if (!c) return;
+    const Side d1 = Utils::RotateSide(gravityDirection, steps);
+    const Side d2 = Utils::RotateSide(gravityDirection, 2 * steps);
+    Slot* t = s->Near(d1);
+    if (!t || t->block) return;
+    Slot* down = s->Near(gravityDirection);
+    Slot* side = s->Near(d2);
+    const bool passable = (down && down->Near(d2)) || (side && side->Near(gravityDirection));
+    if (!passable) return;
+    if (!t->chip() && t->GetShadow() && !t->GetChipShadow()) t->SetChip(c);
+}
+
+void SlotGravity::Reshading() {
+    if (!engine::Runtime::HasCurrent()) return;
+    engine::Runtime& rt = engine::Runtime::Current();
+    for (SlotGravity* g : rt.FindObjectsOfType<SlotGravity>()) g->shadow = true;
+
+    const auto generators = rt.FindObjectsOfType<SlotGenerator>();
+    auto walk = [](Slot* start, bool throughTeleports) {
+        std::unordered_set<const Slot*> visited;
+        Slot* cur = start;
+        while (cur && !cur->block && !visited.count(cur)) {
+            SlotGravity* g = cur->slotGravity.get();
+            if (!g || (!throughTeleports && !g->shadow)) break;
+            g->shadow = false;
+            visited.insert(cur);
+            SlotTeleport* tp = throughTeleports ? cur->slotTeleport.get() : nullptr;
+            if (tp && tp->isActiveAndEnabled() && !tp->IsDestroying())
+                cur = tp->target.get();
+            else
+                cur = cur->Near(g->gravityDirection);
+        }
+        if (start && start->slotGravity) start->slotGravity->shadow = false;
+    };
+    for (SlotGenerator* gen : generators) walk(gen->slot.get(), false);
+    if (!rt.FindObjectsOfType<SlotTeleport>().empty())
+        for (SlotGenerator* gen : generators) walk(gen->slot.get(), true);
+}

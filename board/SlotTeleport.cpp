@@ -1,0 +1,36 @@
+#include "board/SlotTeleport.h"
+
+#include "board/Chip.h"
+#include "board/IBlock.h"
+#include "board/Slot.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+
+void SlotTeleport::Initialize() {
+    if (!isActiveAndEnabled()) return;
+    Slot* t = Slot::GetSlot(target_postion);
+    target = t;
+    if (!t) {
+        Destroy();
+        return;
+    }
+    t->teleportTarget = true;
+}
+
+void SlotTeleport::Start() {
+    slot = gameObject().GetComponent<Slot>();
+    if (Slot* s = slot.get()) s->slotTeleport = this;
+}
+
+void SlotTeleport::Update() {
+    Slot* s = slot.get();
+    Slot* t = target.get();
+    if (!s || !t) return;
+    Chip* c = s->chip();
+    if (!c || c->busy() || t->chip() || s->block || t->block) return;
+    if (!(c->gameObject().localPosition == engine::Vec3::zero())) return;
+    const float now = static_cast<float>(engine::Time::time());
+    if (now < lastTime + delay) return;
+    lastTime = now;
+    AnimationAssistant::TeleportChip(c, t);
+}

@@ -1,0 +1,129 @@
+#include "content/BoardTemplates.h"
+
+#include <string>
+
+#include "board/Blockers.h"
+#include "board/Chip.h"
+#include "board/ChipKinds.h"
+#include "board/FieldAssistant.h"
+#include "board/GameCamera.h"
+#include "board/GameData.h"
+#include "board/Jam.h"
+#include "board/Jelly.h"
+#include "board/Level.h"
+#include "board/ScoreBubble.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "board/SlotTeleport.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "session/SessionAssistant.h"
+
+namespace content {
+namespace {
+
+// A one-shot effect (crush dust, sparks): it removes itself when it has played.
+class BoardEffect : public engine::Component {
+  public:
+    float length = 0.4f;
+    float time = 0;
+
+  protected:
+    void Update() override {
+        time += engine::Time::deltaTime();
+        if (time >= length) gameObject().Destroy();
+    }
+};
+
+std::vector<Chip::Clip> ChipClips(bool destroying) {
+    std::vector<Chip::Clip> clips = {
+        {"Awake", 0.25f, false},
+        {"Hit", 0.2f, false},
+        {"Flashing", 0.8f, true},
+    };
+    if (destroying) clips.push_back({"Destroying", 0.25f, false});
+    return clips;
+}
+
+template <class Logic>
+void ChipRecipe(engine::GameObject& o, int id, bool destroying) {
+    Chip* chip = o.AddComponent<Chip>();
+    chip->id = id;
+    chip->clips_serialized = ChipClips(destroying);
+    o.AddComponent<Logic>();
+}
+
+std::vector<std::string>& Names() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void Add(const std::string& name, engine::Templates::Recipe recipe) {
+    engine::Templates::Register(name, std::move(recipe));
+    Names().push_back(name);
+}
+
+}  // namespace
+
+void RegisterBoardTemplates() {
+    if (!Names().empty()) return;
+    Add("SlotEmpty", [](engine::GameObject& o) {
+        o.AddComponent<Slot>();
+        o.AddComponent<SlotGravity>();
+        o.AddComponent<SlotTeleport>();
+    });
+    for (int id = 0; id < 6; ++id) {
+        Add(std::string("SimpleChip") + Chip::chipTypes[id],
+            [id](engine::GameObject& o) { ChipRecipe<SimpleChip>(o, id, true); });
+    }
+    Add("Stone", [](engine::GameObject& o) { ChipRecipe<StoneChip>(o, Chip::uncoloredId, true); });
+    Add("Sugar", [](engine::GameObject& o) { ChipRecipe<SugarChip>(o, Chip::uncoloredId, false); });
+    Add("Honey", [](engine::GameObject& o) { ChipRecipe<HoneyChip>(o, Chip::uncoloredId, false); });
+    Add("Lucky", [](engine::GameObject& o) { ChipRecipe<LuckyChip>(o, Chip::uncoloredId, false); });
+    Add("Wall", [](engine::GameObject&) {});
+    Add("SugarDrop", [](engine::GameObject&) {});
+    Add("SingleLayerJelly", [](engine::GameObject& o) { o.AddComponent<Jelly>()->level = 1; });
+    Add("Jelly", [](engine::GameObject& o) { o.AddComponent<Jelly>()->level = 2; });
+    Add("Jam", [](engine::GameObject& o) { o.AddComponent<Jam>(); });
+    Add("Block", [](engine::GameObject& o) { o.AddComponent<Block>(); });
+    Add("Branch", [](engine::GameObject& o) { o.AddComponent<Branch>(); });
+    Add("Weed", [](engine::GameObject& o) { o.AddComponent<Weed>(); });
+    Add("ScoreBubble", [](engine::GameObject& o) { o.AddComponent<ScoreBubble>(); });
+    for (const char* effect :
+         {"StoneCrush", "BlockCrush", "BranchCrush", "WeedCrush", "JellyCrush"})
+        Add(effect, [](engine::GameObject& o) { o.AddComponent<BoardEffect>(); });
+}
+
+std::vector<ContentAssistantItem> BoardContentItems() {
+    RegisterBoardTemplates();
+    std::vector<ContentAssistantItem> items;
+    for (const std::string& n : Names()) items.push_back({n, "Board"});
+    return items;
+}
+
+engine::GameObject* CreateBoardObjects(engine::Runtime& runtime, engine::GameObject* parent) {
+    RegisterBoardTemplates();
+    engine::GameObject* board = runtime.CreateObject("Board", parent);
+    // The registry must know its items before it wakes.
+    engine::GameObject* content = runtime.CreateObject("ContentAssistant", board);
+    content->SetActive(false);
+    content->AddComponent<ContentAssistant>()->cItems = BoardContentItems();
+    content->SetActive(true);
+    runtime.CreateObject("SessionAssistant", board)->AddComponent<SessionAssistant>();
+    runtime.CreateObject("FieldAssistant", board)->AddComponent<FieldAssistant>();
+    runtime.CreateObject("AnimationAssistant", board)->AddComponent<AnimationAssistant>();
+    engine::GameObject* camera = runtime.CreateObject("GameCamera", board);
+    camera->localPosition = GameCamera::kOffStage;
+    camera->AddComponent<GameCamera>();
+    return board;
+}
+
+int LoadLevels() {
+    std::vector<std::string> kinds;
+    if (const SessionAssistant* s = SessionAssistant::main.get())
+        for (const auto& row : s->chipInfos) kinds.push_back(row.name);
+    return LevelFiles::LoadAll(GameData::Path("levels"), kinds);
+}
+
+}  // namespace content

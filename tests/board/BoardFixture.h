@@ -1,0 +1,99 @@
+#pragma once
+// A headless game world with the board's objects, for building small level literals
+// and stepping frames.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/Blockers.h"
+#include "board/Chip.h"
+#include "board/ChipKinds.h"
+#include "board/FieldAssistant.h"
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "content/BoardTemplates.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "session/SessionAssistant.h"
+
+namespace boardtest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+inline void ResetBoardStatics() {
+    Chip::busyList.clear();
+    Chip::gravityBlockers.clear();
+    Slot::all.Clear();
+    Slot::folder.reset();
+    Level::all.clear();
+    LevelProfile::main.reset();
+    SugarChip::live_count = HoneyChip::live_count = LuckyChip::live_count = 0;
+    Weed::all.clear();
+    Weed::seed = Weed::lastWeedCrush = 0;
+}
+
+inline std::vector<std::string> ChipKindNames() {
+    std::vector<std::string> names;
+    if (SessionAssistant::main)
+        for (const auto& row : SessionAssistant::main->chipInfos) names.push_back(row.name);
+    return names;
+}
+
+struct BoardFixture : ::testing::Test {
+    std::unique_ptr<engine::Runtime> runtime;
+
+    explicit BoardFixture(uint64_t seed = 7) {
+        ResetBoardStatics();
+        runtime = std::make_unique<engine::Runtime>(nullptr, seed);
+        content::CreateBoardObjects(*runtime);
+    }
+    ~BoardFixture() override {
+        runtime.reset();
+        ResetBoardStatics();
+    }
+
+    SessionAssistant& session() { return *SessionAssistant::main; }
+    FieldAssistant& builder() { return *FieldAssistant::main; }
+
+    std::shared_ptr<LevelProfile> Parse(const std::string& json) {
+        std::string error;
+        auto p = LevelFiles::Parse(json, "literal", ChipKindNames(), &error);
+        EXPECT_TRUE(p) << error;
+        return p;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) runtime->Step(kFrame);
+    }
+
+    // Builds the level the way a level start does and steps until the board stands.
+    // With `play` false the session does not play, so nothing falls.
+    void Build(const std::shared_ptr<LevelProfile>& level, bool play = true) {
+        ASSERT_TRUE(level);
+        LevelProfile::main = level;
+        builder().StartLevel();
+        for (int i = 0; i < 2000 && !session().isPlaying; ++i) Step();
+        ASSERT_TRUE(session().isPlaying) << "the board was never handed to the session";
+        if (!play) session().isPlaying = false;
+    }
+    void Build(const std::string& json, bool play = true) { Build(Parse(json), play); }
+
+    Chip* ChipAt(int x, int y) {
+        Slot* s = Slot::GetSlot(x, y);
+        return s ? s->chip() : nullptr;
+    }
+
+    // Steps until no chip moves (at most `limit` frames); returns the frames stepped.
+    int Settle(int limit = 600) {
+        int i = 0;
+        for (; i < limit; ++i) {
+            Step();
+            if (Chip::busyList.empty() && i > 2) break;
+        }
+        return i;
+    }
+};
+
+}  // namespace boardtest

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "BoardFixture.h"
+#include "engine/Log.h"
+
+using boardtest::BoardFixture;
+
+namespace {
+
+const std::vector<std::string> kKinds = {"SimpleChip", "Stone", "Sugar", "Honey", "Lucky"};
+
+std::shared_ptr<LevelProfile> Parse(const std::string& text, std::string* error = nullptr) {
+    std::string e;
+    auto p = LevelFiles::Parse(text, "data/levels/004.json", kKinds, &e);
+    if (error) *error = e;
+    return p;
+}
+
+TEST(LevelFilesTest, FullFormReadsEveryFieldAndKeepsDefaults) {
+    auto p = Parse(R"({
+      "width": 3, "height": 2, "colorCount": 4, "target": "Jelly", "limitation": 1,
+      "limit": 45, "firstStarScore": 500, "stonePortion": 0.25,
+      "countOfEachTargetCount": [1, 2, 3],
+      "slots": [
+        {"position": [0, 0], "gravity": "Left", "generator": true, "chip": "Stone"},
+        {"position": [2, 1], "teleport": [0, 0], "color_id": 3, "jelly_level": 2,
+         "jam": "Jam B", "block_type": "Block", "block_level": 2, "tags": ["SugarDrop"]}
+      ],
+      "wall_vertical": [[1, 0]], "wall_horizontal": [[2, 1]]
+    })");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 3);
+    EXPECT_EQ(p->target, FieldTarget::Jelly);
+    EXPECT_EQ(p->limitation, Limitation::Time);
+    EXPECT_EQ(p->limit, 45);
+    EXPECT_EQ(p->secondStarScore, 200) << "absent fields keep their defaults";
+    EXPECT_FLOAT_EQ(p->ai_difficult, 0.7f);
+    EXPECT_EQ(p->countOfEachTargetCount, (std::array<int, 6>{1, 2, 3, 0, 0, 0}));
+    ASSERT_EQ(p->slots.size(), 2u);
+    EXPECT_EQ(p->slots[0].gravity, Side::Left);
+    EXPECT_TRUE(p->slots[0].generator);
+    EXPECT_EQ(p->slots[0].teleport, int2::Null);
+    EXPECT_EQ(p->slots[1].teleport, int2(0, 0));
+    EXPECT_EQ(p->slots[1].gravity, Side::Bottom);
+    EXPECT_EQ(p->slots[1].tags, std::vector<std::string>{"SugarDrop"});
+    EXPECT_EQ(p->wall_vertical, std::vector<int2>{int2(1, 0)});
+}
+
+TEST(LevelFilesTest, CompactRowsWithLegendAndLayers) {
+    auto p = Parse(R"({
+      "rows": ["GGG",
+               ". S",
+               "..."],
+      "legend": {"G": {"generator": true}, "S": {"chip": "Stone"}},
+      "layers": [{"rows": ["   ",
+                           "J  ",
+                           "JJ2"],
+                  "legend": {"J": {"jelly_level": 1}, "2": {"jelly_level": 2}}}]
+    })");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 3);
+    EXPECT_EQ(p->height, 3);
+    ASSERT_EQ(p->slots.size(), 8u) << "the space is a hole";
+    EXPECT_EQ(p->slots[0].position, int2(0, 2)) << "the top row is written first";
+    EXPECT_TRUE(p->slots[0].generator);
+    auto cell = [&](int x, int y) -> const SlotSettings* {
+        for (const auto& s : p->slots)
+            if (s.position == int2(x, y)) return &s;
+        return nullptr;
+    };
+    EXPECT_EQ(cell(1, 1), nullptr);
+    EXPECT_EQ(cell(2, 1)->chip, "Stone");
+    EXPECT_EQ(cell(0, 1)->jelly_level, 1);
+    EXPECT_EQ(cell(2, 0)->jelly_level, 2);
+    EXPECT_EQ(cell(1, 2)->jelly_level, 0);
+}
+
+TEST(LevelFilesTest, BadFilesNameTheFileTheFieldAndTheFault) {
+    struct Case {
+        const char* text;
+        const char* field;
+        const char* what;
+    };
+    const Case cases[] = {
+        {R"({"slots": [{"position": [0, 0], "chip": "Bomb"}]})", "slots[0] at (0, 0).chip",
+         "unknown chip kind \"Bomb\""},
+        {R"({"width": 13})", "width", "outside 1..12"},
+        {R"({"rows": ["............."]})", "width", "outside 1..12"},
+        {R"({"colorCount": 0})", "colorCount", "outside 1..6"},
+        {R"({"colorCount": 7})", "colorCount", "outside 1..6"},
+        {R"({"width": 3, "slots": [{"position": [3, 0]}]})", "slots[0] at (3, 0).position",
+         "outside the 3x9 board"},
+        {R"({"slots": [{"position": [1, 1], "teleport": [1, 9]}]})", "teleport", "outside"},
+        {R"({"wall_vertical": [[0, -1]]})", "wall_vertical[0]", "outside"},
+        {R"({"target": "Gold"})", "target", "\"Gold\" is not one of"},
+        {R"({"limitation": 5})", "limitation", "has no value 5"},
+        {R"({"limit": "ten"})", "limit", "whole number"},
+        {R"({"genrator": true})", "genrator", "is not a level field"},
+        {R"({"rows": ["..", ".x"]})", "rows[1][1]", "'x' is not in the legend"},
+        {R"({"slots": [{"position": [0, 0], "jam": "Jam C"}]})", "jam", "\"Jam A\""},
+        {R"({"width": 9, )", "", "is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error.rfind("data/levels/004.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
+    }
+}
+
+struct LevelDirFixture : BoardFixture {
+    std::filesystem::path dir;
+    LevelDirFixture() {
+        dir = std::filesystem::temp_directory_path() /
+              ("match3-levels-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    ~LevelDirFixture() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
+};
+
+TEST_F(LevelDirFixture, ABrokenFileIsLoggedAndTheOthersKeepTheirNumbers) {
+    Write("001.json", R"({"limit": 11})");
+    Write("002.json", R"({"limit": 12, "colorCount": 9})");
+    Write("003.json", R"({"limit": 13})");
+    Write("005.json", R"({"limit": 15})");
+    Write("notes.txt", "not a level");
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
+        if (l.level == engine::LogLevel::Error) errors.push_back(l.message);
+    });
+    const int read = LevelFiles::LoadAll(dir.string(), boardtest::ChipKindNames());
+    engine::Log::RemoveSink(sink);
+    Step();
+
+    EXPECT_EQ(read, 3);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("002.json: colorCount"), std::string::npos) << errors[0];
+    EXPECT_EQ(Level::all.size(), 3u);
+    EXPECT_FALSE(Level::all.count(2));
+    EXPECT_FALSE(Level::all.count(4));
+    ASSERT_TRUE(Level::all.count(3));
+    EXPECT_EQ(Level::all[3]->limit, 13);
+    EXPECT_EQ(Level::all[3]->level, 3);
+    EXPECT_EQ(Level::all[5]->limit, 15);
+    EXPECT_EQ(runtime->Find("Levels"), nullptr) << "the level objects remove themselves";
+}
+
+TEST_F(BoardFixture, TheShippedLevelsAllLoad) {
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
+        if (l.level != engine::LogLevel::Info) errors.push_back(l.message);
+    });
+    const int read = content::LoadLevels();
+    engine::Log::RemoveSink(sink);
+    EXPECT_GE(read, 12);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    for (int n = 1; n <= 12; ++n) EXPECT_TRUE(Level::all.count(n)) << n;
+}
+
+}  // namespace
