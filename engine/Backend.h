@@ -2,7 +2,10 @@
 // Everything the runtime needs from the platform: events in, pictures and sound out.
 // The SDL backend (engine/platform) drives a window; the headless backend draws
 // nothing and needs no display.
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -28,16 +31,22 @@ public:
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(Vec2 screen = {540, 960}) : screen_(screen) {}
-    void PollInput(Input&) override {}
+    void PollInput(Input& input) override {
+        for (auto& action : std::exchange(queued_, {})) action(input);
+    }
     void Render(Runtime&) override {}
     bool QuitRequested() const override { return quit_; }
     Vec2 ScreenSize() const override { return screen_; }
     bool IsHeadless() const override { return true; }
     void SetScreenSize(Vec2 s) { screen_ = s; }
     void RequestQuit() { quit_ = true; }
+    // Input for the next frame (drivers and tests): applied when the frame polls, as a
+    // window's events would be. Input written between frames is cleared by the frame.
+    void QueueInput(std::function<void(Input&)> action) { queued_.push_back(std::move(action)); }
 
 private:
     Vec2 screen_;
+    std::vector<std::function<void(Input&)>> queued_;
     bool quit_ = false;
 };
 

@@ -2,7 +2,8 @@
 // The order of one frame, the same in the window and headless (Runtime::Step):
 //
 //   1. Clocks      deltaTime = min(real frame time, maximumDeltaTime) x timeScale.
-//   2. Input       the backend polls events into Runtime::input().
+//   2. Input       the backend polls events into Runtime::input(); then the input
+//                  handlers run (the UI routes the pointer to its elements, UI.h).
 //   3. Start       Start() of every active, enabled component that has not started.
 //                  (Awake and OnEnable already ran when the component or its object
 //                  was created or activated: they never wait for a frame.)

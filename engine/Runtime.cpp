@@ -406,6 +406,13 @@ void Runtime::ResumeRoutines() {
 
 // --- the frame
 
+void Runtime::SetInputHandler(const std::string& name, std::function<void(Runtime&)> handler) {
+    if (handler)
+        inputHandlers_[name] = std::move(handler);
+    else
+        inputHandlers_.erase(name);
+}
+
 void Runtime::Step(float realDelta) {
     ++frame_;
     unscaledDeltaTime_ = realDelta;
@@ -415,6 +422,10 @@ void Runtime::Step(float realDelta) {
 
     input_.BeginFrame();
     backend_->PollInput(input_);
+    if (!inputHandlers_.empty()) {
+        const auto handlers = inputHandlers_;  // a handler may set handlers
+        for (auto& [name, handler] : handlers) handler(*this);
+    }
 
     const size_t count = components_.size();
     for (size_t i = 0; i < count && i < components_.size(); ++i) {

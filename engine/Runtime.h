@@ -84,6 +84,9 @@ public:
     void Step(float realDeltaSeconds);
     uint64_t frameCount() const { return frame_; }
     Input& input() { return input_; }
+    // Runs every frame right after the input is polled (FrameOrder.h step 2), in name
+    // order; the UI routes the pointer here. A name set again replaces its handler.
+    void SetInputHandler(const std::string& name, std::function<void(Runtime&)> handler);
     Backend& backend() { return *backend_; }
     RandomSource& random() { return random_; }
     // Clip players and tweens (the animation step of the frame).
@@ -136,6 +139,7 @@ private:
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
+    std::map<std::string, std::function<void(Runtime&)>> inputHandlers_;
     std::map<std::string, GameObject*> prototypes_;
     GameObject* prototypeRoot_ = nullptr;
     std::string activeScene_;

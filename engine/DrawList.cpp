@@ -1,0 +1,77 @@
+#include "engine/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/SortingLayers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIElement.h"
+#include "engine/ui/UIWalk.h"
+
+namespace engine {
+namespace {
+
+struct Entry {
+    int layer;
+    int order;
+    size_t sequence;
+    const Renderer* renderer;
+};
+
+void Collect(const GameObject& o, std::vector<Entry>& out) {
+    if (!o.activeInHierarchy() || o.IsDestroying()) return;
+    for (const auto& c : o.components())
+        if (const auto* r = dynamic_cast<const Renderer*>(c.get());
+            r && r->enabled() && !r->IsDestroying())
+            out.push_back({SortingLayers::Index(r->sortingLayer), r->sortingOrder, out.size(), r});
+    for (int i = 0; i < o.childCount(); ++i) Collect(*o.GetChild(i), out);
+}
+
+}  // namespace
+
+void BuildDrawList(Runtime& runtime, Vec2 screen, DrawList& out) {
+    out.Clear();
+    // World.
+    std::vector<Entry> entries;
+    for (const auto& root : runtime.roots())
+        if (!root->GetComponent<Canvas>()) Collect(*root, entries);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+    const auto cameras = Camera::allCameras();
+    if (!cameras.empty()) out.background = cameras.front()->backgroundColor;
+    for (const Camera* cam : cameras) {
+        WorldView view;
+        view.cameraPosition = cam->gameObject().position().xy();
+        view.screenSize = screen;
+        view.pixelsPerUnit = cam->orthographicSize > 0 ? screen.y / (2 * cam->orthographicSize) : 1;
+        for (const Entry& e : entries) {
+            const int layer = e.renderer->gameObject().layer;
+            if (layer >= 0 && layer < 32 && !((cam->cullingMask >> layer) & 1)) continue;
+            e.renderer->BuildDraw(view, out);
+        }
+    }
+    // Canvases.
+    for (const Canvas* canvas : Canvas::All()) {
+        WalkCanvas(*canvas, screen, [&](const UIVisit& v) {
+            for (UIElement* e : v.object->GetComponents<UIElement>()) {
+                if (!e->enabled()) continue;
+                UIDrawContext ctx;
+                ctx.toScreen = v.toScreen;
+                ctx.rect = v.rect;
+                ctx.alpha = v.alpha;
+                ctx.canvasScale = v.canvasScale;
+                ctx.clipped = v.clipped;
+                ctx.clip = v.clip;
+                if (ctx.alpha > 0) e->BuildDraw(ctx, out);
+            }
+        });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The fixed order of the world's sorting layers, back to front. A renderer names
+// its layer in Graphic::sortingLayer; within a layer, higher sortingOrder draws on
+// top, and equal orders keep tree order. An unknown name draws as "Default" (and
+// is logged once).
+//
+//   0 "Background"  backdrops behind the board
+//   1 "Default"     anything not placed elsewhere
+//   2 "Board"       slots, walls, jelly, the board frame
+//   3 "Chips"       chips and blockers on the board
+//   4 "Effects"     bursts, lightning, score bubbles
+//   5 "Foreground"  world things that must cover everything else
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct SortingLayers {
+    static const std::vector<std::string>& Names();
+    static int Index(const std::string& name);
+};
+
+}  // namespace engine

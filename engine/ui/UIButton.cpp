@@ -1,0 +1,68 @@
+#include "engine/ui/UIButton.h"
+
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+
+namespace engine {
+
+std::function<void()> UIButton::clickSound;
+
+void UIButton::Click() {
+    if (!IsInteractable()) return;
+    if (clickSound) clickSound();
+    onClick.Invoke();
+}
+
+void UIButton::OnPointerEnter(const PointerEvent&) {
+    hovered_ = true;
+    ApplyState();
+}
+
+void UIButton::OnPointerExit(const PointerEvent&) {
+    hovered_ = false;
+    ApplyState();
+}
+
+void UIButton::OnPointerDown(const PointerEvent&) {
+    pressed_ = true;
+    hovered_ = true;
+    ApplyState();
+}
+
+void UIButton::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+    ApplyState();
+}
+
+void UIButton::OnPointerClick(const PointerEvent&) {
+    Click();
+}
+
+void UIButton::Start() {
+    ApplyState();
+}
+void UIButton::LateUpdate() {
+    ApplyState();
+}
+
+void UIButton::OnDisable() {
+    pressed_ = hovered_ = false;
+    ApplyState();
+}
+
+void UIButton::ApplyState() {
+    UIElement* target = targetGraphic.get();
+    if (!target) target = gameObject().GetComponent<UIImage>();
+    const bool on = IsInteractable();
+    const Color c =
+        !on ? disabledColor
+            : (pressed_ && hovered_ ? pressedColor : (hovered_ ? highlightedColor : normalColor));
+    if (target) target->tint = c;
+    if (RectTransform* rt = rectTransform()) {
+        const float s = on && pressed_ && hovered_ ? pressScale : 1.0f;
+        rt->feedbackScale = {s, s};
+    }
+}
+
+}  // namespace engine
