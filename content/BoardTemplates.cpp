@@ -1,5 +1,7 @@
 #include "content/BoardTemplates.h"
 
+#include "content/SpecialTemplates.h"
+
 #include <string>
 
 #include "board/Blockers.h"
@@ -108,7 +110,9 @@ engine::GameObject* CreateBoardObjects(engine::Runtime& runtime, engine::GameObj
     // The registry must know its items before it wakes.
     engine::GameObject* content = runtime.CreateObject("ContentAssistant", board);
     content->SetActive(false);
-    content->AddComponent<ContentAssistant>()->cItems = BoardContentItems();
+    std::vector<ContentAssistantItem> items = BoardContentItems();
+    for (const ContentAssistantItem& item : SpecialContentItems()) items.push_back(item);
+    content->AddComponent<ContentAssistant>()->cItems = items;
     content->SetActive(true);
     runtime.CreateObject("SessionAssistant", board)->AddComponent<SessionAssistant>();
     runtime.CreateObject("FieldAssistant", board)->AddComponent<FieldAssistant>();
