@@ -1,15 +1,160 @@
-// The game in a desktop window.
+// The game in a desktop window (or headless with --headless).
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "content/Content.h"
+#include "engine/AppOptions.h"
 #include "engine/Files.h"
-#include "engine/SettingsStore.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/platform/SdlFonts.h"
 
-int main(int, char**) {
-    // The player's save: one SQLite file in the data folder, opened before any scene
-    // wakes so the profile reads the real record.
-    engine::SettingsStore::SetCurrent(engine::SettingsStore::OpenFile(engine::DataDirectory()));
-    std::puts("match3");
-    // Keys changed since the last flush (volumes, prompts) reach the disk on quit.
-    engine::SettingsStore::Current().Save();
+#ifndef MATCH3_VERSION
+#define MATCH3_VERSION "0.0.0"
+#endif
+
+using namespace engine;
+
+namespace {
+
+std::optional<long long> ParseNumber(const std::string& s, long long min, long long max) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+struct Settings {
+    bool headless = false;
+    long long frames = 0;  // 0: until the window closes
+    std::optional<unsigned long long> seed;
+    std::string screenshot;
+    int width = 540, height = 960;
+};
+
+void RegisterBuiltInOptions(Settings& s) {
+    AppOptions::Register("--help", false, "show this help and exit");
+    AppOptions::Register("--version", false, "print the version and exit");
+    AppOptions::Register("--headless", false, "run without a window (nothing is drawn)");
+    AppOptions::Register("--frames", true, "N  run N frames, then quit",
+                         [&s](const std::string& v) {
+                             auto n = ParseNumber(v, 1, 1LL << 40);
+                             if (n) s.frames = *n;
+                             return n.has_value();
+                         });
+    AppOptions::Register("--seed", true,
+                         "S  seed of the random source (default: 1 headless, else the clock)",
+                         [&s](const std::string& v) {
+                             auto n = ParseNumber(v, 0, (1LL << 62));
+                             if (n) s.seed = static_cast<unsigned long long>(*n);
+                             return n.has_value();
+                         });
+    AppOptions::Register("--data-dir", true, "DIR  keep the save and caches in DIR",
+                         [](const std::string& v) {
+                             if (v.empty() || !EnsureDirectory(v)) return false;
+                             SetDataDirectory(v);
+                             return true;
+                         });
+    AppOptions::Register("--screenshot", true,
+                         "FILE  write the window to a PNG after the last frame (see --frames)",
+                         [&s](const std::string& v) {
+                             s.screenshot = v;
+                             return !v.empty();
+                         });
+    AppOptions::Register("--size", true, "WxH  window size in pixels (default 540x960)",
+                         [&s](const std::string& v) {
+                             const size_t x = v.find('x');
+                             if (x == std::string::npos) return false;
+                             auto w = ParseNumber(v.substr(0, x), 64, 8192),
+                                  h = ParseNumber(v.substr(x + 1), 64, 8192);
+                             if (!w || !h) return false;
+                             s.width = static_cast<int>(*w);
+                             s.height = static_cast<int>(*h);
+                             return true;
+                         });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    RegisterBuiltInOptions(settings);
+    content::RegisterContent();
+    std::string error;
+    if (!AppOptions::Parse(argc, argv, error)) {
+        std::cerr << "match3: " << error << "\n";
+        return 2;
+    }
+    if (AppOptions::Has("--help")) {
+        std::cout << "Usage: match3 [options]\n"
+                     "A match-three puzzle game. F11 toggles full screen, Escape goes back.\n\n"
+                  << AppOptions::HelpText();
+        return 0;
+    }
+    if (AppOptions::Has("--version")) {
+        std::cout << "match3 " << MATCH3_VERSION << "\n";
+        return 0;
+    }
+    settings.headless = AppOptions::Has("--headless");
+    if (!settings.screenshot.empty() && settings.headless) {
+        std::cerr << "match3: --screenshot needs a window (drop --headless)\n";
+        return 2;
+    }
+    if (!settings.screenshot.empty() && settings.frames == 0) settings.frames = 60;
+    // Reproducible runs: headless and screenshots use a fixed time step and seed.
+    const bool fixedStep = settings.headless || !settings.screenshot.empty();
+    uint64_t seed = 1;
+    if (settings.seed)
+        seed = *settings.seed;
+    else if (!fixedStep)
+        seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
+    std::unique_ptr<Backend> backend;
+    SdlBackend* window = nullptr;
+    if (settings.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else {
+        WindowOptions options;
+        options.width = settings.width;
+        options.height = settings.height;
+        auto sdl = SdlBackend::Create(options, error);
+        if (!sdl) {
+            std::cerr << "match3: " << error
+                      << "\n(run with --headless where there is no display)\n";
+            return 1;
+        }
+        window = sdl.get();
+        if (!settings.screenshot.empty())
+            window->RequestScreenshot(settings.screenshot, settings.frames);
+        backend = std::move(sdl);
+    }
+    InstallTtfFonts();
+
+    Runtime runtime(std::move(backend), seed);
+    runtime.LoadSceneNow("Loader");
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long long frame = 0; settings.frames == 0 || frame < settings.frames; ++frame) {
+        if (runtime.backend().QuitRequested()) break;
+        float dt = 1.0f / 60;
+        if (!fixedStep) {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        runtime.Step(dt);
+    }
+    if (window && !settings.screenshot.empty() && !window->screenshotWritten()) {
+        std::cerr << "match3: the screenshot was not written\n";
+        return 1;
+    }
     return 0;
 }

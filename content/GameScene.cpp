@@ -1,0 +1,204 @@
+#include "content/GameScene.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Runtime.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/ui/UI.h"
+
+namespace content {
+namespace {
+
+using namespace engine;
+
+// Keeps a sprite covering the whole view of the main camera, whatever the window's shape.
+class CoverView : public Component {
+  protected:
+    void LateUpdate() override {
+        Camera* cam = Camera::main();
+        auto* r = gameObject().GetComponent<SpriteRenderer>();
+        if (!cam || !r) return;
+        const Rect view = cam->worldRect();
+        gameObject().SetPosition({view.center().x, view.center().y, 0});
+        const float side = std::max(view.width, view.height);  // the art is square
+        r->size = {side, side};
+    }
+};
+
+// A gentle bob and sway, so the placeholder scene looks alive.
+class Bob : public Component {
+  public:
+    float phase = 0;
+    Vec3 home;
+
+  protected:
+    void Start() override { home = gameObject().localPosition; }
+    void Update() override {
+        const float t = static_cast<float>(Time::time()) * 2 + phase;
+        gameObject().localPosition = home + Vec3{0, 0.15f * std::sin(t), 0};
+        gameObject().localRotation = 8 * std::sin(t * 0.7f);
+    }
+};
+
+void RegisterArt() {
+    if (SpriteLibrary::Has("Backdrop")) return;
+    // A deep blue evening with a soft glow near the top and faint diagonal stripes.
+    SpriteLibrary::Register(
+        "Backdrop",
+        [](cairo_t* cr, int w, int h) {
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+            cairo_pattern_add_color_stop_rgb(g, 0, 0.20, 0.30, 0.58);
+            cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.10, 0.26);
+            cairo_set_source(cr, g);
+            cairo_paint(cr);
+            cairo_pattern_destroy(g);
+            cairo_pattern_t* glow =
+                cairo_pattern_create_radial(w * 0.5, h * 0.25, 0, w * 0.5, h * 0.25, w * 0.6);
+            cairo_pattern_add_color_stop_rgba(glow, 0, 0.55, 0.65, 1.0, 0.35);
+            cairo_pattern_add_color_stop_rgba(glow, 1, 0.55, 0.65, 1.0, 0);
+            cairo_set_source(cr, glow);
+            cairo_paint(cr);
+            cairo_pattern_destroy(glow);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.035);
+            cairo_set_line_width(cr, w * 0.03);
+            for (double x = -h; x < w + h; x += w * 0.09) {
+                cairo_move_to(cr, x, 0);
+                cairo_line_to(cr, x + h, h);
+            }
+            cairo_stroke(cr);
+        },
+        {512, 512}, 512);
+    // Placeholder gems: a rounded, shaded drop in a given hue.
+    const struct {
+        const char* name;
+        double r, g, b;
+    } gems[] = {{"Gem_Red", 0.93, 0.26, 0.30},
+                {"Gem_Green", 0.30, 0.80, 0.35},
+                {"Gem_Blue", 0.25, 0.55, 0.95},
+                {"Gem_Yellow", 0.98, 0.82, 0.22},
+                {"Gem_Purple", 0.68, 0.38, 0.90}};
+    for (const auto& gem : gems) {
+        const double r = gem.r, gg = gem.g, b = gem.b;
+        SpriteLibrary::Register(
+            gem.name,
+            [r, gg, b](cairo_t* cr, int w, int h) {
+                const double cx = w / 2.0, cy = h / 2.0, rad = std::min(w, h) * 0.44;
+                cairo_pattern_t* p = cairo_pattern_create_radial(cx - rad * 0.35, cy - rad * 0.4,
+                                                                 rad * 0.1, cx, cy, rad);
+                cairo_pattern_add_color_stop_rgb(p, 0, std::min(1.0, r + 0.35),
+                                                 std::min(1.0, gg + 0.35), std::min(1.0, b + 0.35));
+                cairo_pattern_add_color_stop_rgb(p, 1, r * 0.65, gg * 0.65, b * 0.65);
+                cairo_arc(cr, cx, cy, rad, 0, 2 * M_PI);
+                cairo_set_source(cr, p);
+                cairo_fill_preserve(cr);
+                cairo_pattern_destroy(p);
+                cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+                cairo_set_line_width(cr, rad * 0.08);
+                cairo_stroke(cr);
+                cairo_arc(cr, cx - rad * 0.3, cy - rad * 0.35, rad * 0.22, 0, 2 * M_PI);
+                cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+                cairo_fill(cr);
+            },
+            {128, 128}, 128);
+    }
+}
+
+void BuildGameScene(Runtime& runtime) {
+    RegisterArt();
+    CreateSceneCamera(runtime);
+    CreateBackdrop(runtime);
+
+    // Placeholder gems until the board takes the stage.
+    const char* names[] = {"Gem_Red", "Gem_Green", "Gem_Blue", "Gem_Yellow", "Gem_Purple"};
+    GameObject* row = runtime.CreateObject("Gems");
+    for (int i = 0; i < 5; ++i) {
+        GameObject* g = runtime.CreateObject(names[i], row);
+        g->localPosition = {(i - 2) * 1.1f, 0, 0};
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = names[i];
+        r->sortingLayer = "Chips";
+        g->AddComponent<Bob>()->phase = i * 0.9f;
+    }
+
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<Canvas>();
+    GameObject* title = runtime.CreateObject("Title", ui);
+    auto* rt = title->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, 160};
+    rt->SetAnchoredPosition({0, -120});
+    auto* label = title->AddComponent<UILabel>();
+    label->text = "Match Three";
+    label->fontSize = 84;
+    label->bold = true;
+    label->color = Color::Hex(0xffe27a);
+    label->outlineColor = Color::Hex(0x5a2a00);
+    label->outlineWidth = 4;
+    label->shadowColor = Color::Black().WithAlpha(0.35f);
+    label->shadowOffset = {0, -8};
+}
+
+// The loader: the backdrop and a line of text for a moment, then the game.
+class LoaderFlow : public Component {
+  protected:
+    void Start() override { StartRoutine(Flow()); }
+    Routine Flow() {
+        co_await NextFrame();
+        co_await NextFrame();
+        runtime().LoadScene("Game");
+    }
+};
+
+void BuildLoaderScene(Runtime& runtime) {
+    RegisterArt();
+    CreateSceneCamera(runtime);
+    CreateBackdrop(runtime);
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<Canvas>();
+    GameObject* text = runtime.CreateObject("Loading", ui);
+    auto* rt = text->AddComponent<RectTransform>();
+    rt->sizeDelta = {600, 100};
+    auto* label = text->AddComponent<UILabel>();
+    label->text = "Loading...";
+    label->fontSize = 48;
+    label->bold = true;
+    runtime.CreateObject("Loader")->AddComponent<LoaderFlow>();
+}
+
+}  // namespace
+
+GameObject* CreateSceneCamera(Runtime& runtime) {
+    GameObject* o = runtime.CreateObject("Main Camera");
+    o->tag = "MainCamera";
+    o->localPosition = {0, 0, -10};
+    auto* cam = o->AddComponent<Camera>();
+    cam->orthographicSize = 6.4f;
+    cam->backgroundColor = Color::Hex(0x141a42);
+    return o;
+}
+
+GameObject* CreateBackdrop(Runtime& runtime) {
+    GameObject* o = runtime.CreateObject("Backdrop");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = "Backdrop";
+    r->sortingLayer = "Background";
+    o->AddComponent<CoverView>();
+    return o;
+}
+
+void RegisterLoaderScene() {
+    Scenes::Register("Loader", BuildLoaderScene);
+}
+void RegisterGameScene() {
+    Scenes::Register("Game", BuildGameScene);
+}
+
+}  // namespace content

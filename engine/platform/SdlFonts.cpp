@@ -1,0 +1,81 @@
+#include "engine/platform/SdlFonts.h"
+
+#include <SDL_ttf.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "engine/Fonts.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::map<std::pair<int, bool>, TTF_Font*>& Opened() {
+    static std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    return fonts;
+}
+
+class TtfProvider : public FontProvider {
+  public:
+    Vec2 Measure(std::string_view text, int px, bool bold) override {
+        TTF_Font* f = OpenFont(px, bold);
+        if (!f) return {};
+        int w = 0, h = 0;
+        const std::string s(text);
+        if (!s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        return {static_cast<float>(w), static_cast<float>(TTF_FontHeight(f))};
+    }
+    float LineHeight(int px, bool bold) override {
+        TTF_Font* f = OpenFont(px, bold);
+        return f ? static_cast<float>(TTF_FontHeight(f)) : 0;
+    }
+};
+
+}  // namespace
+
+std::string FindFontFile(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
+                          "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"};
+    for (const char* d : dirs)
+        if (Exists(std::string(d) + file)) return std::string(d) + file;
+    return {};
+}
+
+TTF_Font* OpenFont(int px, bool bold) {
+    if (px < 1) px = 1;
+    if (px > 1024) px = 1024;
+    auto key = std::make_pair(px, bold);
+    auto it = Opened().find(key);
+    if (it != Opened().end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    const std::string path = FindFontFile(bold);
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+    Opened()[key] = f;
+    return f;
+}
+
+bool InstallTtfFonts() {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Warning("Engine", "Fonts", std::string("SDL_ttf does not start: ") + TTF_GetError());
+        return false;
+    }
+    if (FindFontFile(false).empty() || FindFontFile(true).empty()) {
+        Log::Warning("Engine", "Fonts",
+                     "DejaVu Sans not found in /usr/share/fonts/truetype/dejavu (install "
+                     "fonts-dejavu-core); text sizes are estimated");
+        return false;
+    }
+    Fonts::SetProvider(std::make_unique<TtfProvider>());
+    return true;
+}
+
+}  // namespace engine

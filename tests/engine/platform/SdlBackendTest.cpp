@@ -1,0 +1,141 @@
+// Draws real pixels with SDL's software renderer (no display needed) and reads them back.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "engine/Camera.h"
+#include "engine/LineRenderer.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/platform/SdlFonts.h"
+#include "engine/ui/UI.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectPixel(const Image& img, int x, int yFromBottom, Color want, float tolerance = 0.02f) {
+    const Color got = img.At(x, img.height - 1 - yFromBottom);
+    EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << yFromBottom;
+    EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << yFromBottom;
+    EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << yFromBottom;
+}
+
+struct RenderFixture : ::testing::Test {
+    Runtime runtime{std::make_unique<HeadlessBackend>(Vec2{200, 100})};
+    OffscreenRenderer offscreen{200, 100};
+    DrawList list;
+
+    RenderFixture() {
+        auto* cam = runtime.CreateObject("Camera")->AddComponent<Camera>();
+        cam->orthographicSize = 0.5f;  // 100 pixels per unit
+        cam->backgroundColor = Color(0, 0, 1);
+        SpriteLibrary::Register(
+            "Test_HalfRed",
+            [](cairo_t* cr, int, int) {
+                cairo_set_source_rgba(cr, 1, 0, 0, 0.5);
+                cairo_paint(cr);
+            },
+            {100, 100}, 100);
+    }
+    Image Render() {
+        BuildDrawList(runtime, offscreen.size(), list);
+        offscreen.Draw(list);
+        return offscreen.ReadPixels();
+    }
+};
+
+TEST_F(RenderFixture, HalfTransparentSpriteBlendsWithStraightAlpha) {
+    ASSERT_TRUE(offscreen.ok());
+    GameObject* o = runtime.CreateObject("Sprite");
+    o->localPosition = {-0.5f, 0};  // left half of the screen
+    o->AddComponent<SpriteRenderer>()->sprite = "Test_HalfRed";
+    const Image img = Render();
+    ASSERT_EQ(img.width, 200);
+    // Premultiplied pixels drawn as straight would give a dark 0.25 red.
+    ExpectPixel(img, 50, 50, {0.5f, 0, 0.5f});
+    ExpectPixel(img, 150, 50, {0, 0, 1});
+}
+
+TEST_F(RenderFixture, TintTurnAndUiClipReachThePixels) {
+    GameObject* o = runtime.CreateObject("Bar");
+    o->localPosition = {0.5f, 0};
+    o->localRotation = 90;
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = "Test_HalfRed";
+    r->size = {1, 0.2f};        // a thin bar, upright after the turn
+    r->color = Color(0, 1, 1);  // red tinted by cyan: black at half alpha
+    GameObject* ui = runtime.CreateObject("UI");
+    auto* canvas = ui->AddComponent<Canvas>();
+    canvas->referenceResolution = {200, 100};
+    GameObject* view = runtime.CreateObject("View", ui);
+    auto* vrt = view->AddComponent<RectTransform>();
+    vrt->anchorMin = vrt->anchorMax = {0, 0};
+    vrt->pivot = {0, 0};
+    vrt->sizeDelta = {40, 40};
+    view->AddComponent<UIRectMask>();
+    GameObject* panel = runtime.CreateObject("Panel", view);
+    auto* prt = panel->AddComponent<RectTransform>();
+    prt->sizeDelta = {200, 200};
+    panel->AddComponent<UIImage>()->color = Color(0, 1, 0);
+    const Image img = Render();
+    ExpectPixel(img, 150, 20, {0, 0, 0.5f});  // inside the upright bar
+    ExpectPixel(img, 130, 50, {0, 0, 1});     // beside it
+    ExpectPixel(img, 20, 20, {0, 1, 0});      // the panel inside the mask
+    ExpectPixel(img, 60, 20, {0, 0, 1});      // clipped away
+}
+
+TEST_F(RenderFixture, LinesAndLabelsDraw) {
+    auto* line = runtime.CreateObject("Bolt")->AddComponent<LineRenderer>();
+    line->points = {{-1, -0.3f}, {1, -0.3f}};
+    line->width = 0.1f;
+    line->color = Color(1, 1, 0);
+    ASSERT_TRUE(InstallTtfFonts()) << "DejaVu fonts are part of the dependencies";
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<Canvas>()->referenceResolution = {200, 100};
+    GameObject* t = runtime.CreateObject("Text", ui);
+    t->AddComponent<RectTransform>()->sizeDelta = {200, 40};
+    auto* label = t->AddComponent<UILabel>();
+    label->text = "MMMM";
+    label->fontSize = 30;
+    const Image img = Render();
+    ExpectPixel(img, 100, 20, {1, 1, 0});
+    ExpectPixel(img, 100, 10, {0, 0, 1});
+    int white = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (img.At(x, y).r > 0.9f && img.At(x, y).g > 0.9f) ++white;
+    EXPECT_GT(white, 200) << "the glyphs cover part of the label's box";
+    const Vec2 measured = Fonts::Measure("MMMM", 30, false);
+    EXPECT_GT(measured.x, 80);
+    EXPECT_LT(measured.x, 120);
+}
+
+TEST(SdlBackend, DummyWindowRendersAndWritesAScreenshot) {
+    std::string error;
+    auto backend = SdlBackend::Create({}, error);
+    ASSERT_TRUE(backend) << error;
+    SdlBackend* window = backend.get();
+    const std::string path = ::testing::TempDir() + "/sdl-backend-test.png";
+    std::remove(path.c_str());
+    window->RequestScreenshot(path, 2);
+    Runtime runtime(std::move(backend));
+    runtime.CreateObject("Camera")->AddComponent<Camera>()->backgroundColor = Color(1, 0, 0);
+    runtime.Step(1.0f / 60);
+    EXPECT_FALSE(window->screenshotWritten());
+    runtime.Step(1.0f / 60);
+    ASSERT_TRUE(window->screenshotWritten());
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(s), 540);
+    EXPECT_EQ(cairo_image_surface_get_height(s), 960);
+    const uint32_t px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s))[0];
+    EXPECT_EQ(px, 0xffff0000u);
+    cairo_surface_destroy(s);
+    std::remove(path.c_str());
+}
+
+}  // namespace
