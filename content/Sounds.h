@@ -1,0 +1,23 @@
+#pragma once
+// The game's sounds and music, synthesised at start-up: every effect name the game
+// plays and the music tracks the pages name ("Menu", "Field").
+#include <string>
+#include <vector>
+
+#include "services/AudioAssistant.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Makes every clip into the AudioLibrary; later calls do nothing (the library is
+// shared by every runtime of the process).
+void RegisterSounds();
+
+// The names of every effect and every track made by RegisterSounds.
+const std::vector<std::string>& SoundNames();
+const std::vector<std::string>& TrackNames();
+
+// The audio service object of the game scene: an AudioAssistant with its music and
+// effects sources and the sound and track lists filled (sounds made if needed).
+engine::GameObject* CreateAudioAssistant(engine::GameObject* parent = nullptr);

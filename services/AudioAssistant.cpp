@@ -1,0 +1,165 @@
+#include "services/AudioAssistant.h"
+
+#include <algorithm>
+
+#include "engine/Object.h"
+#include "engine/SettingsStore.h"
+#include "profile/ProjectParameters.h"
+#include "screens/UIAssistant.h"
+
+namespace {
+constexpr const char* kMusicVolume = "Music Volume";
+constexpr const char* kSfxVolume = "SFX Volume";
+constexpr const char* kMute = "Mute";
+// The level a cross-fade runs between.
+constexpr float kFadeLevel = 0.3f;
+
+float FrameTime() {
+    return std::min(engine::Time::unscaledDeltaTime(), engine::Time::maximumDeltaTime());
+}
+}  // namespace
+
+engine::Handle<AudioAssistant> AudioAssistant::main;
+std::vector<std::string> AudioAssistant::mixBuffer;
+float AudioAssistant::mixBufferClearDelay = 0.05f;
+
+float AudioAssistant::musicVolume() {
+    auto& store = engine::SettingsStore::Current();
+    return store.HasKey(kMusicVolume) ? store.GetFloat(kMusicVolume) : 0.5f;
+}
+
+void AudioAssistant::SetMusicVolume(float v) {
+    engine::SettingsStore::Current().SetFloat(kMusicVolume, v);
+}
+
+float AudioAssistant::sfxVolume() {
+    auto& store = engine::SettingsStore::Current();
+    return store.HasKey(kSfxVolume) ? store.GetFloat(kSfxVolume) : 1.0f;
+}
+
+void AudioAssistant::SetSfxVolume(float v) {
+    engine::SettingsStore::Current().SetFloat(kSfxVolume, v);
+}
+
+float AudioAssistant::MusicCeiling() const {
+    return ProjectParameters::Values().music_volume_max;
+}
+
+void AudioAssistant::Awake() {
+    main = this;
+    const auto sources = gameObject().GetComponents<engine::AudioSource>();
+    music = sources.size() > 0 ? sources[0] : nullptr;
+    sfx = sources.size() > 1 ? sources[1] : nullptr;
+    if (music) music->loop = true;
+    SetMusicVolume(musicVolume());
+    SetSfxVolume(sfxVolume());
+    ChangeMusicVolume(musicVolume());
+    ChangeSFXVolume(sfxVolume());
+    StartRoutine(MixBufferRoutine());
+    mute = engine::SettingsStore::Current().GetInt(kMute, 0) == 1;
+    // A muted game is silent: the effects too, not only the music.
+    if (sfx) sfx->SetMute(mute);
+
+    UIAssistant::playSoundtrack = [](const std::string& track) {
+        if (main) main->PlayMusic(track);
+    };
+    UIAssistant::currentSoundtrack = []() -> std::string { return main ? main->currentTrack : ""; };
+}
+
+void AudioAssistant::OnDestroy() {
+    if (main == this) {
+        main = nullptr;
+        UIAssistant::playSoundtrack = nullptr;
+        UIAssistant::currentSoundtrack = nullptr;
+    }
+}
+
+void AudioAssistant::ChangeMusicVolume(float v) {
+    SetMusicVolume(v);
+    if (music) music->SetVolume(v * MusicCeiling());
+}
+
+void AudioAssistant::ChangeSFXVolume(float v) {
+    SetSfxVolume(v);
+    if (sfx) sfx->SetVolume(v);
+}
+
+Sound* AudioAssistant::GetSoundByName(const std::string& name) {
+    for (Sound& s : sounds)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void AudioAssistant::Shot(const std::string& name) {
+    AudioAssistant* self = main.get();
+    if (!self) return;
+    Sound* sound = self->GetSoundByName(name);
+    if (!sound || sound->clips.empty()) return;
+    if (std::find(mixBuffer.begin(), mixBuffer.end(), name) != mixBuffer.end()) return;
+    mixBuffer.push_back(name);
+    const int pick = self->random_.Range(0, static_cast<int>(sound->clips.size()));
+    if (self->sfx) self->sfx->PlayOneShot(sound->clips[pick], 1.0f);
+}
+
+void AudioAssistant::PlayMusic(const std::string& trackName) {
+    if (!trackName.empty()) currentTrack = trackName;
+    std::shared_ptr<const engine::AudioClip> clip;
+    for (const Sound& t : tracks)
+        if (t.name == trackName) {
+            if (!t.clips.empty())
+                clip = t.clips[random_.Range(0, static_cast<int>(t.clips.size()))];
+            break;
+        }
+    if (!gameObject().activeInHierarchy()) return;
+    // A new fade replaces one under way, or the two would fight over the volume.
+    fade_.Stop();
+    fade_ = StartRoutine(CrossFade(std::move(clip)));
+}
+
+void AudioAssistant::MuteButton() {
+    mute = !mute;
+    auto& store = engine::SettingsStore::Current();
+    store.SetInt(kMute, mute ? 1 : 0);
+    store.Save();
+    if (sfx) sfx->SetMute(mute);
+    PlayMusic(currentTrack);
+}
+
+engine::Routine AudioAssistant::MixBufferRoutine() {
+    float timer = 0;
+    for (;;) {
+        co_await engine::NextFrame();
+        timer += engine::Time::unscaledDeltaTime();
+        if (timer >= mixBufferClearDelay) {
+            mixBuffer.clear();
+            timer = 0;
+        }
+    }
+}
+
+engine::Routine AudioAssistant::CrossFade(std::shared_ptr<const engine::AudioClip> clip) {
+    if (!music) co_return;
+    if (music->clip) {
+        float level = kFadeLevel;
+        while (level > 0) {
+            music->SetVolume(level * musicVolume() * MusicCeiling());
+            co_await engine::NextFrame();
+            level -= FrameTime();
+        }
+        music->SetVolume(0);
+    }
+    const bool changed = music->clip != clip;
+    music->clip = clip;
+    if (!clip || mute) {
+        music->Stop();
+        co_return;
+    }
+    if (changed || !music->isPlaying()) music->Play();
+    float level = 0;
+    while (level < kFadeLevel) {
+        music->SetVolume(level * musicVolume() * MusicCeiling());
+        co_await engine::NextFrame();
+        level += FrameTime();
+    }
+    music->SetVolume(musicVolume() * MusicCeiling());
+}

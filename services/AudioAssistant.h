@@ -1,0 +1,65 @@
+#pragma once
+// The game's sound service: plays music tracks and sound effects by name with the
+// player's stored volumes and mute switch. Every part of the game plays a sound
+// with AudioAssistant::Shot("ChipHit"); pages change the music with PlayMusic.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Time.h"
+
+// A named sound: one of its clips is picked at random each time it plays.
+struct Sound {
+    std::string name;
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+};
+
+class AudioAssistant : public engine::Component {
+  public:
+    static engine::Handle<AudioAssistant> main;
+
+    // The first two audio sources of the object, taken when it wakes.
+    engine::AudioSource* music = nullptr;
+    engine::AudioSource* sfx = nullptr;
+    std::vector<Sound> tracks;
+    std::vector<Sound> sounds;
+    bool mute = false;
+    bool quiet_mode = false;
+    std::string currentTrack;
+
+    // Names played within the present mix-buffer window.
+    static std::vector<std::string> mixBuffer;
+    static float mixBufferClearDelay;
+
+    // The stored volumes ("Music Volume", default 0.5; "SFX Volume", default 1).
+    static float musicVolume();
+    static void SetMusicVolume(float v);
+    static float sfxVolume();
+    static void SetSfxVolume(float v);
+
+    void ChangeMusicVolume(float v);
+    void ChangeSFXVolume(float v);
+    // Plays one clip of the sound `name`, at most once per mix-buffer window.
+    static void Shot(const std::string& name);
+    void PlayMusic(const std::string& trackName);
+    void MuteButton();
+    Sound* GetSoundByName(const std::string& name);
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine MixBufferRoutine();
+    engine::Routine CrossFade(std::shared_ptr<const engine::AudioClip> clip);
+    float MusicCeiling() const;
+
+    engine::RoutineRef fade_;
+    // Sound choices draw on their own numbers, so playing sounds never changes the
+    // game's random sequence (a replay plays the same with and without sound).
+    engine::RandomSource random_{0x5eed};
+};

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/AudioDevice.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/Synth.h"
+#include "engine/platform/SdlAudio.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::shared_ptr<const AudioClip> Clip(const std::string& name, float seconds) {
+    return std::make_shared<const AudioClip>(
+        name, std::vector<float>(static_cast<size_t>(seconds * AudioClip::kSampleRate), 0.1f));
+}
+
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        device = &Audio::UseNullDevice();
+        runtime = std::make_unique<Runtime>();
+        source = runtime->CreateObject("Speaker")->AddComponent<AudioSource>();
+    }
+    void TearDown() override {
+        runtime.reset();
+        Audio::SetDevice(nullptr);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->Step(kFrame);
+    }
+    NullAudioDevice* device = nullptr;
+    std::unique_ptr<Runtime> runtime;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, OneShotsAreRecordedWithTheSourceVolumeTimesTheirScale) {
+    source->SetVolume(0.5f);
+    source->PlayOneShot(Clip("Pop", 0.2f), 0.6f);
+    source->PlayOneShot(Clip("Boom", 0.2f));
+    source->PlayOneShot(std::shared_ptr<const AudioClip>());
+    source->PlayOneShot("NotInTheLibrary");
+    ASSERT_EQ(device->played().size(), 2u);
+    EXPECT_EQ(device->played()[0].clip, "Pop");
+    EXPECT_FLOAT_EQ(device->played()[0].volume, 0.3f);
+    EXPECT_FLOAT_EQ(device->played()[1].volume, 0.5f);
+    EXPECT_FALSE(device->played()[0].loop);
+}
+
+TEST_F(AudioSourceTest, MuteAndVolumeReachWhatIsAlreadyPlaying) {
+    source->clip = Clip("Theme", 10);
+    source->loop = true;
+    source->Play();
+    source->PlayOneShot(Clip("Pop", 1), 0.5f);
+    const int theme = device->played()[0].voice, pop = device->played()[1].voice;
+    source->SetMute(true);
+    EXPECT_FLOAT_EQ(device->VolumeOf(theme), 0);
+    EXPECT_FLOAT_EQ(device->VolumeOf(pop), 0);
+    source->SetMute(false);
+    source->SetVolume(0.8f);
+    EXPECT_FLOAT_EQ(device->VolumeOf(theme), 0.8f);
+    EXPECT_FLOAT_EQ(device->VolumeOf(pop), 0.4f);
+    source->SetVolume(7);
+    EXPECT_FLOAT_EQ(source->volume(), 1);
+}
+
+TEST_F(AudioSourceTest, AClipPlaysForItsLengthALoopUntilStoppedAndNothingOutlivesTheSource) {
+    source->clip = Clip("Sting", 0.5f);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    Frames(20);
+    EXPECT_TRUE(source->isPlaying());
+    Frames(20);
+    EXPECT_FALSE(source->isPlaying());
+
+    source->loop = true;
+    source->Play();
+    Frames(120);
+    EXPECT_TRUE(source->isPlaying());
+    source->gameObject().SetActive(false);  // a disabled source falls silent
+    EXPECT_FALSE(source->isPlaying());
+    source->gameObject().SetActive(true);
+    source->Play();
+    source->PlayOneShot(Clip("Pop", 5));
+    source->gameObject().Destroy();
+    Frames(1);
+    EXPECT_TRUE(device->Playing().empty());
+}
+
+TEST(AudioClipTest, SamplesAndFramesOfMonoStereoAndInt16) {
+    const AudioClip stereo("S", std::vector<float>(44100 * 2 + 1, 0.25f), 2);
+    EXPECT_EQ(stereo.frames(), 44100);
+    EXPECT_FLOAT_EQ(stereo.length(), 1.0f);
+    const AudioClip pcm = AudioClip::FromInt16("I", {0, 16384, -32768, 32767});
+    EXPECT_FLOAT_EQ(pcm.samples[1], 0.5f);
+    EXPECT_FLOAT_EQ(pcm.samples[2], -1.0f);
+    EXPECT_FLOAT_EQ(pcm.Peak(), 1.0f);
+}
+
+TEST(SynthTest, EnvelopeRisesHoldsAndReleasesToSilence) {
+    const Envelope e{0.1f, 0.1f, 0.5f, 0.2f};
+    struct Case {
+        float t, hold, level;
+    };
+    const Case cases[] = {{-1, 1, 0},        {0, 1, 0},           {0.05f, 1, 0.5f},  {0.1f, 1, 1},
+                          {0.15f, 1, 0.75f}, {0.5f, 1, 0.5f},     {1.1f, 1, 0.125f}, {1.2f, 1, 0},
+                          {5, 1, 0},         {0.05f, 0.05f, 0.5f}};
+    for (const Case& c : cases) EXPECT_NEAR(e.Level(c.t, c.hold), c.level, 1e-5f) << c.t;
+}
+
+TEST(SynthTest, EveryWaveStaysBoundedAndBuffersHaveTheirLength) {
+    for (Wave w : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw, Wave::Noise}) {
+        SynthBuffer b(0.5f, 2);
+        Tone t;
+        t.wave = w;
+        t.frequency = 3000;
+        t.frequencyEnd = 80;
+        t.volume = 1;
+        t.detune = 12;
+        t.vibratoHz = 6;
+        t.vibratoDepth = 1;
+        t.lowpass = 8000;
+        t.lowpassEnd = 500;
+        t.highpass = 100;
+        t.duration = 2;  // longer than the buffer: cut at the end
+        b.Chord({220, 277, 330, 440}, t);
+        b.Echo(0.1f, 0.8f, 1);
+        EXPECT_EQ(b.frames(), 22050);
+        EXPECT_GT(b.Peak(), 0.05f) << static_cast<int>(w);
+        b.Limit(0.8f);
+        EXPECT_LE(b.Peak(), 1.0f) << static_cast<int>(w);
+        b.Normalize(0.7f);
+        EXPECT_NEAR(b.Peak(), 0.7f, 1e-5f);
+        const AudioClip c = b.ToClip("x");
+        EXPECT_EQ(c.channels, 2);
+        EXPECT_EQ(c.frames(), 22050);
+        for (float s : c.samples) ASSERT_LE(std::fabs(s), 1.0f);
+    }
+}
+
+TEST(SynthTest, ALoopIsSeamlessAndRendersTheSameEveryTime) {
+    Sequencer s(120, 16);  // one bar of sixteenths: 2 s
+    EXPECT_FLOAT_EQ(s.seconds(), 2.0f);
+    Tone t;
+    t.wave = Wave::Triangle;
+    t.envelope.release = 0.5f;
+    s.Note(15, 1, 69, t);  // rings on past the end of the loop
+    Tone hit;
+    hit.wave = Wave::Noise;
+    hit.duration = 0.05f;
+    s.Hit(4, hit);
+    const AudioClip a = s.Render("Loop");
+    const AudioClip b = s.Render("Loop");
+    EXPECT_EQ(a.samples, b.samples);
+    EXPECT_EQ(a.frames(), 88200);
+    EXPECT_NEAR(a.Peak(), 0.7f, 1e-5f);
+    // The tail of the last note sounds at the start of the loop.
+    float head = 0;
+    for (int f = 0; f < 4410; ++f) head = std::max(head, std::fabs(a.samples[2 * f]));
+    EXPECT_GT(head, 0.01f);
+}
+
+// With the dummy driver SDL opens a device that discards its output; with a driver
+// that does not exist the game runs silent and says so once.
+TEST(SdlAudioTest, OpensTheDummyDriverAndFallsBackToSilence) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    std::vector<LogLine> lines;
+    const int sink = Log::AddSink([&](const LogLine& l) {
+        if (l.category == "Audio") lines.push_back(l);
+    });
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        auto device = platform::OpenSdlAudio();
+        if (device->available()) {
+            const int voice = device->Play(Clip("Pop", 0.5f), 0.5f, false);
+            EXPECT_NE(voice, 0);
+            EXPECT_TRUE(device->IsPlaying(voice));
+            device->Stop(voice);
+            EXPECT_FALSE(device->IsPlaying(voice));
+        }
+    }
+    lines.clear();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        auto device = platform::OpenSdlAudio();
+        EXPECT_FALSE(device->available());
+        EXPECT_EQ(device->Play(Clip("Pop", 0.5f), 1, false) != 0, true);  // a silent record
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    }
+    Log::RemoveSink(sink);
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
