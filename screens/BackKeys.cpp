@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UIButton.h"
 #include "screens/UIAssistant.h"
 
 std::function<bool()> BackKeyHooks::isShowingDialogConfirm;
@@ -100,4 +101,9 @@ void BackButtonMenuBar::OnClick() {
     if (!interactable_ || !UIAssistant::main) return;
     // The bar hides its own back button when it leads to the main menu.
     ApplyBackStep(StepFor(UIAssistant::main->GetCurrentPage()), btnSetting.get(), &gameObject());
+}
+
+void QuitButton::Update() {
+    if (!BackKeyPressed(*this)) return;
+    if (auto* button = gameObject().GetComponent<engine::UIButton>()) button->Click();
 }

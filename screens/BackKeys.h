@@ -76,6 +76,12 @@ class BackButtonMenuBar : public engine::Component {
     bool interactable_ = true;
 };
 
+// On a dialog's close button: the back key presses the button.
+class QuitButton : public engine::Component {
+  protected:
+    void Update() override;
+};
+
 // Carries out a step on the page manager and the menu bar buttons.
 void ApplyBackStep(const BackStep& step, engine::GameObject* btnSetting,
                    engine::GameObject* btnBack);

@@ -2,11 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UIButton.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
@@ -87,23 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, MenuBarBackTable,
                                            BarCase("MainMenu", "", false, false),
                                            BarCase("Rank", "", false, false)));
 
-// A headless backend that presses the keys it is told to at the next frame's poll:
-// the runtime clears last frame's key edges before it polls, so a key pressed on
-// Input between frames would never be seen.
-class KeyBackend : public HeadlessBackend {
-  public:
-    std::vector<Key> pressNext;
-    std::vector<Key> releaseNext;
-    void PollInput(Input& input) override {
-        for (Key k : std::exchange(pressNext, {})) input.PressKey(k);
-        for (Key k : std::exchange(releaseNext, {})) input.ReleaseKey(k);
-    }
-};
-
 // A scene with plain pages of the names the back keys know, and both back keys.
 struct BackKeyScene : ::testing::Test {
-    KeyBackend* keys = new KeyBackend;
-    Runtime runtime{std::unique_ptr<Backend>(keys)};
+    HeadlessBackend* backend = new HeadlessBackend;
+    Runtime runtime{std::unique_ptr<Backend>(backend)};
     UIAssistant* ui = nullptr;
     GameObject* btnSetting = nullptr;
     GameObject* btnBack = nullptr;
@@ -137,9 +123,9 @@ struct BackKeyScene : ::testing::Test {
         BackKeyHooks::bannerShow = nullptr;
     }
     void PressBack() {
-        keys->pressNext.push_back(Key::Escape);
+        backend->QueueInput([](Input& in) { in.PressKey(Key::Escape); });
         runtime.Step(1.0f / 60);
-        keys->releaseNext.push_back(Key::Escape);
+        backend->QueueInput([](Input& in) { in.ReleaseKey(Key::Escape); });
         runtime.Step(1.0f / 60);
     }
 };
@@ -203,6 +189,21 @@ TEST_F(BackKeyScene, TheMenuBarBackButtonIgnoresClicksForHalfASecondAfterEnablin
     EXPECT_EQ(ui->GetCurrentPage(), "MainMenu");
     EXPECT_TRUE(btnSetting->activeSelf());
     EXPECT_FALSE(btnBack->activeSelf()) << "the bar hides its own back button";
+}
+
+TEST_F(BackKeyScene, TheBackKeyPressesTheCloseButtonOfAnOpenDialog) {
+    GameObject* dialog = runtime.CreateObject("Dialog");
+    GameObject* close = runtime.CreateObject("Close", dialog);
+    auto* button = close->AddComponent<UIButton>();
+    close->AddComponent<QuitButton>();
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    runtime.Step(1.0f / 60);
+    PressBack();
+    EXPECT_EQ(clicks, 1);
+    dialog->SetActive(false);
+    PressBack();
+    EXPECT_EQ(clicks, 1) << "a closed dialog does not answer";
 }
 
 }  // namespace
