@@ -315,6 +315,14 @@ void BombSounds() {
         b.Add(Sweep(Wave::Sine, NoteHz(G5), NoteHz(D6), 0.06f, 0.4f), 0.3f);
         Put("LadybirdCreate", b, 0.42f);
     }
+    // "LadybirdCrush": a landing thump and a falling chirp.
+    {
+        SynthBuffer b(0.4f);
+        b.Add(Sweep(Wave::Sine, 220, 70, 0.15f, 0.7f));
+        b.Add(Noise(0.06f, 0.3f, 3000));
+        b.Add(Sweep(Wave::Sine, NoteHz(D6), NoteHz(G5), 0.08f, 0.35f), 0.06f);
+        Put("LadybirdCrush", b, 0.5f);
+    }
 }
 
 // A soft square lead for jingles.
@@ -591,6 +599,7 @@ const std::vector<std::string>& SoundNames() {
         "RainbowHeartCreate",
         "RainbowHeartCrush",
         "LadybirdCreate",
+        "LadybirdCrush",
         "YouWin",
         "YouLose",
         "NoMoreMoves",

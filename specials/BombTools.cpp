@@ -12,6 +12,7 @@
 #include "engine/Animation.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 
 namespace BombTools {
