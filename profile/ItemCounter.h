@@ -10,7 +10,7 @@
 #include "engine/Handle.h"
 
 namespace engine {
-class Text;
+class UILabel;
 }
 
 class ItemCounter : public engine::Component {
@@ -21,7 +21,8 @@ class ItemCounter : public engine::Component {
     // The count of `itemID` in the loaded profile; 0 while none is loaded.
     static int Count(const std::string& itemID);
 
-    engine::Handle<engine::Text> label;
+    // Found on the same object when the counter wakes, unless set before.
+    engine::Handle<engine::UILabel> label;
     std::string itemID;
 
     // Writes the count, or "0" while no profile is loaded; nothing once the label is gone.
@@ -29,6 +30,7 @@ class ItemCounter : public engine::Component {
 
   protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
