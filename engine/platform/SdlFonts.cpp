@@ -18,9 +18,20 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Fonts stay open for the run and close when the program ends.
+struct FontTable {
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    ~FontTable() {
+        for (auto& [key, font] : fonts)
+            if (font) TTF_CloseFont(font);
+        fonts.clear();
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 std::map<std::pair<int, bool>, TTF_Font*>& Opened() {
-    static std::map<std::pair<int, bool>, TTF_Font*> fonts;
-    return fonts;
+    static FontTable table;
+    return table.fonts;
 }
 
 class TtfProvider : public FontProvider {

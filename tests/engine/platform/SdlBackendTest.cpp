@@ -60,6 +60,31 @@ TEST_F(RenderFixture, HalfTransparentSpriteBlendsWithStraightAlpha) {
     ExpectPixel(img, 150, 50, {0, 0, 1});
 }
 
+TEST_F(RenderFixture, ATurnIsCounterClockwiseAndAFlipMirrors) {
+    // Red on the right half of the picture: a quarter turn counter-clockwise brings it up.
+    SpriteLibrary::Register(
+        "Test_RightRed",
+        [](cairo_t* cr, int w, int h) {
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_rectangle(cr, w / 2.0, 0, w / 2.0, h);
+            cairo_fill(cr);
+        },
+        {100, 100}, 100);
+    GameObject* turned = runtime.CreateObject("Turned");
+    turned->localPosition = {-0.5f, 0};
+    turned->localRotation = 90;
+    turned->AddComponent<SpriteRenderer>()->sprite = "Test_RightRed";
+    GameObject* flipped = runtime.CreateObject("Flipped");
+    flipped->localPosition = {0.5f, 0};
+    flipped->AddComponent<SpriteRenderer>()->flipX = true;
+    flipped->GetComponent<SpriteRenderer>()->sprite = "Test_RightRed";
+    const Image img = Render();
+    ExpectPixel(img, 50, 80, {1, 0, 0});
+    ExpectPixel(img, 50, 20, {0, 0, 1});
+    ExpectPixel(img, 120, 50, {1, 0, 0});
+    ExpectPixel(img, 180, 50, {0, 0, 1});
+}
+
 TEST_F(RenderFixture, TintTurnAndUiClipReachThePixels) {
     GameObject* o = runtime.CreateObject("Bar");
     o->localPosition = {0.5f, 0};
