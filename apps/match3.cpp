@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
 
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
         backend = std::move(sdl);
     }
     InstallTtfFonts();
+    // The player's save: one SQLite file in the data folder (after --data-dir), opened
+    // before any scene wakes so the profile reads the real record.
+    SettingsStore::SetCurrent(SettingsStore::OpenFile(DataDirectory()));
 
     Runtime runtime(std::move(backend), seed);
     runtime.LoadSceneNow("Loader");
@@ -152,6 +156,8 @@ int main(int argc, char** argv) {
         }
         runtime.Step(dt);
     }
+    // Keys changed since the last flush (volumes, prompts) reach the disk on quit.
+    SettingsStore::Current().Save();
     if (window && !settings.screenshot.empty() && !window->screenshotWritten()) {
         std::cerr << "match3: the screenshot was not written\n";
         return 1;

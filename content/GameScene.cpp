@@ -11,6 +11,8 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/ui/UI.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/ProjectParameters.h"
 
 namespace content {
 namespace {
@@ -113,6 +115,10 @@ void BuildGameScene(Runtime& runtime) {
     RegisterArt();
     CreateSceneCamera(runtime);
     CreateBackdrop(runtime);
+    // The tuning values and the player's record, loaded from the save when it starts.
+    GameObject* profile = runtime.CreateObject("Profile");
+    profile->AddComponent<ProjectParameters>();
+    profile->AddComponent<ProfileAssistant>();
 
     // Placeholder gems until the board takes the stage.
     const char* names[] = {"Gem_Red", "Gem_Green", "Gem_Blue", "Gem_Yellow", "Gem_Purple"};
