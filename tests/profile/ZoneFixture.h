@@ -30,6 +30,15 @@ class ZoneGuard {
     std::optional<std::string> old_;
 };
 
+// Berlin: one hour east of UTC in winter, two in summer; clocks change on the last
+// Sundays of March and October.
 struct BerlinTest : ::testing::Test {
     ZoneGuard zone{"Europe/Berlin"};
+    void SetUp() override {
+        // 2021-01-15 12:00 UTC. Without the zone files the C library silently uses UTC.
+        time_t noon = 1610712000;
+        struct tm local {};
+        localtime_r(&noon, &local);
+        ASSERT_EQ(local.tm_hour, 13) << "Europe/Berlin is not known here: install tzdata";
+    }
 };
