@@ -1,6 +1,8 @@
 #include "engine/Fonts.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -8,6 +10,12 @@ namespace {
 std::unique_ptr<FontProvider>& Provider() {
     static std::unique_ptr<FontProvider> provider;
     return provider;
+}
+
+// Labels measure the same lines every frame: keep the answers (cleared when full).
+std::unordered_map<std::string, Vec2>& Measured() {
+    static std::unordered_map<std::string, Vec2> cache;
+    return cache;
 }
 
 int CodepointCount(std::string_view s) {
@@ -28,6 +36,7 @@ int VerticalOf(TextAnchor a) {
 
 void Fonts::SetProvider(std::unique_ptr<FontProvider> provider) {
     Provider() = std::move(provider);
+    Measured().clear();
 }
 bool Fonts::HasRealFonts() {
     return Provider() != nullptr;
@@ -35,7 +44,19 @@ bool Fonts::HasRealFonts() {
 
 Vec2 Fonts::Measure(std::string_view text, int px, bool bold) {
     if (px <= 0) return {};
-    if (Provider()) return Provider()->Measure(text, px, bold);
+    if (Provider()) {
+        std::string key;
+        key.reserve(text.size() + 8);
+        key += std::to_string(px);
+        key += bold ? 'b' : 'r';
+        key += text;
+        auto& cache = Measured();
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        if (cache.size() > 8192) cache.clear();
+        const Vec2 size = Provider()->Measure(text, px, bold);
+        cache.emplace(std::move(key), size);
+        return size;
+    }
     // DejaVu Sans averages a little over half an em per glyph.
     const float perGlyph = px * (bold ? 0.62f : 0.56f);
     return {std::ceil(CodepointCount(text) * perGlyph), LineHeight(px, bold)};

@@ -208,11 +208,11 @@ Vec2 SpriteLibrary::TextureSizeFor(Vec2 pixels) {
     const float w = std::max(1.0f, std::fabs(pixels.x)), h = std::max(1.0f, std::fabs(pixels.y));
     const float longest = std::max(w, h);
     // Ladder 8, 10, 12, 14, 16, 20, 24, 28, 32, 40, ... capped at 4096.
-    float step = 8;
     float size = 8;
-    while (size < longest && size < 4096) {
-        size += step / 4;
-        if (size >= step * 2) step *= 2;
+    if (longest > 8) {
+        const float base = 8 * std::exp2(std::floor(std::log2(longest / 8)));
+        const float step = base / 4;
+        size = base + std::ceil((longest - base) / step - 1e-4f) * step;
     }
     size = std::min(size, 4096.0f);
     const float k = size / longest;
