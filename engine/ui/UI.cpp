@@ -72,7 +72,7 @@ std::vector<UIElement*> UI::RaycastAll(Vec2 screen) {
             if (v.clipped && !v.clip.Contains(screen)) return;
             bool inside = false, tested = false;
             for (UIElement* e : v.object->GetComponents<UIElement>()) {
-                if (!e->raycastTarget || !e->enabled()) continue;
+                if (!e->raycastTarget || !e->enabled() || e->IsDestroying()) continue;
                 if (!tested) {
                     inside = v.rect.Contains(v.toScreen.Inverse().Apply(screen));
                     tested = true;
