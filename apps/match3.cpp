@@ -9,10 +9,12 @@
 
 #include "content/Content.h"
 #include "engine/AppOptions.h"
+#include "engine/AudioDevice.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
 
@@ -143,6 +145,11 @@ int main(int argc, char** argv) {
     SettingsStore::SetCurrent(SettingsStore::OpenFile(DataDirectory()));
 
     Runtime runtime(std::move(backend), seed);
+    // Sound plays in the window only; the mixer closes before the window does.
+    if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
+    struct CloseAudio {
+        ~CloseAudio() { Audio::SetDevice(nullptr); }
+    } closeAudio;
     runtime.LoadSceneNow("Loader");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

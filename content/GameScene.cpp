@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/Sounds.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -119,6 +120,7 @@ void BuildGameScene(Runtime& runtime) {
     GameObject* profile = runtime.CreateObject("Profile");
     profile->AddComponent<ProjectParameters>();
     profile->AddComponent<ProfileAssistant>();
+    CreateAudioAssistant();
 
     // Placeholder gems until the board takes the stage.
     const char* names[] = {"Gem_Red", "Gem_Green", "Gem_Blue", "Gem_Yellow", "Gem_Purple"};

@@ -8,6 +8,8 @@
 #include "engine/Runtime.h"
 #include "engine/Synth.h"
 
+namespace content {
+
 using engine::AudioLibrary;
 using engine::Envelope;
 using engine::NoteHz;
@@ -647,3 +649,5 @@ engine::GameObject* CreateAudioAssistant(engine::GameObject* parent) {
     o->SetActive(true);
     return o;
 }
+
+}  // namespace content

@@ -10,6 +10,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace content {
+
 // Makes every clip into the AudioLibrary; later calls do nothing (the library is
 // shared by every runtime of the process).
 void RegisterSounds();
@@ -21,3 +23,5 @@ const std::vector<std::string>& TrackNames();
 // The audio service object of the game scene: an AudioAssistant with its music and
 // effects sources and the sound and track lists filled (sounds made if needed).
 engine::GameObject* CreateAudioAssistant(engine::GameObject* parent = nullptr);
+
+}  // namespace content

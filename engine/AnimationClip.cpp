@@ -72,13 +72,15 @@ KeyValue AnimationTrack::Evaluate(float time) const {
     const float s = (time - a.time) / h;
     KeyValue out;
     if (interpolation == Interpolation::Linear) {
-        for (int c = 0; c < 4; ++c) out[c] = a.value[c] + (b.value[c] - a.value[c]) * s;
+        for (int c = 0; c < 4; ++c)
+            if (mask & (1u << c)) out[c] = a.value[c] + (b.value[c] - a.value[c]) * s;
         return out;
     }
     const float s2 = s * s, s3 = s2 * s;
     const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s;
     const float h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
     for (int c = 0; c < 4; ++c) {
+        if (!(mask & (1u << c))) continue;
         const float m0 = SmoothSlope(keys, i0, c), m1 = SmoothSlope(keys, i1, c);
         out[c] = h00 * a.value[c] + h10 * h * m0 + h01 * b.value[c] + h11 * h * m1;
     }

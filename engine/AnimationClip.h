@@ -66,6 +66,7 @@ struct AnimationTrack {
     unsigned mask = 0xF;
     std::vector<AnimationKey> keys;  // sorted by time
 
+    // The value at `time`; components outside the mask are left at 0.
     KeyValue Evaluate(float time) const;
 };
 

@@ -11,6 +11,8 @@
 #include "engine/SettingsStore.h"
 
 using namespace engine;
+using content::CreateAudioAssistant;
+using content::RegisterSounds;
 
 namespace {
 
