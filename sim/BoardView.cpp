@@ -87,7 +87,8 @@ std::string LegendText() {
            "     h HLineBomb  v VLineBomb  x CrossBomb  b SimpleBomb  c ColorBomb\n"
            "     u UltraColorBomb  r RainbowHeart  g BigBomb  l Ladybird\n"
            "  @ Stone  $ Sugar  % Honey  & Lucky  ? unknown kind\n"
-           "  markers: #n Block level n, |n Branch, !n Weed, ~n jelly layers, ^a Jam A, ^b Jam B\n"
+           "  markers: #n Block, |n Branch, !n Weed at level n (n+1 hits to go), ~n jelly layers,\n"
+           "           ^a Jam A, ^b Jam B\n"
            "  rows: top row (highest y) first; x grows to the right\n";
 }
 

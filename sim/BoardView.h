@@ -10,7 +10,7 @@
 //     h HLineBomb  v VLineBomb  x CrossBomb  b SimpleBomb  c ColorBomb
 //     u UltraColorBomb  r RainbowHeart  g BigBomb  l Ladybird
 //   @ Stone  $ Sugar  % Honey  & Lucky  ? a kind this list does not know
-//   markers: #n Block of level n, |n Branch, !n Weed, ~n jelly of n layers,
+//   markers: #n Block, |n Branch, !n Weed at level n (n+1 hits to go), ~n jelly of n layers,
 //            ^a Jam A, ^b Jam B
 // Columns are padded to the widest token so the board reads as a grid.
 #include <string>

@@ -1,0 +1,332 @@
+#include "sim/HeadlessGame.h"
+
+#include <algorithm>
+
+#include "board/Blockers.h"
+#include "board/Chip.h"
+#include "board/FieldAssistant.h"
+#include "board/IBlock.h"
+#include "board/IChipLogic.h"
+#include "board/Jam.h"
+#include "board/Jelly.h"
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "board/SlotTeleport.h"
+#include "engine/Backend.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/UIAssistant.h"
+#include "session/SessionAssistant.h"
+#include "sim/GameScene.h"
+
+namespace sim {
+
+namespace {
+
+SessionAssistant* Session() {
+    return SessionAssistant::main.get();
+}
+
+const char* SideName(Side s) {
+    switch (s) {
+        case Side::Null:
+            return "Null";
+        case Side::Top:
+            return "Top";
+        case Side::Bottom:
+            return "Bottom";
+        case Side::Right:
+            return "Right";
+        case Side::Left:
+            return "Left";
+        case Side::TopRight:
+            return "TopRight";
+        case Side::TopLeft:
+            return "TopLeft";
+        case Side::BottomRight:
+            return "BottomRight";
+        case Side::BottomLeft:
+            return "BottomLeft";
+    }
+    return "?";
+}
+
+std::string KindOf(const Chip* c) {
+    if (const IChipLogic* logic = c->logic.get()) return logic->GetChipType();
+    return c->chipType;
+}
+
+std::string BlockType(const IBlock* b) {
+    if (dynamic_cast<const Block*>(b)) return "Block";
+    if (dynamic_cast<const Branch*>(b)) return "Branch";
+    if (dynamic_cast<const Weed*>(b)) return "Weed";
+    return "Blocker";
+}
+
+std::string CurrentPage() {
+    return UIAssistant::main ? UIAssistant::main->GetCurrentPage() : std::string();
+}
+
+bool IsResultPage(const std::string& page) {
+    return page == "YouWin" || page == "YouWinBestScore" || page == "YouLose";
+}
+
+bool BoardExists() {
+    return static_cast<bool>(Slot::folder);
+}
+
+}  // namespace
+
+bool HeadlessGame::HasSwaps() {
+    return false;
+}
+bool HeadlessGame::HasMoveSearch() {
+    return false;
+}
+std::vector<Candidate> HeadlessGame::Moves() const {
+    return {};
+}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameStartError* error) {
+    std::unique_ptr<HeadlessGame> game(new HeadlessGame());
+    game->setup_ = setup;
+    // Every game starts from a fresh save in memory: the same seed gives the same game
+    // whatever was played before on this machine.
+    engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());
+    ResetGameStatics();
+    game->runtime_ =
+        std::make_unique<engine::Runtime>(std::make_unique<engine::HeadlessBackend>(), setup.seed);
+    BuildGameScene(*game->runtime_);
+
+    std::shared_ptr<LevelProfile> profile;
+    if (!setup.levelFile.empty()) {
+        std::vector<std::string> kinds;
+        if (const SessionAssistant* s = Session())
+            for (const auto& row : s->chipInfos) kinds.push_back(row.name);
+        std::string why;
+        profile = LevelFiles::Read(setup.levelFile, kinds, &why);
+        if (!profile) {
+            if (error) *error = {2, why};
+            return nullptr;
+        }
+    } else {
+        const auto it = Level::all.find(setup.level);
+        if (it == Level::all.end() || !it->second) {
+            if (error)
+                *error = {2, "there is no level " + std::to_string(setup.level) + " (" +
+                                 std::to_string(Level::all.size()) + " levels are registered)"};
+            return nullptr;
+        }
+    }
+    if (!FieldAssistant::main) {
+        if (error) *error = {1, "the game scene has no board builder"};
+        return nullptr;
+    }
+    if (!profile && ProfileAssistant::main) {
+        Level::RunLevel(setup.level);
+    } else {
+        // A level file takes the place of a registered level; without the player's
+        // profile in the scene there are no lives to check. Either way this is the
+        // start Level::RunLevel makes once the description is chosen.
+        LevelProfile::main = profile ? profile : Level::all[setup.level];
+        FieldAssistant::main->StartLevel();
+    }
+    return game;
+}
+
+HeadlessGame::~HeadlessGame() {
+    runtime_.reset();
+    ResetGameStatics();
+}
+
+void HeadlessGame::Step() {
+    runtime_->Step(kFrameSeconds);
+    AfterFrame();
+}
+
+void HeadlessGame::StepFrames(uint64_t frames) {
+    for (uint64_t i = 0; i < frames; ++i) Step();
+}
+
+void HeadlessGame::AfterFrame() {
+    SessionAssistant* s = Session();
+    if (!s) return;
+    if (s->isPlaying && !sessionStarted_) {
+        sessionStarted_ = true;
+        playStart_ = runtime_->time();
+    }
+    // A shuffle holds the board (isPlaying false) and gives it back.
+    if (sessionStarted_ && s->isPlaying && !wasPlaying_ && !Decided() && !playEnd_) ++shuffles_;
+    wasPlaying_ = s->isPlaying;
+    if (sessionStarted_ && !decidedMoves_ && Decided()) decidedMoves_ = s->swapEvent;
+    if (sessionStarted_ && !playEnd_ && IsOver()) playEnd_ = runtime_->time();
+
+    calm_.Observe(Signals(), runtime_->deltaTime());
+}
+
+CalmSignals HeadlessGame::Signals() const {
+    CalmSignals out;
+    const SessionAssistant* s = Session();
+    if (!s) return out;
+    out.canIWait = s->CanIWait();
+    out.eventCount = s->eventCount;
+    out.matchCount = s->matchCount;
+    out.lastMovementId = s->lastMovementId;
+    out.score = s->score;
+    // Counting destroying chips walks the scene; only needed when all else is quiet.
+    if (out.canIWait)
+        for (const Chip* c : runtime_->FindObjectsOfType<Chip>())
+            if (c->destroying) ++out.destroying;
+    return out;
+}
+
+WaitResult HeadlessGame::RunUntilCalm(double maxSeconds) {
+    const double until = runtime_->time() + maxSeconds;
+    while (!calm_.IsCalm()) {
+        if (IsOver()) return WaitResult::Over;
+        if (runtime_->time() >= until) return WaitResult::Timeout;
+        Step();
+    }
+    return WaitResult::Calm;
+}
+
+bool HeadlessGame::RequestSwap(const CellSwap& swap) {
+    (void)swap;
+    return false;
+}
+
+bool HeadlessGame::IsOver() const {
+    const SessionAssistant* s = Session();
+    if (!s || !sessionStarted_) return false;
+    const std::string page = CurrentPage();
+    if (!page.empty()) return IsResultPage(page);
+    return !s->isPlaying && Decided() && !BoardExists();
+}
+
+bool HeadlessGame::Won() const {
+    const SessionAssistant* s = Session();
+    return s && s->reachedTheTarget && IsOver() && CurrentPage() != "YouLose";
+}
+
+bool HeadlessGame::Decided() const {
+    const SessionAssistant* s = Session();
+    return s && (s->targetRoutineIsOver || s->limitationRoutineIsOver);
+}
+
+int HeadlessGame::movesUsed() const {
+    if (decidedMoves_) return *decidedMoves_;
+    const SessionAssistant* s = Session();
+    return s ? s->swapEvent : 0;
+}
+
+int HeadlessGame::score() const {
+    const SessionAssistant* s = Session();
+    return s ? s->score : 0;
+}
+
+int HeadlessGame::stars() const {
+    const SessionAssistant* s = Session();
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!s) return 0;
+    // The score bar raises `stars` as it shows the score; without it on screen the
+    // thresholds say the same.
+    int byScore = 0;
+    if (level) {
+        if (s->score >= level->firstStarScore) byScore = 1;
+        if (s->score >= level->secondStarScore) byScore = 2;
+        if (s->score >= level->thirdStarScore) byScore = 3;
+    }
+    return std::max(s->stars, byScore);
+}
+
+uint64_t HeadlessGame::frame() const {
+    return runtime_->frameCount();
+}
+double HeadlessGame::gameTime() const {
+    return runtime_->time();
+}
+
+double HeadlessGame::playSeconds() const {
+    if (!sessionStarted_) return 0;
+    return (playEnd_ ? *playEnd_ : runtime_->time()) - playStart_;
+}
+
+BoardView HeadlessGame::Capture() const {
+    BoardView v;
+    v.level = setup_.levelFile.empty() ? setup_.level : 0;
+    v.frame = runtime_->frameCount();
+    v.gameTime = runtime_->time();
+    const LevelProfile* level = LevelProfile::main.get();
+    const FieldAssistant* fa = FieldAssistant::main.get();
+    if (fa && fa->field) {
+        v.width = fa->field->width;
+        v.height = fa->field->height;
+    } else if (level) {
+        v.width = level->width;
+        v.height = level->height;
+    }
+    v.cells.resize(static_cast<size_t>(v.width) * v.height);
+    for (int y = 0; y < v.height; ++y)
+        for (int x = 0; x < v.width; ++x) {
+            CellView& c = v.cells[static_cast<size_t>(y) * v.width + x];
+            c.x = x;
+            c.y = y;
+        }
+    if (BoardExists())
+        for (const auto& entry : Slot::all) {
+            const Slot* slot = entry.second.get();
+            if (!slot) continue;
+            const int x = slot->coord.x, y = slot->coord.y;
+            if (x < 0 || y < 0 || x >= v.width || y >= v.height) continue;
+            CellView& c = v.cells[static_cast<size_t>(y) * v.width + x];
+            c.slot = true;
+            if (const Chip* chip = slot->chip()) {
+                c.chip = KindOf(chip);
+                c.colorId = chip->id;
+                const SessionAssistant* s = Session();
+                const auto* info = s ? s->FindChipInfo(c.chip) : nullptr;
+                c.chipColored = info ? info->color : chip->IsColored();
+            }
+            if (const IBlock* b = slot->block.get()) {
+                c.block = BlockType(b);
+                c.blockLevel = b->level;
+            }
+            if (const Jelly* j = slot->jelly.get()) c.jelly = j->level;
+            c.jam = Jam::GetType(slot);
+            c.generator = slot->generator;
+            if (const SlotGravity* g = slot->slotGravity.get())
+                c.gravity = SideName(g->gravityDirection);
+            c.sugarDrop = slot->sugarDropSlot;
+            c.teleport = static_cast<bool>(slot->slotTeleport);
+        }
+    if (const SessionAssistant* s = Session()) {
+        SessionView& o = v.session;
+        o.exists = true;
+        o.score = s->score;
+        o.movesCount = s->movesCount;
+        o.timeLeft = s->timeLeft;
+        o.eventCount = s->eventCount;
+        o.swapEvent = s->swapEvent;
+        o.matchCount = s->matchCount;
+        o.lastMovementId = s->lastMovementId;
+        o.stars = stars();
+        o.isPlaying = s->isPlaying;
+        o.reachedTheTarget = s->reachedTheTarget;
+        o.targetRoutineIsOver = s->targetRoutineIsOver;
+        o.limitationRoutineIsOver = s->limitationRoutineIsOver;
+        o.outOfLimit = s->outOfLimit;
+        o.wait = s->wait;
+    }
+    v.session.page = CurrentPage();
+    if (level) {
+        v.session.target = FieldTargetName(level->target);
+        v.session.limitation = LimitationName(level->limitation);
+    }
+    return v;
+}
+
+}  // namespace sim

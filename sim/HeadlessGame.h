@@ -1,0 +1,109 @@
+#pragma once
+// One game with no window: the real game scene on the headless backend, stepped with
+// a fixed 1/60 s frame and a seeded random source, so the same seed and the same
+// swaps at the same frames give the same board bit for bit. The level starts the way
+// the game starts it; swaps go through SessionAssistant::SwapByPlayer like a
+// player's. Between frames the driver does what a player at the screen would: it
+// declines the extra-moves offer and accepts gift dialogs.
+//
+// The game keeps its singletons in statics, so one HeadlessGame exists at a time in
+// a process (parallel games run in worker processes, sim/Jobs.h).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/BoardView.h"
+#include "sim/Bots.h"
+#include "sim/CalmDetector.h"
+#include "sim/SimTypes.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace sim {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A board that has not settled after this much game time is reported as stuck.
+constexpr double kCalmTimeout = 120;
+
+struct GameSetup {
+    int level = 0;          // a level of data/levels, or
+    std::string levelFile;  // a level file checked and loaded like data/levels
+    uint64_t seed = 1;
+};
+
+struct GameStartError {
+    int status = 0;  // the exit status the command line should end with
+    std::string message;
+};
+
+enum class WaitResult { Calm, Over, Timeout };
+
+class HeadlessGame {
+  public:
+    // Builds the game scene and starts the level; nullptr and `error` when the level
+    // cannot be started (a bad level file, an unknown level number).
+    static std::unique_ptr<HeadlessGame> Start(const GameSetup& setup, GameStartError* error);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    const GameSetup& setup() const { return setup_; }
+
+    // One frame of 1/60 s, then what the player does between frames.
+    void Step();
+    void StepFrames(uint64_t frames);
+    // Steps until the board is calm, the level is over, or `maxSeconds` of game time
+    // have passed.
+    WaitResult RunUntilCalm(double maxSeconds = kCalmTimeout);
+
+    // Asks the session to swap the chips of two cells, as a drag would. False when a
+    // cell has no chip (nothing is asked then).
+    bool RequestSwap(const CellSwap& swap);
+    // The session's rated moves of the board now. Empty when the move search is not
+    // available (see HasMoveSearch).
+    std::vector<Candidate> Moves() const;
+    static bool HasMoveSearch();
+    // Whether the session can take a player's swap yet.
+    static bool HasSwaps();
+
+    BoardView Capture() const;
+    CalmSignals Signals() const;
+    bool calm() const { return calm_.IsCalm(); }
+
+    // The level has ended and its result page is up (or it was lost in a shuffle).
+    bool IsOver() const;
+    bool Won() const;
+    // Whether the goal or the limit routine has ended (the result is decided).
+    bool Decided() const;
+    // Player swaps that stood when the result was decided (or now, before).
+    int movesUsed() const;
+    int shuffles() const { return shuffles_; }
+    int score() const;
+    int stars() const;
+    uint64_t frame() const;
+    double gameTime() const;
+    // Game time from the start of the session to the end of the level (or now).
+    double playSeconds() const;
+
+    engine::Runtime& runtime() { return *runtime_; }
+
+  private:
+    HeadlessGame() = default;
+    void AfterFrame();
+
+    GameSetup setup_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    CalmDetector calm_;
+    bool sessionStarted_ = false;
+    bool wasPlaying_ = false;
+    int shuffles_ = 0;
+    std::optional<int> decidedMoves_;
+    double playStart_ = 0;
+    std::optional<double> playEnd_;
+};
+
+}  // namespace sim

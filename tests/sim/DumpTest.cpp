@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "board/GameData.h"
+#include "sim/HeadlessGame.h"
+#include "tests/sim/SimFixture.h"
+
+namespace {
+
+using simtest::Rows;
+using simtest::Sim;
+using simtest::WriteTemp;
+
+// Two rows: a chip of logical colour 1, one of colour 2 on two layers of jelly, a
+// block waiting for three hits; a hole, a stone and colour 1 again.
+const char* kTinyLevel = R"({
+  "target": "Jelly", "limit": 5, "colorCount": 3,
+  "rows": ["ajb", "_sa"],
+  "legend": {
+    "a": {"chip": "SimpleChip", "color_id": 1},
+    "j": {"chip": "SimpleChip", "color_id": 2, "jelly_level": 2},
+    "b": {"block_type": "Block", "block_level": 2},
+    "s": {"chip": "Stone"},
+    "_": null
+  }
+})";
+
+TEST(DumpTest, TinyLevelLiteralAsText) {
+    const std::string file = WriteTemp("tiny.json", kTinyLevel);
+    const auto r = Sim({"dump", "--level-file", file, "--seed", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string rows = Rows(r.out);
+    // Colour letters come from the play's colour mask; the two colour-1 chips agree.
+    const std::string one(1, rows[0]), two(1, rows[4]);
+    EXPECT_NE(one, two);
+    EXPECT_NE(std::string("RGBYPO").find(one), std::string::npos);
+    EXPECT_EQ(rows, one + "   " + two + "~2 _#2\n.   @   " + one + "\n");
+    EXPECT_NE(r.out.find("movesCount 5"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("isPlaying true"), std::string::npos);
+}
+
+TEST(DumpTest, TinyLevelLiteralAsJson) {
+    const std::string file = WriteTemp("tiny.json", kTinyLevel);
+    const auto r = Sim({"dump", "--level-file", file, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["width"], 3);
+    EXPECT_EQ(j["height"], 2);
+    EXPECT_EQ(j["movesCount"], 5);
+    EXPECT_EQ(j["isPlaying"], true);
+    ASSERT_EQ(j["slots"].size(), 5u) << "the hole is not a slot";
+    for (const auto& s : j["slots"]) {
+        if (s["x"] == 1 && s["y"] == 1) {
+            EXPECT_EQ(s["jelly"], 2);
+            EXPECT_EQ(s["chip"]["kind"], "SimpleChip");
+        }
+        if (s["x"] == 2 && s["y"] == 1) {
+            EXPECT_TRUE(s["chip"].is_null());
+            EXPECT_EQ(s["block"]["type"], "Block");
+            EXPECT_EQ(s["block"]["level"], 2);
+        }
+        if (s["x"] == 1 && s["y"] == 0) EXPECT_EQ(s["chip"]["kind"], "Stone");
+        EXPECT_EQ(s["gravity"], "Bottom");
+    }
+}
+
+TEST(DumpTest, ABadLevelFileExitsWithTwoAndTheLoadersError) {
+    const std::string file = WriteTemp("bad.json", R"({"rows": ["ab"], "legend": {"a": {}}})");
+    const auto r = Sim({"dump", "--level-file", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("bad.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'b' is not in the legend"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+
+    const auto missing = Sim({"dump", "--level-file", ::testing::TempDir() + "nowhere.json"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("nowhere.json"), std::string::npos);
+
+    const auto unknown = Sim({"moves", "--level", "9999"});
+    EXPECT_NE(unknown.status, 0);
+}
+
+TEST(DumpTest, SameSeedSameBoardOtherSeedOtherBoard) {
+    const auto a = Sim({"dump", "--level", "1", "--seed", "11"});
+    const auto b = Sim({"dump", "--level", "1", "--seed", "11"});
+    const auto c = Sim({"dump", "--level", "1", "--seed", "12"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(Rows(a.out), Rows(c.out));
+}
+
+// Every cell starts empty under a row of generators: the board is calm only once the
+// chips have fallen and nothing has landed for a second.
+TEST(DumpTest, CalmWaitsForTheFallsToEnd) {
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    const std::string file = WriteTemp("falls.json", R"({
+      "limit": 5, "colorCount": 4,
+      "rows": ["GGGG", "eeee", "eeee", "eeee", "eeee", "eeee"],
+      "legend": {"G": {"generator": true}, "e": {}}
+    })");
+    sim::GameStartError error;
+    auto game = sim::HeadlessGame::Start({0, file, 5}, &error);
+    ASSERT_TRUE(game) << error.message;
+    uint64_t lastLanding = 0;
+    int lastMovement = -1;
+    bool landed = false;
+    while (!game->calm() && game->gameTime() < 60) {
+        game->Step();
+        const auto s = game->Signals();
+        if (s.lastMovementId != lastMovement) {
+            lastMovement = s.lastMovementId;
+            lastLanding = game->frame();
+            landed = true;
+        }
+    }
+    ASSERT_TRUE(game->calm());
+    EXPECT_TRUE(landed);
+    EXPECT_GE(game->frame() - lastLanding, 60u) << "calm came less than a second after a landing";
+    const sim::BoardView calm = game->Capture();
+    for (const auto& c : calm.cells) EXPECT_FALSE(c.chip.empty()) << c.x << "," << c.y;
+    const sim::CalmSignals atCalm = game->Signals();
+    game->StepFrames(300);
+    EXPECT_EQ(Rows(sim::FormatBoardText(game->Capture(), false)),
+              Rows(sim::FormatBoardText(calm, false)));
+    EXPECT_EQ(game->Signals(), atCalm) << "something happened on a calm board";
+}
+
+TEST(DumpTest, FramesRunsExactlyThatManyFrames) {
+    const auto r = Sim({"dump", "--level", "1", "--frames", "7", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 7);
+}
+
+}  // namespace

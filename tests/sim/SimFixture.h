@@ -1,0 +1,40 @@
+#pragma once
+// Runs match3-sim's commands in the test process and builds games from small level
+// literals written to temporary files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/GameData.h"
+#include "sim/SimMain.h"
+
+namespace simtest {
+
+struct SimRun {
+    int status;
+    std::string out, err;
+};
+
+inline SimRun Sim(const std::vector<std::string>& args) {
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    std::ostringstream out, err;
+    const int status = sim::RunSim(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Writes `text` to a file of the test's temporary folder and returns its path.
+inline std::string WriteTemp(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// The board rows of a text dump (everything before the counters).
+inline std::string Rows(const std::string& dump) {
+    return dump.substr(0, dump.find("score "));
+}
+
+}  // namespace simtest
