@@ -25,9 +25,12 @@ inline SimRun Sim(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
-// Writes `text` to a file of the test's temporary folder and returns its path.
+// Writes `text` to a file of the test's temporary folder and returns its path. The
+// name carries the test's name: ctest runs tests side by side.
 inline std::string WriteTemp(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + "sim-" +
+                             (test ? std::string(test->name()) + "-" : std::string()) + name;
     std::ofstream(path) << text;
     return path;
 }
