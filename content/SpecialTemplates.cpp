@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "board/Chip.h"
+#include "content/SpecialArt.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
+#include "engine/LineRenderer.h"
 #include "engine/Object.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Runtime.h"
+#include "engine/Sprite.h"
 #include "specials/BigBomb.h"
 #include "specials/ColorBomb.h"
 #include "specials/CrossBomb.h"
@@ -54,6 +58,38 @@ engine::GameObject* Child(engine::GameObject& o, const std::string& name) {
     return o.runtime().CreateObject(name, &o);
 }
 
+engine::SpriteRenderer* Sprite(engine::GameObject& o, const std::string& sprite,
+                               const char* layer = "Chips", int order = 0) {
+    auto* r = o.AddComponent<engine::SpriteRenderer>();
+    r->sprite = sprite;
+    r->sortingLayer = layer;
+    r->sortingOrder = order;
+    return r;
+}
+
+// The chip's picture as the child "Picture", posed by its clips.
+void Picture(engine::GameObject& o, const std::string& kind, int id, bool burst = false,
+             const char* child = "Picture") {
+    Sprite(*Child(o, child), SpecialSprite(kind, id), "Chips", 1);
+    auto* view = o.AddComponent<SpecialChipView>();
+    view->picture = child;
+    view->burst = burst;
+    view->idlePhase = static_cast<float>(id) * 1.3f;
+}
+
+float ArrowAngle(Side s) {
+    switch (s) {
+        case Side::Left:
+            return 180;
+        case Side::Top:
+            return 90;
+        case Side::Bottom:
+            return 270;
+        default:
+            return 0;
+    }
+}
+
 // A one-shot effect: plays its clip and removes itself at the end.
 void EffectRecipe(engine::GameObject& o, const std::string& clip,
                   const std::vector<std::string>& children) {
@@ -78,13 +114,39 @@ void RegisterClips() {
                                    .Rotation("", {{0.0f, 0.0f}, {0.6f, 45.0f}})
                                    .Alpha("", {{0.0f, 1.0f}, {0.6f, 0.0f}})
                                    .Event(0.6f, "DestroySelf"));
-    AnimationLibrary::Register("SimpleCrossMixEffect.Play",
-                               AnimationClip("Play", 0.7f)
-                                   .Alpha("", {{0.0f, 1.0f}, {0.7f, 0.0f}})
-                                   .Event(0.7f, "DestroySelf"));
+    AnimationLibrary::Register(
+        "SimpleCrossMixEffect.Play",
+        AnimationClip("Play", 0.7f)
+            .Position("WaveRight", {{0.0f, {0.35f, 0, 0}}, {0.55f, {7.7f, 0, 0}}})
+            .Position("WaveLeft", {{0.0f, {-0.35f, 0, 0}}, {0.55f, {-7.7f, 0, 0}}})
+            .Position("WaveTop", {{0.0f, {0, 0.35f, 0}}, {0.55f, {0, 7.7f, 0}}})
+            .Position("WaveBottom", {{0.0f, {0, -0.35f, 0}}, {0.55f, {0, -7.7f, 0}}})
+            .Alpha("WaveRight", {{0.0f, 1.0f}, {0.45f, 1.0f}, {0.7f, 0.0f}})
+            .Alpha("WaveLeft", {{0.0f, 1.0f}, {0.45f, 1.0f}, {0.7f, 0.0f}})
+            .Alpha("WaveTop", {{0.0f, 1.0f}, {0.45f, 1.0f}, {0.7f, 0.0f}})
+            .Alpha("WaveBottom", {{0.0f, 1.0f}, {0.45f, 1.0f}, {0.7f, 0.0f}})
+            .Event(0.7f, "DestroySelf"));
     AnimationLibrary::Register(
         "Lightning.LightningFadeOut",
         AnimationClip("LightningFadeOut", 0.15f).Alpha("", {{0.0f, 1.0f}, {0.15f, 0.0f}}));
+}
+
+// A burst of sparks from the effect's centre.
+void Sparks(engine::GameObject& o, int count, float speed) {
+    auto* p = o.AddComponent<engine::ParticleSystem>();
+    p->sortingLayer = "Effects";
+    p->startColor = engine::Color(1, 0.95f, 0.6f);
+    p->endColor = engine::Color(1, 0.4f, 0.1f, 0);
+    p->speedMin = speed * 0.4f;
+    p->speedMax = speed;
+    p->lifetimeMin = 0.3f;
+    p->lifetimeMax = 0.7f;
+    p->startSize = 0.18f;
+    p->endSize = 0.03f;
+    p->drag = 1.5f;
+    p->bursts = {{0, count}};
+    p->duration = 0.1f;
+    p->playOnAwake = true;
 }
 
 // Removes the object when a clip event asks for it.
@@ -100,12 +162,14 @@ class EffectSelfRemoval : public engine::Component {
 void RegisterSpecialTemplates() {
     if (!Names().empty()) return;
     RegisterClips();
+    RegisterSpecialArt();
 
     for (int id = 0; id < 6; ++id) {
         const std::string color = Chip::chipTypes[id];
         Add("SimpleBomb" + color, [id](engine::GameObject& o) {
             AddChip(o, id);
             o.AddComponent<SimpleBomb>();
+            Picture(o, "SimpleBomb", id, true);
         });
         struct Line {
             const char* kind;
@@ -120,47 +184,81 @@ void RegisterSpecialTemplates() {
                 auto* bomb = o.AddComponent<CrossBomb>();
                 bomb->type = line.kind;
                 bomb->sides = line.sides;
-                for (Side s : line.sides) Child(o, CrossBomb::ArrowName(s));
+                Picture(o, line.kind, id);
+                for (Side s : line.sides) {
+                    engine::GameObject* arrow = Child(o, CrossBomb::ArrowName(s));
+                    arrow->localRotation = ArrowAngle(s);
+                    Sprite(*arrow, kArrowSprite, "Chips", 2)->size = {0.22f, 0.22f};
+                }
             });
         }
         Add("ColorBomb" + color, [id](engine::GameObject& o) {
             AddChip(o, id);
             o.AddComponent<ColorBomb>()->color = Chip::colors[static_cast<size_t>(id)];
+            Picture(o, "ColorBomb", id);
         });
         Add("BigBomb" + color, [id](engine::GameObject& o) {
             AddChip(o, id, {{"Destroying", 0.4f, false}});
             o.AddComponent<BigBomb>();
+            Picture(o, "BigBomb", id, true);
         });
         Add("Ladybird" + color, [id](engine::GameObject& o) {
             AddChip(o, id, {{"Flying", 0.2f, true}, {"Destroying", 0.4f, false}});
             auto* bird = o.AddComponent<Ladybird>();
-            bird->directionSprite = Child(o, "LadybirdBody")->handle();
+            Picture(o, "Ladybird", id, false, "LadybirdBody");
+            bird->directionSprite = o.FindChild("LadybirdBody")->handle();
         });
     }
     Add("UltraColorBomb", [](engine::GameObject& o) {
         AddChip(o, Chip::uncoloredId, {{"Hit", 0.3f, false}, {"Destroying", 0.4f, false}});
         o.AddComponent<UltraColorBomb>();
+        Picture(o, "UltraColorBomb", 0);
     });
     Add("RainbowHeart", [](engine::GameObject& o) {
         AddChip(o, Chip::uncoloredId, {{"Match", 0.3f, false}, {"Destroying", 0.4f, false}});
         o.AddComponent<RainbowHeart>();
+        Picture(o, "RainbowHeart", 0);
     });
 
     Add("SimpleMixEffect", [](engine::GameObject& o) {
         o.AddComponent<EffectSelfRemoval>();
+        Sprite(o, kRingSprite, "Effects")->size = {1.4f, 1.4f};
+        Sparks(o, 60, 5);
         EffectRecipe(o, "SimpleMixEffect.Play", {});
     });
     Add("CrossMixEffect", [](engine::GameObject& o) {
         o.AddComponent<EffectSelfRemoval>();
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* ray = Child(o, "Ray" + std::to_string(i));
+            ray->localRotation = 45.0f * static_cast<float>(i);
+            Sprite(*ray, kRaySprite, "Effects")->size = {6, 0.35f};
+        }
+        Sparks(o, 40, 4);
         EffectRecipe(o, "CrossMixEffect.Play", {});
     });
     Add("SimpleCrossMixEffect", [](engine::GameObject& o) {
         o.AddComponent<EffectSelfRemoval>();
         EffectRecipe(o, "SimpleCrossMixEffect.Play",
                      {"WaveLeft", "WaveRight", "WaveTop", "WaveBottom"});
+        const struct {
+            const char* name;
+            float angle;
+        } waves[] = {{"WaveRight", 0}, {"WaveTop", 90}, {"WaveLeft", 180}, {"WaveBottom", 270}};
+        for (const auto& w : waves) {
+            engine::GameObject* wave = o.FindChild(w.name);
+            wave->localRotation = w.angle;
+            Sprite(*wave, kWaveSprite, "Effects")->size = {0.5f, 2.1f};
+        }
     });
     Add("Lightning", [](engine::GameObject& o) {
         o.AddComponent<Lightning>();
+        auto* glow = o.AddComponent<engine::LineRenderer>();
+        glow->width = 0.12f;
+        glow->sortingLayer = "Effects";
+        auto* core = o.AddComponent<engine::LineRenderer>();
+        core->width = 0.04f;
+        core->sortingLayer = "Effects";
+        core->sortingOrder = 1;
         auto* anim = o.AddComponent<engine::Animation>();
         anim->AddClip("Lightning.LightningFadeOut");
     });

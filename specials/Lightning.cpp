@@ -3,6 +3,7 @@
 #include "board/ContentAssistant.h"
 #include "board/Slot.h"
 #include "engine/Animation.h"
+#include "engine/LineRenderer.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "specials/Curves.h"
@@ -49,6 +50,16 @@ void Lightning::Update() {
             k = Curves::KinkOffset(distance, engine::Random::value(), engine::Random::value());
     }
     points = Curves::BoltPoints(a, b, bendPoint);
+    // The first line is the coloured glow, any further one the white-hot core.
+    bool first = true;
+    for (engine::LineRenderer* l : gameObject().GetComponents<engine::LineRenderer>()) {
+        l->points = points;
+        l->sortingLayer = sortingLayer;
+        l->sortingOrder = sortingOrder + (first ? 0 : 1);
+        const float alpha = l->color.a;
+        l->color = (first ? color : engine::Color::White()).WithAlpha(alpha);
+        first = false;
+    }
 }
 
 engine::Routine Lightning::FadeOut() {
