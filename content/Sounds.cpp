@@ -327,6 +327,35 @@ void BombSounds() {
     }
 }
 
+void BoosterSounds() {
+    // "MagicFinger": the booster takes its target, with a touch of magic.
+    {
+        SynthBuffer b(0.6f);
+        b.Add(Sweep(Wave::Sine, NoteHz(C6), NoteHz(G6), 0.08f, 0.35f));
+        Arpeggio(b, {E6, G6, C7}, 0.06f, 0.04f, [](float n) { return Bell(n, 0.05f, 0.3f); });
+        b.Add(Noise(0.2f, 0.05f, 0, 0, 6000), 0.04f);
+        b.Echo(0.09f, 0.3f, 0.25f);
+        Put("MagicFinger", b, 0.5f);
+    }
+    // "RocketShot": the rocket lights up.
+    {
+        SynthBuffer b(0.45f);
+        b.Add(Noise(0.3f, 0.5f, 600, 2500, 150));
+        b.Add(Sweep(Wave::Sine, 90, 160, 0.25f, 0.4f));
+        b.Add(Noise(0.02f, 0.2f, 5000));
+        Put("RocketShot", b, 0.5f);
+    }
+    // "Star": the rocket flies off.
+    {
+        SynthBuffer b(0.55f);
+        b.Add(Noise(0.35f, 0.5f, 1000, 6000, 400));
+        Tone t = Sweep(Wave::Triangle, NoteHz(G4), NoteHz(G6), 0.3f, 0.3f);
+        t.lowpass = 3000;
+        b.Add(t);
+        Put("Star", b, 0.5f);
+    }
+}
+
 // A soft square lead for jingles.
 Tone Lead(float midi, float duration, float volume = 0.35f) {
     Tone t = Make(Wave::Square, NoteHz(midi), duration, volume, Env(0.005f, 0.08f, 0.6f, 0.12f));
@@ -610,6 +639,9 @@ const std::vector<std::string>& SoundNames() {
         "Tada",
         "Buy",
         "coinpick",
+        "MagicFinger",
+        "RocketShot",
+        "Star",
         "Good",
         "Great",
         "Excellent",
@@ -628,6 +660,7 @@ void RegisterSounds() {
     BlockSounds();
     MoveSounds();
     BombSounds();
+    BoosterSounds();
     JingleSounds();
     MenuMusic();
     FieldMusic();

@@ -36,7 +36,7 @@ float Oscillate(Wave wave, float phase, float dt, float duty, uint32_t& noise) {
             float v = phase < duty ? 1.0f : -1.0f;
             v += PolyBlep(phase, dt);
             v -= PolyBlep(std::fmod(phase + 1 - duty, 1.0f), dt);
-            return v;
+            return v - (2 * duty - 1);  // a narrow pulse is off-centre: keep it on 0
         }
         case Wave::Noise:
             noise ^= noise << 13;
