@@ -60,7 +60,9 @@ TEST(DumpTest, TinyLevelLiteralAsJson) {
             EXPECT_EQ(s["block"]["type"], "Block");
             EXPECT_EQ(s["block"]["level"], 2);
         }
-        if (s["x"] == 1 && s["y"] == 0) EXPECT_EQ(s["chip"]["kind"], "Stone");
+        if (s["x"] == 1 && s["y"] == 0) {
+            EXPECT_EQ(s["chip"]["kind"], "Stone");
+        }
         EXPECT_EQ(s["gravity"], "Bottom");
     }
 }
