@@ -55,11 +55,15 @@ JobsResult RunTasks(int count, int jobs, const std::function<std::string(int)>& 
                     bool forkAlways) {
     JobsResult result;
     result.outputs.resize(count > 0 ? count : 0);
+    result.delivered.assign(count > 0 ? count : 0, false);
     if (count <= 0) return result;
     if (jobs < 1) jobs = 1;
     if (jobs > count) jobs = count;
     if (jobs == 1 && !forkAlways) {
-        for (int i = 0; i < count; ++i) result.outputs[i] = task(i);
+        for (int i = 0; i < count; ++i) {
+            result.outputs[i] = task(i);
+            result.delivered[i] = true;
+        }
         return result;
     }
 
@@ -99,7 +103,7 @@ JobsResult RunTasks(int count, int jobs, const std::function<std::string(int)>& 
         channels.push_back({pid, fds[0], {}});
     }
 
-    std::vector<bool> done(count, false);
+    std::vector<bool>& done = result.delivered;
     std::vector<pollfd> polls;
     for (;;) {
         polls.clear();

@@ -11,6 +11,7 @@ namespace sim {
 
 struct JobsResult {
     std::vector<std::string> outputs;  // by task index
+    std::vector<bool> delivered;       // by task index: whether its output arrived
     std::string error;                 // "" when every task delivered its output
     bool ok() const { return error.empty(); }
 };

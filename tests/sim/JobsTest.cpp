@@ -49,6 +49,7 @@ TEST(JobsTest, AWorkerThatDiesIsReported) {
     EXPECT_NE(r.error.find("signal"), std::string::npos) << r.error;
     EXPECT_EQ(r.outputs[0], "ok");
     EXPECT_EQ(r.outputs[2], "ok");
+    EXPECT_EQ(r.delivered, (std::vector<bool>{true, true, true, false}));
 }
 
 TEST(JobsTest, OneJobRunsInThisProcess) {
