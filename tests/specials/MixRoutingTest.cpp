@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/Chip.h"
+#include "content/SpecialTemplates.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "specials/MixTable.h"
+
+namespace {
+
+std::string TemplateOf(const std::string& kind) {
+    if (kind == "UltraColorBomb" || kind == "RainbowHeart") return kind;
+    if (kind == "SimpleChip") return "";
+    return kind + "Red";
+}
+
+// Every row of the shipped table names a target kind whose template answers the row's
+// entry point, so a merge never calls into nothing.
+TEST(MixRouting, EveryRowReachesAnEntryPointOfItsTarget) {
+    std::string error;
+    const auto rows =
+        MixTable::Load(std::string(MATCH3_SOURCE_DIR) + "/data/tables/mixes.json", &error);
+    ASSERT_TRUE(rows) << error;
+    engine::Runtime runtime(nullptr, 5);
+    content::RegisterSpecialTemplates();
+    for (const MixRow& row : *rows) {
+        const std::string name = TemplateOf(row.a);
+        ASSERT_FALSE(name.empty()) << row.a;
+        engine::GameObject* target = runtime.Instantiate(name);
+        ASSERT_NE(target, nullptr) << name;
+        bool answers = false;
+        for (const auto& c : target->components()) answers = answers || c->HasMessage(row.function);
+        EXPECT_TRUE(answers) << row.a << " + " << row.b << " -> " << row.function;
+        Chip* chip = target->GetComponent<Chip>();
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->chipType, row.a);
+        target->Destroy();
+    }
+    runtime.Step(1.0f / 60);
+}
+
+}  // namespace
