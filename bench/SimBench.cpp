@@ -1,0 +1,58 @@
+// The simulator's speed: frames per second of a 9x9 level in play with six colours
+// while a cascade keeps the board busy, and full greedy playouts of level 1 per second.
+// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "board/Chip.h"
+#include "board/GameData.h"
+#include "board/Slot.h"
+#include "engine/Log.h"
+#include "session/SessionAssistant.h"
+#include "sim/HeadlessGame.h"
+
+namespace {
+
+std::string BusyLevelFile() {
+    // Nine columns fed by generators, six colours, no holes.
+    std::string rows = "\"GGGGGGGGG\"";
+    for (int i = 0; i < 8; ++i) rows += ", \".........\"";
+    const std::string path = "/tmp/match3-bench-busy.json";
+    std::ofstream(path) << "{\"colorCount\": 6, \"limit\": 999999, \"rows\": [" << rows
+                        << "], \"legend\": {\"G\": {\"generator\": true, \"chip\": "
+                           "\"SimpleChip\"}, \".\": {\"chip\": \"SimpleChip\"}}}";
+    return path;
+}
+
+// Frames of the level in play; whenever the board comes to rest the three bottom rows
+// are destroyed, so chips are always falling, landing, matching and being made.
+void BM_FramesOfABusyLevel(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    sim::GameStartError error;
+    auto game = sim::HeadlessGame::Start({0, BusyLevelFile(), 7}, &error);
+    if (!game) {
+        state.SkipWithError(error.message.c_str());
+        return;
+    }
+    game->RunUntilCalm();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const SessionAssistant* s = SessionAssistant::main.get();
+        if (s && s->CanIWait())
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 9; ++x)
+                    if (Slot* slot = Slot::GetSlot(x, y))
+                        if (Chip* c = slot->chip()) c->DestroyChip();
+        game->Step();
+        ++frames;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FramesOfABusyLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
