@@ -1,56 +1,136 @@
+// The life of one play: start, the goal and limit routines, the end of the level,
+// the win and lose paths, leaving, restarting and pausing.
 #include "session/SessionAssistant.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
 
+#include "board/Blockers.h"
 #include "board/Chip.h"
+#include "board/ChipKinds.h"
+#include "board/FieldAssistant.h"
 #include "board/GameCamera.h"
 #include "board/GameData.h"
+#include "board/Jam.h"
+#include "board/Jelly.h"
+#include "board/Level.h"
+#include "board/Slot.h"
+#include "board/Utils.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "profile/Common.h"
+#include "profile/ItemCounter.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "session/SessionHooks.h"
+
+using engine::NextFrame;
+using engine::Seconds;
 
 engine::Handle<SessionAssistant> SessionAssistant::main;
 
+namespace {
+
+void ShowPage(const std::string& name) {
+    if (UIAssistant::main) UIAssistant::main->ShowPage(name);
+}
+
+bool PageAnimation() {
+    return CPanel::uiAnimation > 0;
+}
+
+int CurrentLevel() {
+    return LevelProfile::main ? LevelProfile::main->level : 0;
+}
+
+template <class T>
+int CountInScene(engine::Runtime& rt) {
+    return static_cast<int>(rt.FindObjectsOfType<T>().size());
+}
+
+}  // namespace
+
+void SessionAssistant::LogStatus(const char* name, const std::string& message) const {
+    engine::Log::Info("Session", name, message);
+}
+
+// --- waking and the frame
+
 void SessionAssistant::Awake() {
     main = this;
-    if (chipInfos.empty()) {
-        std::string error;
-        const std::string path = GameData::Path("tables/chipInfos.json");
-        if (auto rows = LoadChipInfos(path, &error))
-            chipInfos = std::move(*rows);
-        else
-            engine::Log::Error("Session", "ChipInfos", error);
+    if (chipInfos.empty() && combinations.empty() && mixes.empty()) LoadTables();
+    SortCombinations(combinations);
+}
+
+void SessionAssistant::Start() {}
+
+void SessionAssistant::OnDestroy() {
+    if (main.get() == this) main.reset();
+}
+
+void SessionAssistant::Update() {
+    // The overlay keeps the last value of each line, so a line is written only when it changes.
+    const int busy = static_cast<int>(Chip::busyList.size());
+    const int canWait = CanIWait() ? 1 : 0;
+    if (eventCount != loggedEvent_) {
+        loggedEvent_ = eventCount;
+        LogStatus("EventCounter", std::to_string(eventCount));
+    }
+    if (busy != loggedBusy_) {
+        loggedBusy_ = busy;
+        LogStatus("Busy", std::to_string(busy));
+    }
+    if (canWait != loggedCanWait_) {
+        loggedCanWait_ = canWait;
+        LogStatus("Can I Wait", canWait ? "True" : "False");
+    }
+    const int turn = SessionHooks::duelPlayerTurn ? 1 : 0;
+    if (turn != loggedTurn_) {
+        loggedTurn_ = turn;
+        LogStatus("Player Turn", turn ? "True" : "False");
     }
 }
+
+void SessionAssistant::LoadTables() {
+    std::string error;
+    if (auto rows = LoadChipInfos(GameData::Path("tables/chipInfos.json"), &error))
+        chipInfos = std::move(*rows);
+    else
+        engine::Log::Error("Session", "Tables", error);
+    if (auto rows = LoadCombinations(GameData::Path("tables/combinations.json"), &error))
+        combinations = std::move(*rows);
+    else
+        engine::Log::Error("Session", "Tables", error);
+    if (auto rows = LoadMixes(GameData::Path("tables/mixes.json"), &error))
+        mixes = std::move(*rows);
+    else
+        engine::Log::Error("Session", "Tables", error);
+}
+
+// --- state
 
 void SessionAssistant::Reset() {
     SessionAssistant* s = main.get();
     if (!s) return;
-    const LevelProfile* level = LevelProfile::main.get();
-    const int limit = level ? level->limit : 0;
-    s->stars = s->eventCount = s->matchCount = s->lastMovementId = s->swapEvent = s->score = 0;
+    s->stars = 0;
+    s->eventCount = 0;
+    s->matchCount = 0;
+    s->lastMovementId = 0;
+    s->swapEvent = 0;
+    s->score = 0;
     s->firstChipGeneration = true;
     s->isPlaying = false;
-    s->movesCount = limit;
-    s->timeLeft = static_cast<float>(limit);
+    s->movesCount = LevelProfile::main ? LevelProfile::main->limit : 0;
+    s->timeLeft = static_cast<float>(s->movesCount);
     s->countOfEachTargetCount = {};
-    s->reachedTheTarget = s->outOfLimit = s->targetRoutineIsOver = s->limitationRoutineIsOver =
-        false;
+    s->reachedTheTarget = false;
+    s->outOfLimit = false;
+    s->targetRoutineIsOver = false;
+    s->limitationRoutineIsOver = false;
     s->iteraction = true;
-}
-
-void SessionAssistant::StartSession(FieldTarget, Limitation) {
-    StopAllRoutines();
-    isBurnLastMovesToPowerups = false;
-    if (GameCamera* camera = GameCamera::main.get()) {
-        camera->gameObject().SetPosition({0, 10, -10});
-        camera->orthographicSize = 5;
-    }
-    isPlaying = true;
-    if (GameCamera* camera = GameCamera::main.get()) camera->ShowField();
-    if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
 }
 
 bool SessionAssistant::CanIWait() const {
@@ -59,51 +139,433 @@ bool SessionAssistant::CanIWait() const {
 
 float SessionAssistant::GetResource() const {
     const LevelProfile* level = LevelProfile::main.get();
-    if (!level || level->limit <= 0) return 0;
-    const float left =
-        level->limitation == Limitation::Time ? timeLeft : static_cast<float>(movesCount);
-    return left / level->limit;
-}
-
-const SessionAssistant::ChipInfo* SessionAssistant::FindChipInfo(const std::string& name) const {
-    for (const ChipInfo& row : chipInfos)
-        if (row.name == name) return &row;
-    return nullptr;
-}
-
-std::optional<std::vector<SessionAssistant::ChipInfo>> SessionAssistant::LoadChipInfos(
-    const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<std::vector<ChipInfo>> {
-        if (error) *error = path + ": " + why;
-        return std::nullopt;
-    };
-    std::ifstream in(path);
-    if (!in) return fail("cannot be read");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fail("is not valid JSON");
-    if (!doc.is_array()) return fail("must be a list of rows");
-    std::vector<ChipInfo> rows;
-    for (size_t i = 0; i < doc.size(); ++i) {
-        const nlohmann::json& r = doc[i];
-        const std::string where = "row " + std::to_string(i + 1);
-        if (!r.is_object()) return fail(where + " must be an object");
-        ChipInfo info;
-        if (!r.contains("name") || !r["name"].is_string() || r["name"].get<std::string>().empty())
-            return fail(where + ": \"name\" must be a non-empty text");
-        info.name = r["name"].get<std::string>();
-        info.contentName = info.name;
-        if (r.contains("contentName")) {
-            if (!r["contentName"].is_string())
-                return fail(where + ": \"contentName\" must be text");
-            info.contentName = r["contentName"].get<std::string>();
-        }
-        if (r.contains("color")) {
-            if (!r["color"].is_boolean()) return fail(where + ": \"color\" must be true or false");
-            info.color = r["color"].get<bool>();
-        }
-        if (r.contains("shirtName") && r["shirtName"].is_string())
-            info.shirtName = r["shirtName"].get<std::string>();
-        rows.push_back(std::move(info));
+    if (!level) return 1;
+    // A level without a limit cannot be played at all; it has nothing left to share.
+    if (level->limit <= 0) return 0;
+    switch (level->limitation) {
+        case Limitation::Time:
+            return timeLeft / level->limit;
+        case Limitation::Moves:
+            return static_cast<float>(movesCount) / level->limit;
     }
-    return rows;
+    return 1;
+}
+
+// --- the start of a play
+
+void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitationType) {
+    StopAllRoutines();
+    isBurnLastMovesToPowerups = false;
+    if (GameCamera* camera = GameCamera::main.get()) {
+        camera->gameObject().localPosition = {0, 10, -10};
+        camera->orthographicSize = 5;
+    }
+    isPlaying = true;
+    engine::Runtime& rt = runtime();
+    blockCountTotal = CountInScene<Block>(rt);
+
+    switch (limitationType) {
+        case Limitation::Time:
+            StartRoutine(TimeLimitation());
+            break;
+        case Limitation::Moves:
+            StartRoutine(MovesLimitation());
+            break;
+    }
+
+    const LevelProfile* level = LevelProfile::main.get();
+    Predicate success;
+    Predicate failed;
+    bool knownGoal = true;
+    switch (sessionType) {
+        case FieldTarget::None:
+            success = [] { return true; };
+            break;
+        case FieldTarget::Jelly:
+            jellyCountTotal = CountInScene<Jelly>(rt);
+            success = [&rt] { return rt.FindObjectOfType<Jelly>() == nullptr; };
+            break;
+        case FieldTarget::Block:
+            success = [&rt] { return rt.FindObjectOfType<Block>() == nullptr; };
+            break;
+        case FieldTarget::Color:
+            if (level)
+                for (int i = 0; i < 6; ++i) {
+                    const int real = colorMask[i];
+                    if (real >= 0 && real < 6)
+                        countOfEachTargetCount[real] = level->countOfEachTargetCount[i];
+                }
+            success = [this] {
+                return std::none_of(countOfEachTargetCount.begin(), countOfEachTargetCount.end(),
+                                    [](int n) { return n > 0; });
+            };
+            break;
+        case FieldTarget::SugarDrop:
+        case FieldTarget::HoneyDrop:
+        case FieldTarget::LuckyDrop: {
+            targetSugarDropsCount = 0;
+            const int wanted = level ? level->targetSugarDropsCount : 0;
+            creatingSugarDropsCount = wanted;
+            std::function<bool()> noneLeft;
+            if (sessionType == FieldTarget::SugarDrop)
+                noneLeft = [&rt] { return rt.FindObjectOfType<SugarChip>() == nullptr; };
+            else if (sessionType == FieldTarget::HoneyDrop)
+                noneLeft = [&rt] { return rt.FindObjectOfType<HoneyChip>() == nullptr; };
+            else
+                noneLeft = [&rt] { return rt.FindObjectOfType<LuckyChip>() == nullptr; };
+            success = [this, wanted, noneLeft] {
+                return targetSugarDropsCount >= wanted && noneLeft();
+            };
+            break;
+        }
+        case FieldTarget::Jam:
+            success = [] {
+                for (const auto& entry : Slot::all)
+                    if (const Slot* s = entry.second.get())
+                        if (Jam::GetType(s).empty()) return false;
+                return true;
+            };
+            break;
+        case FieldTarget::Duel:
+            success = [] { return SessionHooks::duelJamBcount() == 0; };
+            failed = [] { return SessionHooks::duelJamAcount() == 0; };
+            break;
+        default:
+            knownGoal = false;
+            break;
+    }
+    if (knownGoal) StartRoutine(TargetSession(success, failed));
+    if (sessionType == FieldTarget::Duel) StartRoutine(DuelModeAI());
+
+    StartRoutine(AntifreezeRoutine());
+    StartRoutine(BaseSession());
+    StartRoutine(ShowingHintRoutine());
+    StartRoutine(ShuffleRoutine());
+    StartRoutine(FindingSolutionsRoutine());
+    StartRoutine(IllnessRoutine());
+
+    if (GameCamera* camera = GameCamera::main.get()) camera->ShowField();
+    ShowPage("Field");
+
+    if (ProfileAssistant* profile = ProfileAssistant::main.get()) profile->RecordLevelStart();
+}
+
+// --- the goal
+
+engine::Routine SessionAssistant::TargetSession(Predicate success, Predicate failed) {
+    reachedTheTarget = false;
+    co_await NextFrame();
+    LogStatus("Status (Target)", "Began.");
+    const LevelProfile* level = LevelProfile::main.get();
+    const int firstStar = level ? level->firstStarScore : 0;
+    const int scoreTarget =
+        level ? (level->target == FieldTarget::None ? level->thirdStarScore : level->firstStarScore)
+              : 0;
+    auto isFailed = [&] { return failed && failed(); };
+
+    while (!outOfLimit && (score < scoreTarget || !success()) && !isFailed()) {
+        LogStatus("Status (Target)", "Playing.");
+        co_await Seconds(0.33f);
+        if (GetResource() == 0 && score >= firstStar && success() && !isFailed())
+            reachedTheTarget = true;
+    }
+    if (score >= firstStar && success() && !isFailed()) reachedTheTarget = true;
+    targetRoutineIsOver = true;
+    LogStatus("Status (Target)", "Complete.");
+}
+
+// --- the limits
+
+namespace {
+
+bool AnyChipDestroying(engine::Runtime& rt) {
+    for (Chip* c : rt.FindObjectsOfType<Chip>())
+        if (c->destroying) return true;
+    return false;
+}
+
+}  // namespace
+
+engine::Routine SessionAssistant::WaitForTheBoard() {
+    LogStatus("Status (Limitation)", "Out of limit. Waiting for destoying.");
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+    while (AnyChipDestroying(runtime())) co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+}
+
+engine::Routine SessionAssistant::ExtraResourcesOffer() {
+    ShowPage("NoMoreMoves");
+    Chip::Sound("NoMoreMoves");
+    wait = true;
+    LogStatus("Status (Limitation)", "Out of limit. Extra resources offer.");
+    co_await Seconds(0.5f);
+    while (wait) co_await Seconds(0.5f);
+}
+
+engine::Routine SessionAssistant::MovesLimitation() {
+    LogStatus("Status (Limitation)", "Began.");
+    outOfLimit = false;
+    for (;;) {
+        if (movesCount <= 0) break;
+        LogStatus("Status (Limitation)", "Began.");
+        co_await Seconds(1);
+        if (movesCount > 0) continue;
+        co_await WaitForTheBoard();
+        if (reachedTheTarget) continue;
+        co_await ExtraResourcesOffer();
+    }
+    LogStatus("Status (Limitation)", "Waiting is over.");
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+    outOfLimit = true;
+    limitationRoutineIsOver = true;
+    LogStatus("Status (Limitation)",
+              std::string("End. Out of limit: ") + (outOfLimit ? "True" : "False"));
+}
+
+engine::Routine SessionAssistant::TimeLimitation() {
+    LogStatus("Status (Limitation)", "Began.");
+    outOfLimit = false;
+    for (;;) {
+        if (timeLeft <= 0 || targetRoutineIsOver) break;
+        LogStatus("Status (Limitation)", "Began.");
+        if (engine::Time::timeScale() == 1) timeLeft -= 1;
+        timeLeft = std::max(timeLeft, 0.0f);
+        if (timeLeft <= 5) Chip::Sound("TimeWarrning");
+        co_await Seconds(1);
+        if (timeLeft > 0) continue;
+        co_await WaitForTheBoard();
+        if (reachedTheTarget) continue;
+        co_await ExtraResourcesOffer();
+    }
+    LogStatus("Status (Limitation)", "Waiting is over.");
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+    if (timeLeft <= 0) outOfLimit = true;
+    limitationRoutineIsOver = true;
+    LogStatus("Status (Limitation)",
+              std::string("End. Out of limit: ") + (outOfLimit ? "True" : "False"));
+}
+
+// --- the end of the level
+
+engine::Routine SessionAssistant::BaseSession() {
+    LogStatus("Status (Base)", "Began.");
+    while (!limitationRoutineIsOver && !targetRoutineIsOver) co_await NextFrame();
+    LogStatus("Status (Base)", "Waiting is over.");
+
+    if (!reachedTheTarget) {
+        LogStatus("Status (Base)", "Session failed. Clearing.");
+        if (GameCamera* camera = GameCamera::main.get()) co_await camera->HideFieldRoutine();
+        if (FieldAssistant* field = FieldAssistant::main.get()) field->RemoveField();
+        ShowLosePopup();
+        LogStatus("Status (Base)", "Session failed. End.");
+        co_return;
+    }
+
+    iteraction = false;
+    LogStatus("Status (Base)", "Session completed. Waiting the cutscene.");
+    co_await Seconds(0.2f);
+    ShowPage("TargetIsReached");
+    Chip::Sound("TargetIsReached");
+    co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0.4f);
+    ShowPage("Field");
+    LogStatus("Status (Base)", "Session completed. Bonus matching.");
+    co_await BurnLastMovesToPowerups();
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+    LogStatus("Status (Base)", "Session completed. Clearing.");
+    if (GameCamera* camera = GameCamera::main.get()) co_await camera->HideFieldRoutine();
+    if (FieldAssistant* field = FieldAssistant::main.get()) field->RemoveField();
+    StartRoutine(YouWin());
+    LogStatus("Status (Base)", "Session completed. End.");
+}
+
+engine::Routine SessionAssistant::YouWin() {
+    const int level = CurrentLevel();
+    if (SessionHooks::hasLevelBonus(level)) {
+        isWaitConfirmPost = true;
+        SessionHooks::showDialogBonus([] {
+            if (SessionAssistant* s = SessionAssistant::main.get()) s->onDialogBonusYes();
+        });
+        do {
+            co_await Utils::WaitFor([this] { return CanIWait(); }, 0.3f);
+        } while (isWaitConfirmPost);
+    }
+
+    ProfileAssistant* profile = ProfileAssistant::main.get();
+    if (profile) {
+        const bool nextExists = profile->local_profile &&
+                                Level::all.count(profile->local_profile->current_level + 1) > 0;
+        const ProfileAssistant::WinRecord record =
+            profile->RecordWin(level, score, SessionHooks::isLevelChallange(level), nextExists);
+        if (record.reportToLeaderboard) SessionHooks::reportScore(level);
+        profile->SaveUserInventory();
+    }
+    ItemCounter::RefreshAll();
+    Chip::Sound("YouWin");
+    isPlaying = false;
+
+    if (GameCamera* camera = GameCamera::main.get()) camera->HideField();
+    co_await NextFrame();
+    while (PageAnimation()) co_await NextFrame();
+    co_await NextFrame();
+    ShowPage("YouWin");
+    if (ProfileAssistant* p = ProfileAssistant::main.get()) p->WriteProfile();
+    SessionHooks::getTotalStar();
+}
+
+void SessionAssistant::ShowLosePopup() {
+    Chip::Sound("YouLose");
+    isPlaying = false;
+    if (GameCamera* camera = GameCamera::main.get()) camera->HideField();
+    ShowPage("YouLose");
+}
+
+void SessionAssistant::ShowYouWinPopup() {
+    const int level = CurrentLevel();
+    ProfileAssistant* profile = ProfileAssistant::main.get();
+    UserProfile* record = profile ? profile->local_profile.get() : nullptr;
+    if (record && record->GetScore(level) >= score) {
+        ShowPage("YouWin");
+        return;
+    }
+    if (record) record->SetScore(level, score);
+    ShowPage("YouWinBestScore");
+}
+
+// --- leaving and going on
+
+void SessionAssistant::Quit() {
+    StopAllRoutines();
+    if (SessionHooks::isLevelChallange(CurrentLevel()))
+        StartRoutine(QuitToChallengeRoutine());
+    else
+        StartRoutine(QuitRoutine());
+}
+
+engine::Routine SessionAssistant::QuitTo(std::string page) {
+    while (PageAnimation()) co_await NextFrame();
+    isPlaying = false;
+    GameCamera* camera = GameCamera::main.get();
+    if (camera && camera->playing) {
+        ShowPage("Field");
+        co_await camera->HideFieldRoutine();
+        if (FieldAssistant* field = FieldAssistant::main.get()) field->RemoveField();
+        while (PageAnimation()) co_await NextFrame();
+    }
+    SessionHooks::bannerShow();
+    ShowPage("Loading");
+    while (PageAnimation()) co_await NextFrame();
+    co_await Seconds(0.5f);
+    ShowPage(page);
+}
+
+engine::Routine SessionAssistant::QuitRoutine() {
+    co_await QuitTo("LevelList");
+}
+
+engine::Routine SessionAssistant::QuitToChallengeRoutine() {
+    co_await QuitTo("ChallengePanel");
+}
+
+engine::Routine SessionAssistant::PlayLevelRoutine(int level) {
+    if (SessionHooks::isLevelChallange(level - 1)) {
+        co_await QuitToChallengeRoutine();
+        co_return;
+    }
+    co_await QuitRoutine();
+    while (PageAnimation()) co_await NextFrame();
+    SessionHooks::applyMapLocation(level);
+    Level::LoadLevel(level);
+}
+
+void SessionAssistant::RestartLevel() {
+    if (PageAnimation() || !LevelProfile::main) return;
+    StartRoutine(PlayLevelRoutine(LevelProfile::main->level));
+}
+
+void SessionAssistant::PlayNextLevel() {
+    if (PageAnimation() || !LevelProfile::main) return;
+    StartRoutine(PlayLevelRoutine(LevelProfile::main->level + 1));
+}
+
+// --- dialogs and pause
+
+void SessionAssistant::onConfirmPostNo() {
+    engine::SettingsStore& store = engine::SettingsStore::Current();
+    store.SetInt("questionAboutShareScore", store.GetInt("questionAboutShareScore", 0) + 1);
+    isWaitConfirmPost = false;
+}
+
+void SessionAssistant::OnApplicationPause(bool) {
+    if (!isPlaying || isWaitConfirmPost) return;
+    ShowPage("Pause");
+    SessionHooks::bannerShow();
+}
+
+// --- the extra-resources offer
+
+namespace {
+
+// Spends one of `item`; false when the player has none.
+bool SpendItem(const char* item) {
+    ProfileAssistant* profile = ProfileAssistant::main.get();
+    if (!profile || !profile->local_profile) return false;
+    UserProfile& record = *profile->local_profile;
+    if (record.GetItem(item) < 1) return false;
+    record[item] -= 1;
+    ItemCounter::RefreshAll();
+    profile->SaveUserInventory();
+    return true;
+}
+
+}  // namespace
+
+void SessionAssistant::AddExtraMoves() {
+    if (!isPlaying || !SpendItem("move")) return;
+    movesCount += 5;
+    Continue();
+}
+
+void SessionAssistant::AddExtraTime() {
+    if (!isPlaying || !SpendItem("time")) return;
+    timeLeft += 15;
+    Continue();
+}
+
+void SessionAssistant::Continue() {
+    ShowPage("Field");
+    wait = false;
+}
+
+// --- developer commands
+
+std::vector<std::pair<std::string, std::function<void()>>> SessionAssistant::DeveloperCommands() {
+    return {
+        {"Complete the level",
+         [this] {
+             if (!isPlaying) return;
+             movesCount = 0;
+             reachedTheTarget = true;
+             timeLeft = 0;
+             if (LevelProfile::main) score = LevelProfile::main->thirdStarScore;
+         }},
+        {"Fail the level",
+         [this] {
+             if (!isPlaying) return;
+             limitationRoutineIsOver = true;
+             reachedTheTarget = false;
+             movesCount = 0;
+             timeLeft = 0;
+         }},
+        {"Add a bomb",
+         [this] {
+             if (!isPlaying) return;
+             std::vector<std::string> names;
+             for (const ChipInfo& info : chipInfos)
+                 if (info.name != "SimpleChip" && info.name != "Sugar" && info.name != "Honey" &&
+                     info.name != "Lucky" && info.name != "Stone")
+                     names.push_back(info.name);
+             if (names.empty()) return;
+             if (FieldAssistant* field = FieldAssistant::main.get())
+                 field->AddPowerup(Utils::GetRandom(names));
+         }},
+    };
 }

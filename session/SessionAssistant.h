@@ -1,15 +1,23 @@
 #pragma once
 // Runs one level once the board is built: the score, the moves or seconds left and
-// the counters the rest of the game watches (busy board, events, movements, drops).
-// This holds what the board reads and writes; the match engine grows around it.
+// the counters the rest of the game watches (busy board, events, movements, drops);
+// the goal and limit routines that decide the level, the match routine, the player's
+// swaps, and the way out to the result pages.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "board/Int2.h"
 #include "board/LevelProfile.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
+
+class Chip;
+class Slot;
 
 class SessionAssistant : public engine::Component {
   public:
@@ -21,7 +29,7 @@ class SessionAssistant : public engine::Component {
         std::string shirtName;
     };
 
-    // One row of the blocker-kind table.
+    // One row of the blocker-kind table; the game does not read it.
     struct BlockInfo {
         std::string name;
         std::string contentName;
@@ -30,13 +38,66 @@ class SessionAssistant : public engine::Component {
         bool chip = false;
     };
 
+    // One row of the pattern table (data/tables/combinations.json): which special
+    // chip a match of a given shape leaves behind.
+    struct Combinations {
+        int priority = 0;
+        std::string chip;  // kind to create
+        bool horizontal = true;
+        bool vertical = true;
+        bool square = false;  // a 2x2 match, and then nothing else is looked at
+        int minCount = 4;
+    };
+
+    // One match on the board. The chips are valid during the frame it was found in
+    // (removals happen at the end of a frame).
+    struct Solution {
+        int count = 0;
+        int potential = 0;
+        int id = 0;                // colour of the match
+        std::vector<Chip*> chips;  // the anchor first
+        int x = 0;
+        int y = 0;
+        bool v = false;
+        bool h = false;
+        bool q = false;
+    };
+
+    // One row of the mix table (data/tables/mixes.json): two special chips swapped
+    // together merge; the chip of kind pair.a receives the entry point `function`.
+    struct Mix {
+        Pair<std::string> pair{"", ""};
+        std::string function;
+
+        bool Compare(const std::string& _a, const std::string& _b) const {
+            return pair == Pair<std::string>(_a, _b);
+        }
+        // The first row of the session's table for the two kinds in either order.
+        static const Mix* FindMix(const std::string& _a, const std::string& _b);
+        static bool ContainsThisMix(const std::string& _a, const std::string& _b) {
+            return FindMix(_a, _b) != nullptr;
+        }
+    };
+
+    // A candidate swap of two neighbouring cells.
+    struct Move {
+        int2 from;
+        int2 to;
+        std::optional<Solution> solution;
+        int potencial = 0;
+    };
+
+    using Predicate = std::function<bool()>;
+
     static engine::Handle<SessionAssistant> main;
     static constexpr int scoreC = 10;
 
     int blockCountTotal = 0;
     int jellyCountTotal = 0;
+    std::vector<Combinations> combinations;
     std::vector<ChipInfo> chipInfos;
     std::vector<BlockInfo> blockInfos;
+    std::vector<Mix> mixes;
     int lastMovementId = 0;
     int movesCount = 0;
     int swapEvent = 0;
@@ -60,7 +121,10 @@ class SessionAssistant : public engine::Component {
     bool isWaitConfirmPost = true;
     bool swaping = false;
     bool iteraction = false;
+    bool squareCombination = true;  // not consulted: squares are always analysed
+    std::vector<Solution> solutions;
 
+    // --- lifecycle
     // Puts the per-play fields of `main` back for a new play of LevelProfile::main.
     static void Reset();
     void StartSession(FieldTarget sessionType, Limitation limitationType);
@@ -73,15 +137,100 @@ class SessionAssistant : public engine::Component {
     int GetMovementID() { return ++lastMovementId; }
     // Share of the limit left: 1 at the start, 0 when used up.
     float GetResource() const;
+    bool IsBurnLastMovesToPowerups() const { return isBurnLastMovesToPowerups; }
 
+    void ShowLosePopup();
+    void ShowYouWinPopup();
+    void Quit();
+    void RestartLevel();
+    void PlayNextLevel();
+    void onDialogBonusYes() { isWaitConfirmPost = false; }
+    void HavePermission() { isWaitConfirmPost = false; }
+    void onConfirmPostNo();
+    // The app was paused or resumed: offers the pause page during a play.
+    void OnApplicationPause(bool paused);
+
+    // The answers to the extra-resources offer ("NoMoreMoves").
+    void AddExtraMoves();
+    void AddExtraTime();
+    void Continue();
+
+    // The developer commands ("Complete the level", "Fail the level", "Add a bomb").
+    std::vector<std::pair<std::string, std::function<void()>>> DeveloperCommands();
+
+    // --- match analysis
+    std::optional<Solution> MatchAnaliz(Slot* slot);
+    std::optional<Solution> MatchSquareAnaliz(Slot* slot);
+    std::vector<Solution> FindSolutions();
+    void MatchSolutions(std::vector<Solution>& solutions);
+    // The chip of every special chip on the board.
+    std::vector<Chip*> FindPowerups() const;
+    void AddSolution(Solution s) { solutions.push_back(std::move(s)); }
+
+    // --- swaps
+    void SwapByPlayer(Chip* a, Chip* b, bool onlyForMatching = false, bool byAI = false);
+    void SwapByPlayer(const Move& move, bool onlyForMatching = false, bool byAI = false);
+    // Instant exchange for the shuffles.
+    void Swap(Chip* a, Chip* b);
+    // Instant trial exchange for the move search; a second call restores the board.
+    void AnalizSwap(const Move& move);
+    void MixChips(Chip* a, Chip* b);
+
+    // --- the tables
     // The first row whose name is `name`, or nullptr.
     const ChipInfo* FindChipInfo(const std::string& name) const;
-
-    // Reads a chip-kind table. On failure returns nullopt and says why in `error`
-    // (the file, the row and what is wrong).
+    // Each reads one table. On failure: nullopt, and `error` names the file, the row
+    // and what is wrong.
     static std::optional<std::vector<ChipInfo>> LoadChipInfos(const std::string& path,
                                                               std::string* error);
+    static std::optional<std::vector<Combinations>> LoadCombinations(const std::string& path,
+                                                                     std::string* error);
+    static std::optional<std::vector<Mix>> LoadMixes(const std::string& path, std::string* error);
+    // Ascending priority.
+    static void SortCombinations(std::vector<Combinations>& rows);
+    // The first row of `rows` (sorted) that fits the solution, from `start` on; -1 when none.
+    static int FitCombination(const std::vector<Combinations>& rows, const Solution& s,
+                              int start = 0);
+    // Reads the chip-kind, pattern and mix tables from data/tables/.
+    void LoadTables();
+
+    // --- routines (public so tests and the pages can wait on them)
+    engine::Routine TargetSession(Predicate success, Predicate failed);
+    engine::Routine MovesLimitation();
+    engine::Routine TimeLimitation();
+    engine::Routine BaseSession();
+    engine::Routine YouWin();
+    engine::Routine PlayLevelRoutine(int level);
+    engine::Routine QuitRoutine();
+    engine::Routine QuitToChallengeRoutine();
+    engine::Routine FindingSolutionsRoutine();
+    engine::Routine SwapByPlayerRoutine(engine::Handle<Chip> a, engine::Handle<Chip> b,
+                                        bool onlyForMatching, bool byAI);
+    engine::Routine BurnLastMovesToPowerups();
+    engine::Routine CollapseAllPowerups();
+    // Kept by the upkeep of the board; started with every play.
+    engine::Routine AntifreezeRoutine();
+    engine::Routine ShowingHintRoutine();
+    engine::Routine ShuffleRoutine();
+    engine::Routine IllnessRoutine();
+    engine::Routine DuelModeAI();
 
   protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void LogStatus(const char* name, const std::string& message) const;
+    engine::Routine QuitTo(std::string page);
+    // Steps 3 and 5 of the limit routines once the limit is used up.
+    engine::Routine WaitForTheBoard();
+    engine::Routine ExtraResourcesOffer();
+
+    // Last values written to the log by the per-frame lines.
+    int loggedEvent_ = -1;
+    int loggedBusy_ = -1;
+    int loggedCanWait_ = -1;
+    int loggedTurn_ = -1;
 };

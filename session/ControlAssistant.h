@@ -1,0 +1,50 @@
+#pragma once
+// The board's input: a press on a cell followed by a drag towards one of its four
+// straight neighbours asks for a swap with that neighbour. Touches on phones, the
+// mouse elsewhere (the window mirrors the first touch to the mouse).
+#include "board/Side.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Camera;
+}  // namespace engine
+
+class Chip;
+class Slot;
+
+class ControlAssistant : public engine::Component {
+  public:
+    static engine::Handle<ControlAssistant> main;
+    // Called to request a swap of a chip towards a side. Starts empty; the swap of a
+    // chip with its neighbour is added when the component wakes.
+    static engine::Event<Chip*, Side> swap;
+    // A drag longer than this share of the screen height asks for a swap.
+    static constexpr float kDragShare = 0.05f;
+
+    // The camera through which screen points become board positions (the main
+    // camera when empty).
+    engine::Handle<engine::Camera> controlCamera;
+    engine::Handle<Slot> hit;  // the cell the last pointer test met
+    engine::Handle<Slot> pressedSlot;
+    engine::Vec2 pressPoint;
+    bool isMobilePlatform = false;
+
+    // The slot under the pointer now, or nullptr (on phones, nullptr without a touch).
+    Slot* GetSlotFromTouch();
+
+    // Asks the session to swap `chip` with the chip of its slot's neighbour on `side`.
+    static void SwapChip(Chip* chip, Side side);
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Camera* ControlCamera() const;
+    Slot* SlotAt(engine::Vec2 screen);
+    int subscription_ = 0;
+};

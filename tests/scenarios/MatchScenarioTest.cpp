@@ -1,0 +1,115 @@
+// What one swap of the player makes on small boards without generators: the match,
+// its points, the special chip it leaves and where, and swaps that play back.
+#include "tests/scenarios/ScenarioFixture.h"
+
+using scenario::Scenario;
+
+namespace {
+
+std::string LevelText(const std::string& rows, int limit = 10, const std::string& extra = "") {
+    return R"({"rows": )" + rows + R"(, "limit": )" + std::to_string(limit) +
+           R"(, "firstStarScore": 1000, "secondStarScore": 2000, "thirdStarScore": 3000)" + extra +
+           "}";
+}
+
+}  // namespace
+
+// Bottom row R R G B G with an R above the G: the swap makes a row of three.
+TEST(MatchScenario, ThreeInARowScoresThreePerChipAndCostsAMove) {
+    Scenario s(LevelText(R"(["YPROB", "RRGBG"])"));
+    ASSERT_TRUE(s.built());
+    ASSERT_TRUE(s.WaitCalm());
+    ASSERT_EQ(s.ColorAt({2, 1}), s.RealColor(1));
+    const int before = s.ChipCount();
+
+    s.Play({2, 1}, {2, 0});
+
+    EXPECT_EQ(s.session().score, 9) << s.Dump();
+    EXPECT_EQ(s.session().movesCount, 9);
+    EXPECT_EQ(s.session().swapEvent, 1);
+    EXPECT_EQ(s.ChipCount(), before - 3);
+    // Nothing special is left and the chips above fell into the gap.
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(s.Kind({x, 0}), "SimpleChip") << s.Dump();
+        EXPECT_EQ(s.Kind({x, 1}), "") << s.Dump();
+    }
+}
+
+TEST(MatchScenario, SwapWithoutMatchPlaysBackAndCostsNothing) {
+    Scenario s(LevelText(R"(["YPROB", "RRGBG"])"));
+    ASSERT_TRUE(s.WaitCalm());
+    Chip* a = s.ChipAt({0, 1});
+    Chip* b = s.ChipAt({1, 1});
+    const std::string before = s.Dump();
+
+    s.Swap({0, 1}, {1, 1});
+    s.Step(3);
+    EXPECT_TRUE(s.session().swaping);
+    EXPECT_TRUE(a->busy());
+    ASSERT_TRUE(s.WaitCalm());
+
+    EXPECT_EQ(s.ChipAt({0, 1}), a);
+    EXPECT_EQ(s.ChipAt({1, 1}), b);
+    EXPECT_EQ(a->gameObject().localPosition, engine::Vec3::zero());
+    EXPECT_EQ(s.Dump(), before);
+    EXPECT_EQ(s.session().movesCount, 10);
+    EXPECT_EQ(s.session().swapEvent, 0);
+    EXPECT_EQ(s.session().score, 0);
+    EXPECT_FALSE(s.session().swaping);
+}
+
+// The red chip that moves makes the match; the special chip appears where it landed
+// (and falls with the board), its points per chip are 10 x 2^(n-3) / n.
+TEST(MatchScenario, PatternsLeaveTheirSpecialChipAtTheMovedChip) {
+    struct Case {
+        const char* what;
+        const char* rows;
+        int2 from, to;  // the swap; `from` holds the red chip
+        int2 at;        // where the special chip ends up
+        const char* kind;
+        int removed;  // chips fewer on the board
+        int score;
+    };
+    const Case cases[] = {
+        {"row of four", R"(["YPROB", "RRGRG"])", {2, 1}, {2, 0}, {2, 0}, "HLineBomb", 3, 20},
+        {"row of five", R"(["YPROB", "RRGRR"])", {2, 1}, {2, 0}, {2, 0}, "UltraColorBomb", 4, 40},
+        {"column of four",
+         R"(["YRP", "PRY", "YGR", "ORP"])",
+         {2, 1},
+         {1, 1},
+         {1, 0},
+         "VLineBomb",
+         3,
+         20},
+        {"L of five", R"(["YPRO", "PYRB", "RRGR"])", {3, 0}, {2, 0}, {2, 0}, "SimpleBomb", 4, 40},
+        {"T of six",
+         R"(["YPROB", "PYRBO", "RRGRY", "OBRYP"])",
+         {2, 0},
+         {2, 1},
+         {2, 1},
+         "CrossBomb",
+         5,
+         78},
+        {"square", R"(["RRPY", "RGRO"])", {2, 0}, {1, 0}, {1, 0}, "Ladybird", 3, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario s(LevelText(c.rows));
+        ASSERT_TRUE(s.built());
+        ASSERT_TRUE(s.WaitCalm());
+        ASSERT_TRUE(s.session().FindSolutions().empty()) << "the board starts with a match\n"
+                                                         << s.Dump();
+        const int red = s.RealColor(1);
+        ASSERT_EQ(s.ColorAt(c.from), red);
+        const int before = s.ChipCount();
+
+        s.Play(c.from, c.to);
+
+        EXPECT_EQ(s.Kind(c.at), c.kind) << s.Dump();
+        EXPECT_EQ(s.ColorAt(c.at),
+                  std::string(c.kind) == "UltraColorBomb" ? Chip::uncoloredId : red);
+        EXPECT_EQ(s.ChipCount(), before - c.removed) << s.Dump();
+        EXPECT_EQ(s.session().score, c.score);
+        EXPECT_EQ(s.session().movesCount, 9);
+    }
+}

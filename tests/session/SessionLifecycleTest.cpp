@@ -1,0 +1,172 @@
+// A play from its start to its result page: the goal and limit routines, the offer of
+// extra moves or time, the win and the loss.
+#include "engine/Time.h"
+#include "tests/scenarios/ScenarioFixture.h"
+
+using scenario::Scenario;
+
+namespace {
+
+// Two rows; swapping (2, 1) with (2, 0) makes a row of three reds worth 9 points.
+constexpr const char* kRows = R"(["YPROB", "RRGBG"])";
+
+std::string LevelText(const std::string& extra) {
+    return std::string(R"({"rows": )") + kRows + ", " + extra + "}";
+}
+
+// Steps until the page manager shows `page`; false after `seconds` of game time.
+bool ReachPage(Scenario& s, const std::string& page, float seconds = 30) {
+    return s.StepUntil([&] { return s.page() == page; }, seconds);
+}
+
+}  // namespace
+
+TEST(SessionLifecycle, ResetAndStartPutAPlayInItsFirstState) {
+    Scenario s(LevelText(R"("limit": 7, "limitation": "Moves")"));
+    SessionAssistant& session = s.session();
+    EXPECT_TRUE(session.isPlaying);
+    EXPECT_TRUE(session.iteraction);
+    EXPECT_EQ(session.movesCount, 7);
+    EXPECT_EQ(session.score, 0);
+    EXPECT_FALSE(session.reachedTheTarget);
+    EXPECT_FLOAT_EQ(session.GetResource(), 1);
+    EXPECT_EQ(s.page(), "Field");
+    // The board builder adds one event before the session starts.
+    EXPECT_EQ(session.eventCount, 1);
+    EXPECT_TRUE(session.CanIWait() == Chip::busyList.empty());
+}
+
+TEST(SessionLifecycle, ScoreGoalReachedWinsAndShowsTheWinPage) {
+    Scenario s(
+        LevelText(R"("limit": 1, "firstStarScore": 5, "secondStarScore": 7, "thirdStarScore": 9)"));
+    ASSERT_TRUE(s.WaitCalm());
+    s.Swap({2, 1}, {2, 0});
+    ASSERT_TRUE(ReachPage(s, "TargetIsReached")) << s.page();
+    EXPECT_TRUE(s.session().reachedTheTarget);
+    EXPECT_FALSE(s.session().iteraction);
+    ASSERT_TRUE(ReachPage(s, "YouWin")) << s.page();
+    EXPECT_FALSE(s.session().isPlaying);
+    EXPECT_EQ(s.session().score, 9);
+    EXPECT_FALSE(Slot::folder) << "the board is taken down";
+}
+
+TEST(SessionLifecycle, ScoreBetweenFirstAndThirdStarWinsWhenTheMovesRunOut) {
+    Scenario s(LevelText(
+        R"("limit": 1, "firstStarScore": 5, "secondStarScore": 50, "thirdStarScore": 90)"));
+    ASSERT_TRUE(s.WaitCalm());
+    s.Swap({2, 1}, {2, 0});
+    ASSERT_TRUE(ReachPage(s, "YouWin")) << s.page();
+    EXPECT_TRUE(s.session().reachedTheTarget);
+}
+
+TEST(SessionLifecycle, MovesRunOutBelowTheGoalOffersMovesThenLosesWhenDeclined) {
+    Scenario s(LevelText(R"("limit": 1, "firstStarScore": 100)"));
+    ASSERT_TRUE(s.WaitCalm());
+    s.Swap({2, 1}, {2, 0});
+    ASSERT_TRUE(ReachPage(s, "NoMoreMoves")) << s.page();
+    EXPECT_EQ(s.session().movesCount, 0);
+    EXPECT_TRUE(s.session().wait);
+    // The offer stays open as long as nobody answers it.
+    s.StepSeconds(5);
+    EXPECT_EQ(s.page(), "NoMoreMoves");
+    EXPECT_FALSE(s.session().limitationRoutineIsOver);
+
+    s.session().Continue();  // declined
+    ASSERT_TRUE(ReachPage(s, "YouLose")) << s.page();
+    EXPECT_TRUE(s.session().outOfLimit);
+    EXPECT_FALSE(s.session().reachedTheTarget);
+    EXPECT_FALSE(s.session().isPlaying);
+}
+
+TEST(SessionLifecycle, AcceptedExtraMovesPlayOn) {
+    Scenario s(LevelText(R"("limit": 1, "firstStarScore": 100)"), 1, /*withProfile=*/true);
+    ProfileAssistant& profile = *ProfileAssistant::main;
+    ASSERT_TRUE(profile.local_profile);
+    (*profile.local_profile)["move"] = 2;
+    ASSERT_TRUE(s.WaitCalm());
+    s.Swap({2, 1}, {2, 0});
+    ASSERT_TRUE(ReachPage(s, "NoMoreMoves"));
+
+    s.session().AddExtraMoves();
+    EXPECT_EQ(s.session().movesCount, 5);
+    EXPECT_EQ(profile.local_profile->GetItem("move"), 1);
+    EXPECT_FALSE(s.session().wait);
+    EXPECT_EQ(s.page(), "Field");
+    s.StepSeconds(3);
+    EXPECT_TRUE(s.session().isPlaying);
+    EXPECT_FALSE(s.session().limitationRoutineIsOver);
+
+    // Without the item the answer does nothing and the offer stays open.
+    (*profile.local_profile)["move"] = 0;
+    s.session().movesCount = 0;
+    ASSERT_TRUE(ReachPage(s, "NoMoreMoves"));
+    s.session().AddExtraMoves();
+    EXPECT_EQ(s.session().movesCount, 0);
+    EXPECT_TRUE(s.session().wait);
+}
+
+TEST(SessionLifecycle, RefusedSwapsCostNothing) {
+    Scenario s(LevelText(R"("limit": 3)"));
+    ASSERT_TRUE(s.WaitCalm());
+    SessionAssistant& session = s.session();
+    struct Case {
+        const char* what;
+        std::function<void()> set, undo;
+    };
+    const Case cases[] = {
+        {"not playing", [&] { session.isPlaying = false; }, [&] { session.isPlaying = true; }},
+        {"no interaction", [&] { session.iteraction = false; }, [&] { session.iteraction = true; }},
+        {"a swap runs", [&] { session.swaping = true; }, [&] { session.swaping = false; }},
+        {"a chip is busy",
+         [&] {
+             s.ChipAt({4, 1})->SetBusy(true);
+         },
+         [&] {
+             s.ChipAt({4, 1})->SetBusy(false);
+         }},
+        {"no moves left", [&] { session.movesCount = 0; }, [&] { session.movesCount = 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        s.Swap({2, 1}, {2, 0});
+        s.Step(30);
+        c.undo();
+        EXPECT_EQ(session.movesCount, 3);
+        EXPECT_EQ(session.score, 0);
+        EXPECT_EQ(s.ColorAt({2, 1}), s.RealColor(1));
+    }
+    // With nothing in the way the same swap stands.
+    s.Swap({2, 1}, {2, 0});
+    s.WaitCalm();
+    EXPECT_EQ(session.movesCount, 2);
+}
+
+TEST(SessionLifecycle, TimedLevelCountsSecondsOnlyAtNormalSpeed) {
+    Scenario s(LevelText(R"("limit": 10, "limitation": "Time", "firstStarScore": 100)"));
+    SessionAssistant& session = s.session();
+    s.StepSeconds(3.5f);
+    EXPECT_FLOAT_EQ(session.timeLeft, 6);  // one second at once, then one per second
+
+    engine::Time::SetTimeScale(0.5f);
+    s.StepSeconds(4);
+    EXPECT_FLOAT_EQ(session.timeLeft, 6);
+    engine::Time::SetTimeScale(1);
+
+    ASSERT_TRUE(ReachPage(s, "NoMoreMoves", 20)) << s.page();
+    EXPECT_FLOAT_EQ(session.timeLeft, 0);
+    session.Continue();
+    ASSERT_TRUE(ReachPage(s, "YouLose")) << s.page();
+}
+
+TEST(SessionLifecycle, TimedLevelStopsTheClockWhenTheGoalIsMet) {
+    Scenario s(LevelText(
+        R"("limit": 20, "limitation": "Time", "firstStarScore": 5, "thirdStarScore": 9)"));
+    ASSERT_TRUE(s.WaitCalm());
+    s.Swap({2, 1}, {2, 0});
+    ASSERT_TRUE(s.StepUntil([&] { return s.session().targetRoutineIsOver; }, 10));
+    const float left = s.session().timeLeft;
+    EXPECT_GT(left, 10);
+    ASSERT_TRUE(ReachPage(s, "YouWin")) << s.page();
+    EXPECT_TRUE(s.session().reachedTheTarget);
+}

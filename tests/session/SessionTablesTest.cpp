@@ -1,0 +1,134 @@
+// The pattern table as authored, and how a match's shape picks its row.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "session/SessionAssistant.h"
+
+namespace {
+
+std::string TablePath(const char* name) {
+    return std::string(MATCH3_SOURCE_DIR) + "/data/tables/" + name;
+}
+
+std::string WriteTemp(const std::string& text) {
+    const std::string path = ::testing::TempDir() + "combinations_test.json";
+    std::ofstream(path) << text;
+    return path;
+}
+
+SessionAssistant::Solution Shape(bool h, bool v, bool q, int count) {
+    SessionAssistant::Solution s;
+    s.h = h;
+    s.v = v;
+    s.q = q;
+    s.count = count;
+    return s;
+}
+
+// The chip the authored table leaves for a match of this shape ("" = none).
+std::string ChipFor(const std::vector<SessionAssistant::Combinations>& rows,
+                    const SessionAssistant::Solution& s) {
+    const int row = SessionAssistant::FitCombination(rows, s);
+    return row < 0 ? "" : rows[row].chip;
+}
+
+}  // namespace
+
+TEST(PatternTable, AuthoredRowsLoadInPriorityOrder) {
+    std::string error;
+    auto rows = SessionAssistant::LoadCombinations(TablePath("combinations.json"), &error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), 9u);
+    SessionAssistant::SortCombinations(*rows);
+    for (size_t i = 0; i < rows->size(); ++i) EXPECT_EQ((*rows)[i].priority, static_cast<int>(i));
+    EXPECT_EQ(rows->back().chip, "Ladybird");
+    EXPECT_TRUE(rows->back().square);
+}
+
+TEST(PatternTable, ShapesPickTheirSpecialChip) {
+    std::string error;
+    auto rows = SessionAssistant::LoadCombinations(TablePath("combinations.json"), &error);
+    ASSERT_TRUE(rows) << error;
+    SessionAssistant::SortCombinations(*rows);
+    struct Case {
+        const char* what;
+        bool h, v, q;
+        int count;
+        const char* chip;
+    };
+    const Case cases[] = {
+        {"row of three", true, false, false, 3, ""},
+        {"column of three", false, true, false, 3, ""},
+        {"row of four", true, false, false, 4, "HLineBomb"},
+        {"column of four", false, true, false, 4, "VLineBomb"},
+        {"row of five", true, false, false, 5, "UltraColorBomb"},
+        {"column of five", false, true, false, 5, "UltraColorBomb"},
+        {"row of six", true, false, false, 6, "RainbowHeart"},
+        {"column of seven", false, true, false, 7, "RainbowHeart"},
+        {"L of five", true, true, false, 5, "SimpleBomb"},
+        {"T of six", true, true, false, 6, "CrossBomb"},
+        {"cross of nine", true, true, false, 9, "CrossBomb"},
+        {"square of four", false, false, true, 4, "Ladybird"},
+        {"two squares", false, false, true, 6, "Ladybird"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChipFor(*rows, Shape(c.h, c.v, c.q, c.count)), c.chip) << c.what;
+}
+
+TEST(PatternTable, FitWalksOnFromARow) {
+    std::vector<SessionAssistant::Combinations> rows(3);
+    rows[0] = {0, "CrossBomb", true, true, false, 5};
+    rows[1] = {1, "HLineBomb", true, false, false, 4};
+    rows[2] = {2, "Ladybird", false, false, true, 0};
+    const auto line = Shape(true, false, false, 4);
+    EXPECT_EQ(SessionAssistant::FitCombination(rows, line), 1);
+    EXPECT_EQ(SessionAssistant::FitCombination(rows, line, 2),
+              -1);  // a square row never fits a line
+    const auto l = Shape(true, true, false, 5);
+    EXPECT_EQ(SessionAssistant::FitCombination(rows, l), 0);
+    EXPECT_EQ(SessionAssistant::FitCombination(rows, l, 1), 1);  // an L also holds a row
+}
+
+TEST(PatternTable, BadFilesNameTheRowAndTheField) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {"{\"rows\": []}", "\"combinations\""},
+        {"{\"combinations\": [{\"chip\": \"HLineBomb\", \"minCount\": \"four\"}]}",
+         "row 0: \"minCount\""},
+        {"{\"combinations\": [{\"priority\": 1}]}", "row 0: \"chip\""},
+        {"{\"combinations\": [{\"chip\": \"HLineBomb\"}, {\"chip\": \"Rocket\"}]}",
+         "row 1: \"Rocket\""},
+        {"{\"combinations\": [{\"chip\": \"Ladybird\", \"square\": 1}]}",
+         "\"square\" must be true or false"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string path = WriteTemp(c.text);
+        EXPECT_FALSE(SessionAssistant::LoadCombinations(path, &error)) << c.text;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(SessionAssistant::LoadCombinations(TablePath("no-such-table.json"), &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+TEST(PatternTable, AbsentFieldsTakeTheirDefaults) {
+    std::string error;
+    auto rows = SessionAssistant::LoadCombinations(
+        WriteTemp("{\"combinations\": [{\"chip\": \"SimpleBomb\"}]}"), &error);
+    ASSERT_TRUE(rows) << error;
+    const auto& r = rows->front();
+    EXPECT_EQ(r.priority, 0);
+    EXPECT_TRUE(r.horizontal);
+    EXPECT_TRUE(r.vertical);
+    EXPECT_FALSE(r.square);
+    EXPECT_EQ(r.minCount, 4);
+}
