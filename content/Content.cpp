@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/GameScene.h"
+#include "content/LevelPages.h"
 
 namespace content {
 
@@ -10,6 +11,7 @@ void RegisterContent() {
     done = true;
     RegisterLoaderScene();
     RegisterGameScene();
+    RegisterPageOptions();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/LevelPages.h"
 #include "content/Sounds.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
@@ -134,24 +135,7 @@ void BuildGameScene(Runtime& runtime) {
         g->AddComponent<Bob>()->phase = i * 0.9f;
     }
 
-    GameObject* ui = runtime.CreateObject("UI");
-    ui->AddComponent<Canvas>();
-    GameObject* title = runtime.CreateObject("Title", ui);
-    auto* rt = title->AddComponent<RectTransform>();
-    rt->anchorMin = {0, 1};
-    rt->anchorMax = {1, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, 160};
-    rt->SetAnchoredPosition({0, -120});
-    auto* label = title->AddComponent<UILabel>();
-    label->text = "Match Three";
-    label->fontSize = 84;
-    label->bold = true;
-    label->color = Color::Hex(0xffe27a);
-    label->outlineColor = Color::Hex(0x5a2a00);
-    label->outlineWidth = 4;
-    label->shadowColor = Color::Black().WithAlpha(0.35f);
-    label->shadowOffset = {0, -8};
+    CreatePages(runtime);
 }
 
 // The loader: the backdrop and a line of text for a moment, then the game.

@@ -1,0 +1,124 @@
+#include "content/LevelPages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "content/PageKit.h"
+#include "content/UiStyle.h"
+#include "content/pages/Pages.h"
+#include "engine/AppOptions.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/ui/UI.h"
+#include "screens/BackKeys.h"
+#include "screens/LevelPageLink.h"
+#include "screens/UIAssistant.h"
+
+namespace content {
+namespace {
+
+int Tens(double v) {
+    return static_cast<int>(std::lround(v / 10)) * 10;
+}
+
+// What a page shown straight from the command line displays when no level runs: a
+// play of the first level, at the moment that page would appear.
+LevelPageState PreviewOf(const std::string& page) {
+    LevelPageState s;
+    if (LevelProfile::main)
+        s = LevelPageLink::FromDescription(*LevelProfile::main);
+    else if (!Level::all.empty() && Level::all.begin()->second)
+        s = LevelPageLink::FromDescription(*Level::all.begin()->second);
+    const double first = s.firstStarScore, second = s.secondStarScore, third = s.thirdStarScore;
+    s.moveItems = 2;
+    s.timeItems = 1;
+    if (page == "YouWin") {
+        s.score = Tens((second + third) / 2);
+        s.bestScore = Tens(third * 1.1);
+    } else if (page == "YouWinBestScore") {
+        s.score = Tens(third * 1.15);
+        s.bestScore = Tens(second);
+    } else if (page == "YouLose") {
+        s.score = Tens(first * 0.7);
+        s.bestScore = Tens(second);
+    } else if (page == "TargetIsReached") {
+        s.score = Tens(second * 1.05);
+        s.goalLeft = 0;
+    } else {
+        s.score = Tens(first * 0.62);
+    }
+    const int spent = page == "NoMoreMoves" ? s.limit : s.limit * 3 / 5;
+    if (s.timed)
+        s.timeLeft = static_cast<float>(s.limit - spent);
+    else
+        s.movesLeft = s.limit - spent;
+    if (s.goal == "None")
+        s.goalLeft = std::max(0, s.firstStarScore - s.score);
+    else if (page != "TargetIsReached")
+        s.goalLeft = std::max(1, s.goalTotal * 2 / 5);
+    return s;
+}
+
+// Shows the page asked for on the command line, once the manager has shown its default.
+class StartPage : public engine::Component {
+  public:
+    std::string page;
+
+  protected:
+    void Start() override {
+        if (!LevelPageLink::state) {
+            const LevelPageState preview = PreviewOf(page);
+            LevelPageLink::state = [preview] { return preview; };
+        }
+        if (UIAssistant::main) UIAssistant::main->ShowPage(page, true);
+    }
+};
+
+}  // namespace
+
+const std::vector<std::string>& LevelPageNames() {
+    static const std::vector<std::string> names = {"Loading",         "Field",       "Pause",
+                                                   "TargetIsReached", "NoMoreMoves", "YouWin",
+                                                   "YouWinBestScore", "YouLose"};
+    return names;
+}
+
+engine::GameObject* CreatePages(engine::Runtime& runtime) {
+    UiStyle::RegisterSprites();
+    engine::GameObject* root = runtime.CreateObject("UI");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 10;
+    auto* ui = root->AddComponent<UIAssistant>();
+    root->AddComponent<AndroidBackButton>();
+    root->AddComponent<AndroidBackButtonInGamplay>();
+
+    PageKit kit(*root, *ui);
+    BuildFieldPage(kit);
+    BuildTargetIsReachedPage(kit);
+    BuildNoMoreMovesPage(kit);
+    BuildPausePage(kit);
+    BuildResultBackdrop(kit);
+    BuildYouWinPage(kit);
+    BuildYouWinBestScorePage(kit);
+    BuildYouLosePage(kit);
+    BuildLoadingPage(kit);  // last: it covers whatever is leaving while it fades in
+
+    if (auto page = engine::AppOptions::Value("--page"))
+        root->AddComponent<StartPage>()->page = *page;
+    return root;
+}
+
+void RegisterPageOptions() {
+    std::string names;
+    for (const std::string& n : LevelPageNames()) names += (names.empty() ? "" : ", ") + n;
+    engine::AppOptions::Register("--page", true, "NAME  show page NAME at start (" + names + ")",
+                                 [](const std::string& v) {
+                                     const auto& all = LevelPageNames();
+                                     return std::find(all.begin(), all.end(), v) != all.end();
+                                 });
+}
+
+}  // namespace content

@@ -1,0 +1,107 @@
+#include "content/PageKit.h"
+
+#include <memory>
+
+#include "content/UiStyle.h"
+#include "engine/AnimationClip.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/UIFader.h"
+#include "screens/CPanel.h"
+#include "screens/PanelAnimation.h"
+
+using engine::AnimationClip;
+using engine::GameObject;
+using engine::Interpolation;
+using engine::Vec3;
+
+namespace {
+
+// Moves only x, so the authored height of the piece stays.
+void PositionX(AnimationClip& clip, const std::string& path,
+               std::initializer_list<std::pair<float, float>> keys) {
+    engine::AnimationTrack& track =
+        clip.AddTrack(path, engine::AnimatedProperty::LocalPosition, Interpolation::Smooth, 0x1);
+    for (const auto& [time, x] : keys) track.keys.push_back({time, engine::KeyValue(x)});
+}
+
+void Clips(AnimationClip& show, AnimationClip& hide, PanelMotion motion) {
+    const float in = PageKit::kShowSeconds, out = PageKit::kHideSeconds;
+    const float dim = UiColor::Dim.a;
+    switch (motion) {
+        case PanelMotion::Fade:
+            show.Alpha("", {{0, 0}, {in, 1}}, Interpolation::Smooth);
+            hide.Alpha("", {{0, 1}, {out, 0}}, Interpolation::Smooth);
+            break;
+        case PanelMotion::Popup:
+            show.Alpha("Dim", {{0, 0}, {in * 0.7f, dim}}, Interpolation::Smooth);
+            show.Scale("Card", {{0.0f, 0.55f}, {in * 0.7f, 1.06f}, {in, 1.0f}},
+                       Interpolation::Smooth);
+            show.Alpha("Card", {{0, 0}, {in * 0.45f, 1}}, Interpolation::Smooth);
+            hide.Alpha("Dim", {{0, dim}, {out, 0}}, Interpolation::Smooth);
+            hide.Scale("Card", {{0.0f, 1.0f}, {out, 0.8f}}, Interpolation::Smooth);
+            hide.Alpha("Card", {{0, 1}, {out, 0}}, Interpolation::Smooth);
+            break;
+        case PanelMotion::HudBars:
+            show.PositionY("Top", {{0, 320}, {in, 0}}, Interpolation::Smooth);
+            show.PositionY("Bottom", {{0, -240}, {in, 0}}, Interpolation::Smooth);
+            hide.PositionY("Top", {{0, 0}, {out, 320}}, Interpolation::Smooth);
+            hide.PositionY("Bottom", {{0, 0}, {out, -240}}, Interpolation::Smooth);
+            break;
+        case PanelMotion::Sweep:
+            show.Alpha("Dim", {{0, 0}, {in, dim * 0.5f}}, Interpolation::Smooth);
+            PositionX(show, "Banner", {{0, -1100}, {in * 1.2f, 30}, {in * 1.5f, 0}});
+            hide.Alpha("Dim", {{0, dim * 0.5f}, {out * 1.5f, 0}}, Interpolation::Smooth);
+            PositionX(hide, "Banner", {{0, 0}, {out * 1.5f, 1100}});
+            break;
+    }
+    show.Finish();
+    hide.Finish();
+}
+
+}  // namespace
+
+GameObject* PageKit::AddPanel(const std::string& name, PanelMotion motion) {
+    GameObject* panel = root_.runtime().CreateObject(name, &root_);
+    UiStyle::Stretch(*panel);
+    if (motion == PanelMotion::Fade) panel->AddComponent<engine::UIFader>();
+    // The clip player first: the panel takes it from its object when it wakes.
+    auto* anim = panel->AddComponent<PanelAnimation>();
+    AnimationClip show(name + ".Show"), hide(name + ".Hide");
+    Clips(show, hide, motion);
+    anim->AddClip(std::make_shared<const AnimationClip>(std::move(show)), "Show");
+    anim->AddClip(std::make_shared<const AnimationClip>(std::move(hide)), "Hide");
+    auto* cpanel = panel->AddComponent<CPanel>();
+    cpanel->show = "Show";
+    cpanel->hide = "Hide";
+    if (motion == PanelMotion::Popup || motion == PanelMotion::Sweep) UiStyle::Dim(panel);
+    panel->SetActive(false);
+    return panel;
+}
+
+GameObject* PageKit::PopupCard(GameObject* panel, engine::Vec2 size, const std::string& title) {
+    GameObject* card = UiStyle::Card(panel, "Card", size, title);
+    card->AddComponent<engine::UIFader>();
+    return card;
+}
+
+UIAssistant::Page& PageKit::AddPage(const std::string& name,
+                                    std::initializer_list<const char*> panels) {
+    UIAssistant::Page page;
+    page.name = name;
+    for (const char* panelName : panels) {
+        GameObject* obj = root_.FindChild(panelName);
+        CPanel* panel = obj ? obj->GetComponent<CPanel>() : nullptr;
+        if (panel) page.panels.emplace_back(panel);
+    }
+    ui_.pages.push_back(std::move(page));
+    return ui_.pages.back();
+}
+
+void PageKit::OnClick(engine::UIButton* button, std::function<void()> action) {
+    button->onClick.Add([action = std::move(action)] {
+        if (CPanel::uiAnimation > 0) return;
+        action();
+    });
+}

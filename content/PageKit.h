@@ -1,0 +1,54 @@
+#pragma once
+// What the page files build with: panels under the page manager, each with its show
+// and hide clips, and the pages that select them.
+//
+//   void BuildPausePage(PageKit& kit) {
+//       GameObject* panel = kit.AddPanel("Pause", PanelMotion::Popup);
+//       GameObject* card = kit.PopupCard(panel, {600, 700}, "Paused");
+//       ...
+//       kit.AddPage("Pause", {"FieldHud", "Pause"}).setTimeScale = true;
+//   }
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "engine/Math.h"
+#include "screens/UIAssistant.h"
+
+namespace engine {
+class GameObject;
+class UIButton;
+}  // namespace engine
+
+// How a panel comes and goes. Each names the children its clips move:
+//   Fade      the panel as a whole fades
+//   Popup     "Dim" fades in, "Card" springs out of the centre (PopupCard makes it)
+//   HudBars   "Top" slides down from above the screen, "Bottom" up from below
+//   Sweep     "Dim" fades in lightly, "Banner" sweeps in from the left and out right
+enum class PanelMotion { Fade, Popup, HudBars, Sweep };
+
+class PageKit {
+  public:
+    PageKit(engine::GameObject& uiRoot, UIAssistant& ui) : root_(uiRoot), ui_(ui) {}
+
+    // A full-screen panel (hidden until a page shows it) with the clips of `motion`.
+    engine::GameObject* AddPanel(const std::string& name, PanelMotion motion);
+    // The card of a Popup panel, centred, with a ribbon title when `title` is set.
+    engine::GameObject* PopupCard(engine::GameObject* panel, engine::Vec2 size,
+                                  const std::string& title);
+    UIAssistant::Page& AddPage(const std::string& name, std::initializer_list<const char*> panels);
+
+    engine::GameObject& root() const { return root_; }
+    UIAssistant& ui() const { return ui_; }
+
+    // Runs `action` on a click, except while a page transition plays: the page change
+    // it asks for would be dropped and leave the game half-way between two pages.
+    static void OnClick(engine::UIButton* button, std::function<void()> action);
+
+    static constexpr float kShowSeconds = 0.34f;
+    static constexpr float kHideSeconds = 0.2f;
+
+  private:
+    engine::GameObject& root_;
+    UIAssistant& ui_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The page files: each builds its panel(s) and page(s) with the kit. The order of the
+// calls in LevelPages.cpp is the drawing order (later panels lie on top).
+class PageKit;
+
+void BuildLoadingPage(PageKit& kit);          // "Loading" (the default page)
+void BuildFieldPage(PageKit& kit);            // "Field": the level's bar, pause button, board area
+void BuildPausePage(PageKit& kit);            // "Pause"
+void BuildTargetIsReachedPage(PageKit& kit);  // "TargetIsReached"
+void BuildNoMoreMovesPage(PageKit& kit);      // "NoMoreMoves"
+void BuildResultBackdrop(PageKit& kit);       // the sky behind the result pages
+void BuildYouWinPage(PageKit& kit);           // "YouWin"
+void BuildYouWinBestScorePage(PageKit& kit);  // "YouWinBestScore"
+void BuildYouLosePage(PageKit& kit);          // "YouLose"

@@ -1,0 +1,108 @@
+// "Pause": the game stands still under it (time scale 0) while its card animates.
+// Resume goes back to the board, restart and quit reach the session.
+#include "content/PageKit.h"
+#include "content/UiStyle.h"
+#include "content/pages/Pages.h"
+#include "engine/Object.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/UIToggle.h"
+#include "screens/BackKeys.h"
+#include "screens/LevelPageLink.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+std::string GoalSentence(const LevelPageState& s) {
+    const std::string n = UiStyle::Thousands(s.goalTotal);
+    if (s.goal == "Jelly") return "Clear " + n + " jelly";
+    if (s.goal == "Block") return "Break " + n + " blocks";
+    if (s.goal == "Color") return "Collect " + n + " candies";
+    if (s.goal == "SugarDrop") return "Bring down " + n + " sugar cubes";
+    if (s.goal == "HoneyDrop") return "Bring down " + n + " honey pots";
+    if (s.goal == "LuckyDrop") return "Bring down " + n + " lucky clovers";
+    if (s.goal == "Jam") return "Spread jam over the board";
+    if (s.goal == "Duel") return "Beat your rival";
+    return "Reach " + UiStyle::Thousands(s.firstStarScore) + " points";
+}
+
+class PauseView : public engine::Component {
+  public:
+    engine::Handle<engine::UILabel> goal;
+    engine::Handle<engine::UIToggle> music;
+    engine::Handle<engine::UIToggle> sound;
+
+  protected:
+    void OnEnable() override {
+        const LevelPageState s = LevelPageLink::Current();
+        goal->text = GoalSentence(s);
+        if (LevelPageLink::musicOn) music->SetIsOnWithoutNotify(LevelPageLink::musicOn());
+        if (LevelPageLink::soundOn) sound->SetIsOnWithoutNotify(LevelPageLink::soundOn());
+    }
+};
+
+engine::UIToggle* SwitchRow(GameObject* parent, const char* name, Icon icon, float y) {
+    GameObject* row = UiStyle::Box(parent, name, {440, 84});
+    UiStyle::Place(*row, {0.5f, 1}, {0, y}, {440, 84}, {0.5f, 0.5f});
+    auto* badge = UiStyle::Image(row, "Badge", UiStyle::RoundSprite(ButtonStyle::Blue), {72, 76});
+    badge->raycastTarget = false;
+    UiStyle::Place(badge->gameObject(), {0, 0.5f}, {36, 0}, {72, 76}, {0.5f, 0.5f});
+    auto* glyph = UiStyle::Image(&badge->gameObject(), "Icon", UiStyle::IconSprite(icon), {42, 42});
+    UiStyle::Place(glyph->gameObject(), {0.5f, 0.5f}, {0, 3}, {42, 42});
+    auto* label = UiStyle::Text(row, "Label", name, TextStyle::Heading, {220, 60});
+    label->fontSize = 38;
+    label->alignment = engine::TextAnchor::MiddleLeft;
+    UiStyle::Place(label->gameObject(), {0, 0.5f}, {96, 0}, {220, 60}, {0, 0.5f});
+    auto* toggle = UiStyle::Switch(row, "Switch", {128, 64});
+    UiStyle::Place(toggle->gameObject(), {1, 0.5f}, {0, 0}, {128, 64}, {1, 0.5f});
+    toggle->SetIsOnWithoutNotify(true);
+    return toggle;
+}
+
+}  // namespace
+
+void BuildPausePage(PageKit& kit) {
+    GameObject* panel = kit.AddPanel("Pause", PanelMotion::Popup);
+    GameObject* card = kit.PopupCard(panel, {600, 800}, "Paused");
+    GameObject* body = card->FindChild("Body");
+    auto* view = panel->AddComponent<PauseView>();
+
+    view->goal = UiStyle::Text(body, "Goal", "", TextStyle::Body, {500, 90});
+    view->goal->alignment = engine::TextAnchor::MiddleCenter;
+    view->goal->color = UiColor::InkSoft;
+    view->goal->bold = true;
+    UiStyle::Place(view->goal->gameObject(), {0.5f, 1}, {0, -90}, {500, 90}, {0.5f, 0.5f});
+
+    view->music = SwitchRow(body, "Music", Icon::Music, -190);
+    view->sound = SwitchRow(body, "Sound", Icon::Sound, -290);
+    view->music->onValueChanged.Add([](bool on) {
+        if (LevelPageLink::setMusicOn) LevelPageLink::setMusicOn(on);
+    });
+    view->sound->onValueChanged.Add([](bool on) {
+        if (LevelPageLink::setSoundOn) LevelPageLink::setSoundOn(on);
+    });
+
+    auto* resume =
+        UiStyle::Button(body, "Resume", "Resume", ButtonStyle::Green, {440, 116}, Icon::Play);
+    UiStyle::Place(resume->gameObject(), {0.5f, 0}, {0, 300}, {440, 116}, {0.5f, 0.5f});
+    PageKit::OnClick(resume, [] {
+        if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
+    });
+    // Escape on the pause card resumes.
+    resume->gameObject().AddComponent<QuitButton>();
+
+    auto* restart =
+        UiStyle::Button(body, "Restart", "Restart", ButtonStyle::Orange, {440, 104}, Icon::Restart);
+    UiStyle::Place(restart->gameObject(), {0.5f, 0}, {0, 176}, {440, 104}, {0.5f, 0.5f});
+    PageKit::OnClick(restart, [] { LevelPageLink::Run(LevelPageLink::restartLevel, "Field"); });
+
+    auto* quit =
+        UiStyle::Button(body, "Quit", "Quit level", ButtonStyle::Red, {440, 104}, Icon::Home);
+    UiStyle::Place(quit->gameObject(), {0.5f, 0}, {0, 60}, {440, 104}, {0.5f, 0.5f});
+    PageKit::OnClick(quit, [] { LevelPageLink::Run(LevelPageLink::quitLevel, "LevelList"); });
+
+    auto& page = kit.AddPage("Pause", {"FieldHud", "Pause"});
+    page.setTimeScale = true;
+    page.timeScale = 0;
+}

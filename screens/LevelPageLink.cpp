@@ -1,0 +1,88 @@
+#include "screens/LevelPageLink.h"
+
+#include <numeric>
+
+#include "board/LevelProfile.h"
+#include "screens/UIAssistant.h"
+
+std::function<LevelPageState()> LevelPageLink::state;
+std::function<void()> LevelPageLink::addExtraMoves;
+std::function<void()> LevelPageLink::addExtraTime;
+std::function<void()> LevelPageLink::continueLevel;
+std::function<void()> LevelPageLink::restartLevel;
+std::function<void()> LevelPageLink::playNextLevel;
+std::function<void()> LevelPageLink::quitLevel;
+std::function<void()> LevelPageLink::backToList;
+std::function<bool()> LevelPageLink::musicOn;
+std::function<void(bool)> LevelPageLink::setMusicOn;
+std::function<bool()> LevelPageLink::soundOn;
+std::function<void(bool)> LevelPageLink::setSoundOn;
+
+LevelPageState LevelPageLink::FromDescription(const LevelProfile& level) {
+    LevelPageState s;
+    s.level = level.level;
+    s.firstStarScore = level.firstStarScore;
+    s.secondStarScore = level.secondStarScore;
+    s.thirdStarScore = level.thirdStarScore;
+    s.timed = level.limitation == Limitation::Time;
+    s.limit = level.limit;
+    s.movesLeft = s.timed ? 0 : level.limit;
+    s.timeLeft = s.timed ? static_cast<float>(level.limit) : 0;
+    s.goal = FieldTargetName(level.target);
+    auto countSlots = [&](auto test) {
+        int n = 0;
+        for (const SlotSettings& slot : level.slots)
+            if (test(slot)) ++n;
+        return n;
+    };
+    switch (level.target) {
+        case FieldTarget::None:
+            s.goalTotal = level.firstStarScore;
+            break;
+        case FieldTarget::Jelly:
+            s.goalTotal = countSlots([](const SlotSettings& c) { return c.jelly_level > 0; });
+            break;
+        case FieldTarget::Block:
+            s.goalTotal = countSlots([](const SlotSettings& c) { return c.block_type == "Block"; });
+            break;
+        case FieldTarget::Color:
+            s.goalTotal = std::accumulate(level.countOfEachTargetCount.begin(),
+                                          level.countOfEachTargetCount.end(), 0);
+            break;
+        case FieldTarget::SugarDrop:
+        case FieldTarget::HoneyDrop:
+        case FieldTarget::LuckyDrop:
+            s.goalTotal = level.targetSugarDropsCount;
+            break;
+        case FieldTarget::Jam:
+            s.goalTotal = static_cast<int>(level.slots.size());
+            break;
+        case FieldTarget::Duel:
+            s.goalTotal = 0;
+            break;
+    }
+    s.goalLeft = s.goalTotal;
+    return s;
+}
+
+LevelPageState LevelPageLink::Current() {
+    if (state) return state();
+    if (LevelProfile::main) return FromDescription(*LevelProfile::main);
+    return LevelPageState{};
+}
+
+void LevelPageLink::Reset() {
+    state = nullptr;
+    addExtraMoves = addExtraTime = continueLevel = nullptr;
+    restartLevel = playNextLevel = quitLevel = backToList = nullptr;
+    musicOn = soundOn = nullptr;
+    setMusicOn = setSoundOn = nullptr;
+}
+
+void LevelPageLink::Run(const std::function<void()>& hook, const std::string& fallbackPage) {
+    if (hook) {
+        hook();
+        return;
+    }
+    if (UIAssistant::main && !fallbackPage.empty()) UIAssistant::main->ShowPage(fallbackPage);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What the pages around a level show and what their buttons do. The session and
+// the profile fill the hooks when they exist; until then the pages show the level
+// description's numbers (or a sample level) and their buttons only change pages.
+#include <functional>
+#include <string>
+
+class LevelProfile;
+
+// One look at the running level, taken by the pages every frame.
+struct LevelPageState {
+    int level = 1;
+    int score = 0;
+    int bestScore = 0;  // stored best score of this level before this play
+    int firstStarScore = 1000;
+    int secondStarScore = 2000;
+    int thirdStarScore = 3000;
+    int stars = 0;
+    bool timed = false;  // the limit is seconds, not moves
+    int limit = 20;      // moves or seconds at the start
+    int movesLeft = 20;
+    float timeLeft = 0;
+    // The goal kind by name ("None", "Jelly", "Block", "Color", "SugarDrop",
+    // "HoneyDrop", "LuckyDrop", "Jam", "Duel") and how much of it is left; for "None"
+    // goalLeft is the score still missing to the first star.
+    std::string goal = "None";
+    int goalLeft = 1000;
+    int goalTotal = 1000;
+    // Inventory items that buy more of the limit on the offer page.
+    int moveItems = 0;
+    int timeItems = 0;
+};
+
+class LevelPageLink {
+  public:
+    // The running level; unset: the level description or a sample level.
+    static std::function<LevelPageState()> state;
+
+    // The offer of more moves or seconds (the session's AddExtraMoves, AddExtraTime
+    // and Continue). Declining must reach `continueLevel`, or the level waits forever.
+    static std::function<void()> addExtraMoves;
+    static std::function<void()> addExtraTime;
+    static std::function<void()> continueLevel;
+
+    // Page buttons: the session's RestartLevel, PlayNextLevel and Quit. Unset `quitLevel`
+    // and `backToList` show "LevelList".
+    static std::function<void()> restartLevel;
+    static std::function<void()> playNextLevel;
+    static std::function<void()> quitLevel;
+    static std::function<void()> backToList;
+
+    // Sound switches of the pause page; unset: the switches only remember the choice.
+    static std::function<bool()> musicOn;
+    static std::function<void(bool)> setMusicOn;
+    static std::function<bool()> soundOn;
+    static std::function<void(bool)> setSoundOn;
+
+    // `state()` when set; otherwise the current level description at its start.
+    static LevelPageState Current();
+    static LevelPageState FromDescription(const LevelProfile& level);
+    // Forgets every hook (tests, and a game scene that goes away).
+    static void Reset();
+
+    // Calls `hook` when set, otherwise shows `fallbackPage`.
+    static void Run(const std::function<void()>& hook, const std::string& fallbackPage);
+};

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/GameCamera.h"
+#include "content/LevelPages.h"
+#include "engine/AppOptions.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/ui/UI.h"
+#include "screens/BackKeys.h"
+#include "screens/CPanel.h"
+#include "screens/LevelPageLink.h"
+#include "screens/UIAssistant.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The game's UI on a 720 x 1280 screen (canvas units are pixels), no level running.
+struct PagesFixture : ::testing::Test {
+    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
+    HeadlessBackend* backend = owned.get();
+    Runtime runtime{std::move(owned)};
+    GameObject* root = nullptr;
+    UIAssistant* ui = nullptr;
+    LevelPageState state;
+    std::vector<std::string> calls;
+
+    void SetUp() override {
+        AppOptions::Reset();
+        LevelPageLink::Reset();
+        LevelPageLink::state = [this] { return state; };
+        root = content::CreatePages(runtime);
+        ui = root->GetComponent<UIAssistant>();
+        runtime.Step(kFrame);
+    }
+    void TearDown() override {
+        LevelPageLink::Reset();
+        BackKeyHooks::isInPlay = nullptr;
+        AppOptions::Reset();
+        EXPECT_EQ(CPanel::uiAnimation, 0) << "a transition was left running";
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step(kFrame);
+    }
+    // Shows a page and waits for its clips to end.
+    void Show(const std::string& page) {
+        ui->ShowPage(page);
+        Settle();
+    }
+    void Settle() {
+        for (int i = 0; i < 300 && CPanel::uiAnimation > 0; ++i) runtime.Step(kFrame);
+    }
+    GameObject* Find(const std::string& path) { return root->FindDescendant(path); }
+    void Click(const std::string& path) {
+        GameObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        const Vec2 at = o->GetComponent<RectTransform>()->screenRect().center();
+        backend->QueueInput([at](Input& in) { in.PressMouse(0, at); });
+        runtime.Step(kFrame);
+        backend->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
+        runtime.Step(kFrame);
+    }
+    void PressBack() {
+        backend->QueueInput([](Input& in) { in.PressKey(Key::Escape); });
+        runtime.Step(kFrame);
+        backend->QueueInput([](Input& in) { in.ReleaseKey(Key::Escape); });
+        runtime.Step(kFrame);
+    }
+    std::string Text(const std::string& path) {
+        GameObject* o = Find(path);
+        return o ? o->GetComponent<UILabel>()->text : "<missing " + path + ">";
+    }
+    const UIAssistant::Page& Page(const std::string& name) {
+        const UIAssistant::Page* p = ui->FindPage(name);
+        EXPECT_NE(p, nullptr) << name;
+        return *p;
+    }
+};
+
+TEST_F(PagesFixture, EveryLevelPageExistsWithAnimatedPanelsAndLoadingIsTheDefault) {
+    for (const std::string& name : content::LevelPageNames()) {
+        const UIAssistant::Page* page = ui->FindPage(name);
+        ASSERT_NE(page, nullptr) << name;
+        EXPECT_FALSE(page->panels.empty()) << name;
+        for (const auto& panel : page->panels) {
+            ASSERT_TRUE(panel) << name;
+            ASSERT_NE(panel->anim, nullptr) << name;
+            EXPECT_GT(panel->anim->ClipLength(panel->show), 0) << name << " shows with a clip";
+            EXPECT_GT(panel->anim->ClipLength(panel->hide), 0) << name << " hides with a clip";
+        }
+    }
+    ASSERT_NE(ui->GetDefaultPage(), nullptr);
+    EXPECT_EQ(ui->GetDefaultPage()->name, "Loading");
+    EXPECT_EQ(ui->history, (std::vector<std::string>{"Loading"}));
+    EXPECT_EQ(CPanel::uiAnimation, 0) << "the default page is shown at once";
+}
+
+TEST_F(PagesFixture, TheLevelPagesKeepTheBoardBarWhileTheResultPagesDoNot) {
+    auto lists = [&](const std::string& page, const std::string& panel) {
+        const auto& panels = Page(page).panels;
+        return std::any_of(panels.begin(), panels.end(),
+                           [&](const auto& p) { return p->gameObject().name == panel; });
+    };
+    for (const char* page : {"Field", "Pause", "TargetIsReached", "NoMoreMoves"})
+        EXPECT_TRUE(lists(page, "FieldHud")) << page;
+    for (const char* page : {"YouWin", "YouWinBestScore", "YouLose", "Loading"})
+        EXPECT_FALSE(lists(page, "FieldHud")) << page;
+}
+
+TEST_F(PagesFixture, PageChangesAnimateAndRefuseToOverlap) {
+    ui->ShowPage("Field");
+    EXPECT_GT(CPanel::uiAnimation, 0) << "the bar slides in, the loading page fades out";
+    ui->ShowPage("Pause");
+    EXPECT_EQ(ui->GetCurrentPage(), "Field") << "refused during the transition";
+    Settle();
+    EXPECT_FALSE(Find("Loading")->activeSelf()) << "the hide clip ends by hiding the panel";
+    EXPECT_TRUE(Find("FieldHud")->activeSelf());
+    ui->ShowPage("Pause");
+    EXPECT_EQ(ui->GetCurrentPage(), "Pause");
+    Settle();
+    ui->ShowPreviousPage();
+    EXPECT_EQ(ui->GetCurrentPage(), "Field");
+    Settle();
+    EXPECT_EQ(ui->history, (std::vector<std::string>{"Loading", "Field"}));
+    EXPECT_FALSE(Find("Pause")->activeSelf());
+}
+
+TEST_F(PagesFixture, PauseFreezesTheGameWhileItsCardStillAnimates) {
+    Show("Field");
+    const double before = runtime.time();
+    ui->ShowPage("Pause");
+    EXPECT_EQ(runtime.timeScale(), 0);
+    int frames = 0;
+    while (CPanel::uiAnimation > 0 && frames < 120) {
+        runtime.Step(kFrame);
+        ++frames;
+    }
+    EXPECT_GT(frames, 5) << "the card's clip ran in real time";
+    EXPECT_LT(frames, 120);
+    EXPECT_EQ(runtime.time(), before) << "no game time passed under the pause page";
+    EXPECT_FLOAT_EQ(Find("Pause/Card")->localScale.x, 1) << "the card ended at full size";
+    Click("Pause/Card/Body/Resume");
+    EXPECT_EQ(ui->GetCurrentPage(), "Field");
+    EXPECT_EQ(runtime.timeScale(), 1);
+    Settle();
+}
+
+TEST_F(PagesFixture, PauseButtonsReachTheSession) {
+    LevelPageLink::restartLevel = [this] { calls.push_back("restart"); };
+    LevelPageLink::quitLevel = [this] { calls.push_back("quit"); };
+    Show("Field");
+    Click("FieldHud/Bottom/PauseButton");
+    ASSERT_EQ(ui->GetCurrentPage(), "Pause");
+    Click("Pause/Card/Body/Restart");
+    EXPECT_TRUE(calls.empty()) << "a press during the show clip is ignored";
+    Settle();
+    Click("Pause/Card/Body/Restart");
+    Click("Pause/Card/Body/Quit");
+    EXPECT_EQ(calls, (std::vector<std::string>{"restart", "quit"}));
+}
+
+TEST_F(PagesFixture, TheBackKeyPausesAPlayAndResumesItFromThePausePage) {
+    BackKeyHooks::isInPlay = [] { return true; };
+    Show("Field");
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "Pause");
+    Settle();
+    PressBack();
+    EXPECT_EQ(ui->GetCurrentPage(), "Field") << "Escape presses the resume button";
+    Settle();
+}
+
+struct OfferCase {
+    bool timed;
+    int items;
+    const char* title;
+    const char* accept;
+    const char* expectedCall;  // of the accept button
+    bool interactable;
+};
+
+class NoMoreMovesOffer : public PagesFixture, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(NoMoreMovesOffer, OffersTheLevelsOwnLimitKind) {
+    const OfferCase& c = GetParam();
+    state.timed = c.timed;
+    state.moveItems = c.timed ? 0 : c.items;
+    state.timeItems = c.timed ? c.items : 0;
+    LevelPageLink::addExtraMoves = [this] { calls.push_back("moves"); };
+    LevelPageLink::addExtraTime = [this] { calls.push_back("time"); };
+    LevelPageLink::continueLevel = [this] { calls.push_back("continue"); };
+    Show("Field");
+    Show("NoMoreMoves");
+    EXPECT_EQ(Text("NoMoreMoves/Card/Ribbon/Title"), c.title);
+    EXPECT_EQ(Text("NoMoreMoves/Card/Body/Accept/Face/Label"), c.accept);
+    EXPECT_EQ(Find("NoMoreMoves/Card/Body/Accept")->GetComponent<UIButton>()->interactable,
+              c.interactable);
+    Click("NoMoreMoves/Card/Body/Accept");
+    Click("NoMoreMoves/Card/Body/Decline");
+    std::vector<std::string> expected;
+    if (c.interactable) expected.push_back(c.expectedCall);
+    expected.push_back("continue");
+    EXPECT_EQ(calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, NoMoreMovesOffer,
+    ::testing::Values(OfferCase{false, 2, "Out of moves!", "+5 moves", "moves", true},
+                      OfferCase{true, 1, "Out of time!", "+15 seconds", "time", true},
+                      OfferCase{false, 0, "Out of moves!", "+5 moves", "", false}));
+
+TEST_F(PagesFixture, TheOfferWithoutASessionJustReturnsToTheBoard) {
+    Show("Field");
+    Show("NoMoreMoves");
+    Click("NoMoreMoves/Card/Body/Decline");
+    EXPECT_EQ(ui->GetCurrentPage(), "Field");
+    Settle();
+}
+
+TEST_F(PagesFixture, TheBarShowsTheRunningLevel) {
+    state.level = 12;
+    state.movesLeft = 7;
+    state.score = 0;
+    state.goal = "Jelly";
+    state.goalLeft = 14;
+    Show("Field");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Level"), "LEVEL 12");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Value"), "7");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Caption"), "MOVES");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Goal/Value"), "14");
+
+    state.timed = true;
+    state.timeLeft = 65;
+    state.score = 900;  // rolls up at 900 points a second (thresholds up to 3000)
+    Frames(30);
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Value"), "1:05");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Caption"), "TIME");
+    const std::string halfway = Text("FieldHud/Top/Content/Score/Value");
+    EXPECT_NE(halfway, "0");
+    EXPECT_NE(halfway, "900");
+    runtime.SetTimeScale(0);  // the score keeps rolling under a paused game
+    Frames(60);
+    EXPECT_EQ(Text("FieldHud/Top/Content/Score/Value"), "900");
+    runtime.SetTimeScale(1);
+}
+
+TEST_F(PagesFixture, TheBoardAreaFollowsTheLayoutBetweenTheBars) {
+    Show("Field");
+    FieldArea* area = Find("FieldHud/FieldArea")->GetComponent<FieldArea>();
+    ASSERT_EQ(FieldArea::main(), area);
+    EXPECT_EQ(FieldArea::screen_size, (Vec2{720, 1280}));
+    EXPECT_GT(FieldArea::size.y, 700);
+    EXPECT_LT(FieldArea::size.y, 1280 - 350);
+    EXPECT_LT(FieldArea::position.y, 0) << "the top bar is taller than the bottom one";
+    backend->SetScreenSize({720, 1600});  // a taller phone: the area grows
+    Frames(2);
+    EXPECT_EQ(FieldArea::screen_size, (Vec2{720, 1600}));
+    EXPECT_GT(FieldArea::size.y, 1000);
+}
+
+struct ResultCase {
+    const char* page;
+    int score;
+    int litStars;
+    const char* mainButton;
+    const char* mainCall;
+};
+
+class ResultPage : public PagesFixture, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ResultPage, CountsTheScoreLightsTheStarsAndLeadsOn) {
+    const ResultCase& c = GetParam();
+    state.level = 4;
+    state.score = c.score;
+    LevelPageLink::playNextLevel = [this] { calls.push_back("next"); };
+    LevelPageLink::restartLevel = [this] { calls.push_back("restart"); };
+    LevelPageLink::backToList = [this] { calls.push_back("list"); };
+    Show(c.page);
+    const std::string card = std::string(c.page) + "/Card";
+    EXPECT_EQ(Text(card + "/Ribbon/Title"), "Level 4");
+    Frames(150);  // the count and the stars take a moment
+    EXPECT_EQ(Text(card + "/Body/Score"), [&] {
+        std::string s = std::to_string(c.score);
+        if (s.size() > 3) s.insert(s.size() - 3, ",");
+        return s;
+    }());
+    int lit = 0;
+    for (int i = 1; i <= 3; ++i)
+        if (Find(card + "/Body/Star" + std::to_string(i) + "/Image")
+                ->GetComponent<UIImage>()
+                ->sprite == "ui/star")
+            ++lit;
+    EXPECT_EQ(lit, c.litStars);
+    Click(card + "/Body/" + c.mainButton);
+    Click(card + "/Body/List");
+    EXPECT_EQ(calls, (std::vector<std::string>{c.mainCall, "list"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ResultPage,
+                         ::testing::Values(ResultCase{"YouWin", 2500, 2, "Next", "next"},
+                                           ResultCase{"YouWinBestScore", 3000, 3, "Next", "next"},
+                                           ResultCase{"YouLose", 700, 0, "Retry", "restart"}));
+
+TEST(PageOption, OnlyKnownPagesAreAccepted) {
+    AppOptions::Reset();
+    content::RegisterPageOptions();
+    std::string error;
+    EXPECT_FALSE(AppOptions::Parse({"--page", "Nowhere"}, error));
+    EXPECT_TRUE(AppOptions::Parse({"--page", "YouWin"}, error)) << error;
+    EXPECT_EQ(AppOptions::Value("--page"), "YouWin");
+    AppOptions::Reset();
+}
+
+TEST(PageOption, ThePageIsShownAtOnceWithASampleOfTheLevel) {
+    AppOptions::Reset();
+    LevelPageLink::Reset();
+    content::RegisterPageOptions();
+    std::string error;
+    ASSERT_TRUE(AppOptions::Parse({"--page", "YouWin"}, error)) << error;
+    Runtime runtime{std::make_unique<HeadlessBackend>(Vec2{720, 1280})};
+    content::CreatePages(runtime);
+    runtime.Step(kFrame);
+    ASSERT_NE(UIAssistant::main, nullptr);
+    EXPECT_EQ(UIAssistant::main->history, (std::vector<std::string>{"Loading", "YouWin"}));
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+    const LevelPageState sample = LevelPageLink::Current();
+    EXPECT_GE(sample.score, sample.secondStarScore) << "a win worth showing";
+    LevelPageLink::Reset();
+    AppOptions::Reset();
+}
+
+}  // namespace
