@@ -16,6 +16,7 @@
 #include "screens/BackKeys.h"
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
+#include "services/AudioAssistant.h"
 
 namespace content {
 namespace {
@@ -94,6 +95,10 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     auto* ui = root->AddComponent<UIAssistant>();
     root->AddComponent<AndroidBackButton>();
     root->AddComponent<AndroidBackButtonInGamplay>();
+
+    // Every button of the game clicks, unless the audio layer chose another sound.
+    if (!engine::UIButton::clickSound)
+        engine::UIButton::clickSound = [] { AudioAssistant::Shot("Click"); };
 
     PageKit kit(*root, *ui);
     BuildFieldPage(kit);

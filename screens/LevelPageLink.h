@@ -49,7 +49,7 @@ class LevelPageLink {
     static std::function<void()> quitLevel;
     static std::function<void()> backToList;
 
-    // Sound switches of the pause page; unset: the switches only remember the choice.
+    // Sound switches of the pause page; unset: the audio service's volumes.
     static std::function<bool()> musicOn;
     static std::function<void(bool)> setMusicOn;
     static std::function<bool()> soundOn;

@@ -223,6 +223,7 @@ void BuildFieldPage(PageKit& kit) {
     });
 
     auto& page = kit.AddPage("Field", {"FieldHud"});
+    page.soundtrack = "Field";
     page.setTimeScale = true;
     page.timeScale = 1;
 }

@@ -8,11 +8,16 @@
 #include "engine/ui/UIToggle.h"
 #include "screens/BackKeys.h"
 #include "screens/LevelPageLink.h"
+#include "services/AudioAssistant.h"
 
 using engine::GameObject;
 using engine::Vec2;
 
 namespace {
+
+// The stored volumes' defaults: what a switch turned back on restores.
+constexpr float kMusicLevel = 0.5f;
+constexpr float kSoundLevel = 1.0f;
 
 std::string GoalSentence(const LevelPageState& s) {
     const std::string n = UiStyle::Thousands(s.goalTotal);
@@ -27,6 +32,32 @@ std::string GoalSentence(const LevelPageState& s) {
     return "Reach " + UiStyle::Thousands(s.firstStarScore) + " points";
 }
 
+// The switches answer to the pause hooks when set, otherwise to the audio service:
+// off silences that source, on brings back its usual level.
+bool MusicOn() {
+    if (LevelPageLink::musicOn) return LevelPageLink::musicOn();
+    return !(AudioAssistant::main && AudioAssistant::main->mute) &&
+           AudioAssistant::musicVolume() > 0;
+}
+bool SoundOn() {
+    if (LevelPageLink::soundOn) return LevelPageLink::soundOn();
+    return !(AudioAssistant::main && AudioAssistant::main->mute) && AudioAssistant::sfxVolume() > 0;
+}
+void SetMusicOn(bool on) {
+    if (LevelPageLink::setMusicOn) return LevelPageLink::setMusicOn(on);
+    AudioAssistant* audio = AudioAssistant::main.get();
+    if (!audio) return;
+    if (on && audio->mute) audio->MuteButton();
+    if (!on || AudioAssistant::musicVolume() <= 0) audio->ChangeMusicVolume(on ? kMusicLevel : 0);
+}
+void SetSoundOn(bool on) {
+    if (LevelPageLink::setSoundOn) return LevelPageLink::setSoundOn(on);
+    AudioAssistant* audio = AudioAssistant::main.get();
+    if (!audio) return;
+    if (on && audio->mute) audio->MuteButton();
+    if (!on || AudioAssistant::sfxVolume() <= 0) audio->ChangeSFXVolume(on ? kSoundLevel : 0);
+}
+
 class PauseView : public engine::Component {
   public:
     engine::Handle<engine::UILabel> goal;
@@ -37,8 +68,8 @@ class PauseView : public engine::Component {
     void OnEnable() override {
         const LevelPageState s = LevelPageLink::Current();
         goal->text = GoalSentence(s);
-        if (LevelPageLink::musicOn) music->SetIsOnWithoutNotify(LevelPageLink::musicOn());
-        if (LevelPageLink::soundOn) sound->SetIsOnWithoutNotify(LevelPageLink::soundOn());
+        music->SetIsOnWithoutNotify(MusicOn());
+        sound->SetIsOnWithoutNotify(SoundOn());
     }
 };
 
@@ -76,12 +107,8 @@ void BuildPausePage(PageKit& kit) {
 
     view->music = SwitchRow(body, "Music", Icon::Music, -190);
     view->sound = SwitchRow(body, "Sound", Icon::Sound, -290);
-    view->music->onValueChanged.Add([](bool on) {
-        if (LevelPageLink::setMusicOn) LevelPageLink::setMusicOn(on);
-    });
-    view->sound->onValueChanged.Add([](bool on) {
-        if (LevelPageLink::setSoundOn) LevelPageLink::setSoundOn(on);
-    });
+    view->music->onValueChanged.Add(SetMusicOn);
+    view->sound->onValueChanged.Add(SetSoundOn);
 
     auto* resume =
         UiStyle::Button(body, "Resume", "Resume", ButtonStyle::Green, {440, 116}, Icon::Play);

@@ -210,6 +210,7 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     }
 
     auto& page = kit.AddPage(panelName, {"ResultSky", panelName.c_str()});
+    page.soundtrack = "Menu";
     page.setTimeScale = true;
     page.timeScale = 1;
 }

@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIToggle.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
 #include "screens/LevelPageLink.h"
@@ -164,6 +165,24 @@ TEST_F(PagesFixture, PauseButtonsReachTheSession) {
     Click("Pause/Card/Body/Restart");
     Click("Pause/Card/Body/Quit");
     EXPECT_EQ(calls, (std::vector<std::string>{"restart", "quit"}));
+}
+
+TEST_F(PagesFixture, PauseSwitchesShowAndChangeTheSound) {
+    bool music = false, sound = true;
+    LevelPageLink::musicOn = [&] { return music; };
+    LevelPageLink::soundOn = [&] { return sound; };
+    LevelPageLink::setMusicOn = [&](bool on) { music = on; };
+    LevelPageLink::setSoundOn = [&](bool on) { sound = on; };
+    Show("Field");
+    Show("Pause");
+    auto* musicSwitch = Find("Pause/Card/Body/Music/Switch")->GetComponent<UIToggle>();
+    auto* soundSwitch = Find("Pause/Card/Body/Sound/Switch")->GetComponent<UIToggle>();
+    EXPECT_FALSE(musicSwitch->isOn());
+    EXPECT_TRUE(soundSwitch->isOn());
+    Click("Pause/Card/Body/Music/Switch");
+    Click("Pause/Card/Body/Sound/Switch");
+    EXPECT_TRUE(music);
+    EXPECT_FALSE(sound);
 }
 
 TEST_F(PagesFixture, TheBackKeyPausesAPlayAndResumesItFromThePausePage) {
