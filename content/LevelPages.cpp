@@ -6,6 +6,7 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "content/PageKit.h"
+#include "content/PageLinks.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
 #include "engine/AppOptions.h"
@@ -17,6 +18,7 @@
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
+#include "session/SessionAssistant.h"
 
 namespace content {
 namespace {
@@ -70,7 +72,8 @@ class StartPage : public engine::Component {
 
   protected:
     void Start() override {
-        if (!LevelPageLink::state) {
+        const SessionAssistant* session = SessionAssistant::main.get();
+        if (!session || !session->isPlaying) {
             const LevelPageState preview = PreviewOf(page);
             LevelPageLink::state = [preview] { return preview; };
         }
@@ -99,6 +102,8 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     // Every button of the game clicks, unless the audio layer chose another sound.
     if (!engine::UIButton::clickSound)
         engine::UIButton::clickSound = [] { AudioAssistant::Shot("Click"); };
+
+    LinkPagesToGame();
 
     PageKit kit(*root, *ui);
     BuildFieldPage(kit);
