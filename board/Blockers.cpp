@@ -8,7 +8,9 @@
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/Utils.h"
+#include "engine/Animation.h"
 #include "engine/Object.h"
+#include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "session/SessionAssistant.h"
 
@@ -26,12 +28,31 @@ void Effect(const std::string& key, engine::GameObject& at) {
         content->GetItem(key, at.position());
 }
 
+// Plays `clip` when the blocker has it; false when there is nothing to wait for.
+bool PlayClip(engine::Animation* anim, const std::string& clip) {
+    return anim && anim->Play(clip);
+}
+
+engine::While WhilePlaying(engine::Handle<engine::Animation> anim, std::string clip) {
+    return engine::While([anim, clip] { return anim && anim->IsPlaying(clip); });
+}
+
 }  // namespace
 
 // --- block
 
 void Block::Initialize() {
+    sr = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+    anim = gameObject().GetComponent<engine::Animation>();
     eventCountBorn = EventCount();
+    ShowLevel();
+}
+
+void Block::ShowLevel() {
+    engine::SpriteRenderer* r = sr.get();
+    if (!r || sprites.empty()) return;
+    // A level beyond the authored pictures shows the strongest one.
+    r->sprite = sprites[std::clamp(level, 0, static_cast<int>(sprites.size()) - 1)];
 }
 
 void Block::BlockCrush(bool force) {
@@ -48,13 +69,16 @@ void Block::BlockCrush(bool force) {
         StartRoutine(DestroyRoutine());
         return;
     }
+    PlayClip(anim.get(), "BlockCrush");
     Chip::Sound("BlockHit");
+    ShowLevel();
 }
 
 engine::Routine Block::DestroyRoutine() {
     Effect(crush_effect, gameObject());
+    PlayClip(anim.get(), "BlockDestroy");
     Chip::Sound("BlockCrush");
-    co_await engine::Seconds(0.2f);
+    co_await WhilePlaying(anim, "BlockDestroy");
     gameObject().Destroy();
 }
 
@@ -62,6 +86,7 @@ engine::Routine Block::DestroyRoutine() {
 
 void Branch::Start() {
     angle = engine::Random::Range(0.0f, 360.0f);
+    gameObject().localRotation = angle;
 }
 
 void Branch::Initialize() {
@@ -89,6 +114,10 @@ void Branch::OnDestroy() {
 
 // --- weed
 
+void Weed::Start() {
+    if (!anim) anim = gameObject().GetComponent<engine::Animation>();
+}
+
 void Weed::Initialize() {
     eventCountBorn = EventCount();
     all.emplace_back(this);
@@ -110,7 +139,9 @@ void Weed::BlockCrush(bool force) {
 engine::Routine Weed::DestroyRoutine() {
     Effect(crush_effect, gameObject());
     Chip::Sound("WeedCrush");
-    co_await engine::Seconds(0.2f);
+    if (!anim) anim = gameObject().GetComponent<engine::Animation>();
+    PlayClip(anim.get(), "JellyDestroy");
+    co_await WhilePlaying(anim, "JellyDestroy");
     if (Slot* s = slot.get())
         if (s->block.get() == this) s->block.reset();
     SlotGravity::Reshading();

@@ -1,6 +1,7 @@
 #pragma once
 // The blockers a level can put on a cell: a block of several levels, a branch that
 // holds its chip in place, and a weed that spreads after quiet moves.
+#include <string>
 #include <vector>
 
 #include "board/IBlock.h"
@@ -8,10 +9,17 @@
 #include "engine/Routine.h"
 
 class SlotGravity;
+namespace engine {
+class Animation;
+class SpriteRenderer;
+}  // namespace engine
 
 class Block : public IBlock {
   public:
+    std::vector<std::string> sprites;  // picture by level (index = level)
+    engine::Handle<engine::SpriteRenderer> sr;
     int eventCountBorn = 0;
+    engine::Handle<engine::Animation> anim;
     bool destroying = false;
     std::string crush_effect = "BlockCrush";
 
@@ -22,6 +30,7 @@ class Block : public IBlock {
     int GetLevels() const override { return 3; }
 
   private:
+    void ShowLevel();
     engine::Routine DestroyRoutine();
 };
 
@@ -51,6 +60,7 @@ class Weed : public IBlock {
 
     int eventCountBorn = 0;
     bool destroying = false;
+    engine::Handle<engine::Animation> anim;
     std::string crush_effect = "WeedCrush";
 
     void BlockCrush(bool force) override;
@@ -62,6 +72,7 @@ class Weed : public IBlock {
     static void Grow();
 
   protected:
+    void Start() override;
     void OnDestroy() override;
 
   private:

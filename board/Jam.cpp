@@ -4,6 +4,7 @@
 #include "board/ContentAssistant.h"
 #include "board/Slot.h"
 #include "engine/Object.h"
+#include "engine/Sprite.h"
 
 void Jam::JamIt(Slot* slot, const std::string& jamType) {
     if (!slot || jamType.empty()) return;
@@ -40,5 +41,9 @@ std::string Jam::GetType(const Slot* slot) {
 }
 
 void Jam::Start() {
+    if (auto* r = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true)) {
+        if (type == "Jam A" && !jamAsprite.empty()) r->sprite = jamAsprite;
+        if (type == "Jam B" && !jamBsprite.empty()) r->sprite = jamBsprite;
+    }
     Chip::Sound("WeedCreate");
 }

@@ -10,6 +10,9 @@ class Slot;
 class Jam : public engine::Component {
   public:
     std::string type;
+    std::string jamAsprite;  // pictures of the two kinds
+    std::string jamBsprite;
+    std::string crush_effect;
 
     static void JamIt(Slot* slot, const std::string& jamType);
     static Jam* AddNew(Slot* slot, const std::string& type);

@@ -1,7 +1,5 @@
 #include "content/BoardTemplates.h"
 
-#include "content/SpecialTemplates.h"
-
 #include <string>
 
 #include "board/Blockers.h"
@@ -17,6 +15,8 @@
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
+#include "content/BlockerArt.h"
+#include "content/SpecialTemplates.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -85,16 +85,12 @@ void RegisterBoardTemplates() {
     Add("Lucky", [](engine::GameObject& o) { ChipRecipe<LuckyChip>(o, Chip::uncoloredId, false); });
     Add("Wall", [](engine::GameObject&) {});
     Add("SugarDrop", [](engine::GameObject&) {});
-    Add("SingleLayerJelly", [](engine::GameObject& o) { o.AddComponent<Jelly>()->level = 1; });
-    Add("Jelly", [](engine::GameObject& o) { o.AddComponent<Jelly>()->level = 2; });
-    Add("Jam", [](engine::GameObject& o) { o.AddComponent<Jam>(); });
-    Add("Block", [](engine::GameObject& o) { o.AddComponent<Block>(); });
-    Add("Branch", [](engine::GameObject& o) { o.AddComponent<Branch>(); });
-    Add("Weed", [](engine::GameObject& o) { o.AddComponent<Weed>(); });
+    for (const char* layer : {"SingleLayerJelly", "Jelly", "Jam", "Block", "Branch", "Weed"})
+        Add(layer, BlockerRecipe(layer));
     Add("ScoreBubble", [](engine::GameObject& o) { o.AddComponent<ScoreBubble>(); });
     for (const char* effect :
          {"StoneCrush", "BlockCrush", "BranchCrush", "WeedCrush", "JellyCrush"})
-        Add(effect, [](engine::GameObject& o) { o.AddComponent<BoardEffect>(); });
+        Add(effect, BlockerRecipe(effect));
 }
 
 std::vector<ContentAssistantItem> BoardContentItems() {
