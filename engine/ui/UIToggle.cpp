@@ -39,7 +39,7 @@ void UIToggle::Awake() {
 
 void UIToggle::Start() {
     UIButton::Start();
-    started_ = true;
+    placed_ = true;
     knobT_ = isOn_ ? 1.0f : 0.0f;
     UpdateGraphics();
 }
@@ -60,7 +60,7 @@ void UIToggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
     // Before the first frame the knob jumps to its place instead of sliding there.
-    if (!started_) knobT_ = on ? 1.0f : 0.0f;
+    if (!placed_) knobT_ = on ? 1.0f : 0.0f;
     UpdateGraphics();
     if (on && group_) group_->NotifyOn(this);
     if (notify) onValueChanged.Invoke(on);

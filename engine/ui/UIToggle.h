@@ -60,7 +60,7 @@ class UIToggle : public UIButton {
     void UpdateGraphics();
     bool isOn_ = false;
     float knobT_ = 0;  // 0 off .. 1 on, eased towards the state
-    bool started_ = false;
+    bool placed_ = false;
     Handle<UIToggleGroup> group_;
 };
 

@@ -315,6 +315,21 @@ TEST_F(DropdownFixture, ALongListScrollsAndOpensAtTheChosenOption) {
     EXPECT_EQ(dropdown->value(), 15);
 }
 
+TEST_F(DropdownFixture, AnOpenListGoesAwayWithItsDropdown) {
+    Click({360, 840});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    dropdown->gameObject().Destroy();
+    Frames(2);
+    EXPECT_EQ(runtime.Find("Dropdown Blocker"), nullptr);
+    Click({360, 600});  // where the list was: nothing left to press
+    Click({360, 840});  // and the scene goes down with nothing open either
+}
+
+TEST_F(DropdownFixture, AnOpenListIsSafeWhenTheSceneEnds) {
+    Click({360, 840});
+    EXPECT_TRUE(dropdown->IsExpanded());
+}
+
 // ---------------------------------------------------------------- scroll list
 
 struct ScrollFixture : WidgetFixture {
