@@ -38,6 +38,19 @@ void ShowPage(const std::string& name) {
     if (UIAssistant::main) UIAssistant::main->ShowPage(name);
 }
 
+bool HasPage(const std::string& name) {
+    return UIAssistant::main && UIAssistant::main->FindPage(name);
+}
+
+// Opens a level through its start popup; a game without the popup (no menus yet)
+// starts the level at once.
+void OpenLevel(int level) {
+    if (HasPage("LevelSelectedPopup") || !Level::all.count(level))
+        Level::LoadLevel(level);
+    else
+        Level::RunLevel(level);
+}
+
 bool PageAnimation() {
     return CPanel::uiAnimation > 0;
 }
@@ -72,6 +85,12 @@ void SessionAssistant::OnDestroy() {
 }
 
 void SessionAssistant::Update() {
+    // The board's score bar shows the score as it is; the stars follow it here.
+    if (const LevelProfile* level = LevelProfile::main.get(); level && isPlaying) {
+        const int earned = (score >= level->firstStarScore) + (score >= level->secondStarScore) +
+                           (score >= level->thirdStarScore);
+        stars = std::max(stars, earned);
+    }
     // The overlay keeps the last value of each line, so a line is written only when it changes.
     const int busy = static_cast<int>(Chip::busyList.size());
     const int canWait = CanIWait() ? 1 : 0;
@@ -434,10 +453,16 @@ void SessionAssistant::ShowYouWinPopup() {
 
 void SessionAssistant::Quit() {
     StopAllRoutines();
-    if (SessionHooks::isLevelChallange(CurrentLevel()))
-        StartRoutine(QuitToChallengeRoutine());
+    StartRoutine(LeaveRoutine(SessionHooks::isLevelChallange(CurrentLevel())));
+}
+
+engine::Routine SessionAssistant::LeaveRoutine(bool toChallenges) {
+    if (toChallenges)
+        co_await QuitToChallengeRoutine();
     else
-        StartRoutine(QuitRoutine());
+        co_await QuitRoutine();
+    // A game without its menus yet has no list to go back to: the level starts again.
+    if (!HasPage(toChallenges ? "ChallengePanel" : "LevelList")) OpenLevel(CurrentLevel());
 }
 
 engine::Routine SessionAssistant::QuitTo(std::string page) {
@@ -473,7 +498,7 @@ engine::Routine SessionAssistant::PlayLevelRoutine(int level) {
     co_await QuitRoutine();
     while (PageAnimation()) co_await NextFrame();
     SessionHooks::applyMapLocation(level);
-    Level::LoadLevel(level);
+    OpenLevel(level);
 }
 
 void SessionAssistant::RestartLevel() {

@@ -224,6 +224,7 @@ class SessionAssistant : public engine::Component {
   private:
     void LogStatus(const char* name, const std::string& message) const;
     engine::Routine QuitTo(std::string page);
+    engine::Routine LeaveRoutine(bool toChallenges);
     // Steps 3 and 5 of the limit routines once the limit is used up.
     engine::Routine WaitForTheBoard();
     engine::Routine ExtraResourcesOffer();

@@ -89,14 +89,38 @@ inline void RegisterStandInSpecials(const std::vector<SessionAssistant::ChipInfo
     }
 }
 
+// A headless backend that plays scripted input: each frame's poll applies the next
+// queued action (the runtime clears last frame's edges just before).
+class ScriptedBackend : public engine::HeadlessBackend {
+  public:
+    std::vector<std::function<void(engine::Input&)>> queue;
+    void PollInput(engine::Input& input) override {
+        if (queue.empty()) return;
+        auto action = std::move(queue.front());
+        queue.erase(queue.begin());
+        if (action) action(input);
+    }
+};
+
 class Scenario {
   public:
     // `level` is a JSON object; "legend" entries are added to kLegend.
-    explicit Scenario(const std::string& level, uint64_t seed = 1, bool withProfile = false)
-        : rt_(std::make_unique<engine::HeadlessBackend>(), seed) {
+    struct Options {
+        uint64_t seed = 1;
+        bool withProfile = false;  // a player record in an in-memory store
+        bool withMenus = true;     // the level list and the level's start popup exist
+    };
+
+    explicit Scenario(const std::string& level) : Scenario(level, Options{}) {}
+    Scenario(const std::string& level, Options options) : rt_(MakeBackend(), options.seed) {
+        const bool withProfile = options.withProfile;
         engine::GameObject* ui = rt_.CreateObject("UI");
         ui_ = ui->AddComponent<UIAssistant>();
         for (const char* name : kPages) {
+            const std::string n = name;
+            if (!options.withMenus &&
+                (n == "LevelList" || n == "LevelSelectedPopup" || n == "ChallengePanel"))
+                continue;
             UIAssistant::Page page;
             page.name = name;
             ui_->pages.push_back(page);
@@ -131,6 +155,8 @@ class Scenario {
     Scenario& operator=(const Scenario&) = delete;
 
     engine::Runtime& runtime() { return rt_; }
+    // Input for the coming frames, one action per frame.
+    std::vector<std::function<void(engine::Input&)>>& inputQueue() { return backend_->queue; }
     SessionAssistant& session() { return *SessionAssistant::main; }
     LevelProfile& level() { return *profile_; }
     std::string page() const { return ui_->GetCurrentPage(); }
@@ -233,6 +259,13 @@ class Scenario {
         return doc.dump();
     }
 
+    std::unique_ptr<engine::Backend> MakeBackend() {
+        auto b = std::make_unique<ScriptedBackend>();
+        backend_ = b.get();
+        return b;
+    }
+
+    ScriptedBackend* backend_ = nullptr;
     engine::Runtime rt_;
     UIAssistant* ui_ = nullptr;
     std::shared_ptr<LevelProfile> profile_;

@@ -1,5 +1,6 @@
 // A play from its start to its result page: the goal and limit routines, the offer of
 // extra moves or time, the win and the loss.
+#include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "tests/scenarios/ScenarioFixture.h"
 
@@ -79,7 +80,7 @@ TEST(SessionLifecycle, MovesRunOutBelowTheGoalOffersMovesThenLosesWhenDeclined) 
 }
 
 TEST(SessionLifecycle, AcceptedExtraMovesPlayOn) {
-    Scenario s(LevelText(R"("limit": 1, "firstStarScore": 100)"), 1, /*withProfile=*/true);
+    Scenario s(LevelText(R"("limit": 1, "firstStarScore": 100)"), {.withProfile = true});
     ProfileAssistant& profile = *ProfileAssistant::main;
     ASSERT_TRUE(profile.local_profile);
     (*profile.local_profile)["move"] = 2;
@@ -169,4 +170,80 @@ TEST(SessionLifecycle, TimedLevelStopsTheClockWhenTheGoalIsMet) {
     EXPECT_GT(left, 10);
     ASSERT_TRUE(ReachPage(s, "YouWin")) << s.page();
     EXPECT_TRUE(s.session().reachedTheTarget);
+}
+
+TEST(SessionLifecycle, AWinWithMovesLeftSpendsThemOnTheBonus) {
+    Scenario s(LevelText(R"("limit": 6, "firstStarScore": 5, "thirdStarScore": 9)"));
+    ASSERT_TRUE(s.WaitCalm());
+    s.Swap({2, 1}, {2, 0});
+    ASSERT_TRUE(ReachPage(s, "TargetIsReached"));
+    EXPECT_EQ(s.session().movesCount, 5);
+    ASSERT_TRUE(ReachPage(s, "YouWin", 60)) << s.page();
+    EXPECT_TRUE(s.session().isBurnLastMovesToPowerups);
+    EXPECT_EQ(s.session().movesCount, 0);
+    EXPECT_GE(s.session().score, 9);
+}
+
+TEST(SessionLifecycle, TheFirstWinPaysMoreCoinsThanALaterOne) {
+    const std::string level = LevelText(R"("limit": 1, "firstStarScore": 5, "thirdStarScore": 9)");
+    Scenario s(level, {.withProfile = true});
+    UserProfile& record = *ProfileAssistant::main->local_profile;
+    const int coins = record.GetItem("seed");
+    ASSERT_TRUE(s.WaitCalm());
+    s.Swap({2, 1}, {2, 0});
+    ASSERT_TRUE(ReachPage(s, "YouWin"));
+    EXPECT_EQ(record.GetItem("seed"), coins + 20);
+    EXPECT_EQ(record.GetScore(1), 9);
+    EXPECT_EQ(engine::SettingsStore::Current().GetInt("FirstWin", -1), 0);
+}
+
+TEST(SessionLifecycle, RestartAfterALossOpensTheLevelsPopupAgain) {
+    Scenario s(LevelText(R"("limit": 1, "firstStarScore": 100)"), {.withProfile = true});
+    s.session().DeveloperCommands()[1].second();  // "Fail the level"
+    ASSERT_TRUE(ReachPage(s, "YouLose"));
+    s.session().RestartLevel();
+    ASSERT_TRUE(ReachPage(s, "LevelSelectedPopup")) << s.page();
+    EXPECT_EQ(LevelProfile::main->level, 1);
+    EXPECT_FALSE(s.session().isPlaying);
+}
+
+TEST(SessionLifecycle, WithoutMenusRestartAndQuitPlayTheLevelAgain) {
+    Scenario s(LevelText(R"("limit": 3, "firstStarScore": 100)"),
+               {.withProfile = true, .withMenus = false});
+    ASSERT_TRUE(s.WaitCalm());
+    s.Play({2, 1}, {2, 0});
+    EXPECT_EQ(s.session().score, 9);
+
+    s.session().Quit();
+    ASSERT_TRUE(s.StepUntil([&] { return !s.session().isPlaying; }, 5));
+    ASSERT_TRUE(s.StepUntil([&] { return s.session().isPlaying; }, 30)) << s.page();
+    EXPECT_EQ(s.session().score, 0);
+    EXPECT_EQ(s.session().movesCount, 3);
+    EXPECT_EQ(s.page(), "Field");
+    ASSERT_TRUE(s.WaitCalm());
+    EXPECT_EQ(s.ColorAt({2, 1}), s.RealColor(1)) << "a fresh board\n" << s.Dump();
+}
+
+TEST(SessionLifecycle, PauseShowsThePausePageOnlyOnceADialogWasAnswered) {
+    Scenario s(LevelText(R"("limit": 3)"));
+    s.session().OnApplicationPause(true);
+    EXPECT_EQ(s.page(), "Field") << "no dialog answered yet";
+    s.session().HavePermission();
+    s.session().OnApplicationPause(true);
+    EXPECT_EQ(s.page(), "Pause");
+}
+
+TEST(SessionLifecycle, DeveloperCommandsEndTheLevel) {
+    {
+        Scenario s(LevelText(R"("limit": 3, "firstStarScore": 100, "thirdStarScore": 300)"));
+        s.session().DeveloperCommands()[0].second();  // "Complete the level"
+        EXPECT_EQ(s.session().score, 300);
+        ASSERT_TRUE(ReachPage(s, "YouWin")) << s.page();
+    }
+    {
+        Scenario s(LevelText(R"("limit": 3)"));
+        EXPECT_EQ(s.session().DeveloperCommands()[1].first, "Fail the level");
+        s.session().DeveloperCommands()[1].second();
+        ASSERT_TRUE(ReachPage(s, "YouLose")) << s.page();
+    }
 }
