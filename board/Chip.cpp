@@ -13,6 +13,8 @@
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/Utils.h"
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "profile/ProjectParameters.h"
@@ -71,29 +73,17 @@ void Chip::SetGravity(bool value) {
 
 void Chip::Awake() {
     clips.clear();
-    for (const Clip& c : clips_serialized)
-        if (!c.name.empty()) clips[c.name] = c;
+    anim = gameObject().GetComponent<engine::Animation>();
+    for (const Clip& c : clips_serialized) {
+        auto clip = engine::AnimationLibrary::Find(c.clip);
+        if (c.name.empty() || !clip) continue;
+        clips[c.name] = clip;
+        if (engine::Animation* a = anim.get()) a->AddClip(clip, c.name);
+    }
     logic = gameObject().GetComponent<IChipLogic>();
     if (IChipLogic* l = logic.get()) chipType = l->GetChipType();
     Play("Awake");
     StartRoutine(Physics());
-}
-
-void Chip::Update() {
-    if (playing_.empty()) return;
-    clipTime_ += engine::Time::deltaTime();
-    auto it = clips.find(playing_);
-    if (it == clips.end()) {
-        playing_.clear();
-        return;
-    }
-    const Clip& clip = it->second;
-    if (clip.loop) {
-        if (clip.length > 0) clipTime_ = std::fmod(clipTime_, clip.length);
-    } else if (clipTime_ >= clip.length) {
-        playing_.clear();
-        clipTime_ = 0;
-    }
 }
 
 void Chip::OnDestroy() {
@@ -372,24 +362,22 @@ void Chip::Reset() {
 
 void Chip::Play(const std::string& name) {
     if (!clips.count(name)) return;
-    playing_ = name;
-    clipTime_ = 0;
+    if (engine::Animation* a = anim.get()) a->Play(name);
 }
 
 void Chip::Stop(const std::string& name) {
     if (!clips.count(name)) return;
-    if (playing_ == name) {
-        playing_.clear();
-        clipTime_ = 0;
-    }
+    if (engine::Animation* a = anim.get()) a->Stop(name);
 }
 
 bool Chip::IsPlaying(const std::string& name) const {
-    return clips.count(name) && playing_ == name;
+    const engine::Animation* a = anim.get();
+    return clips.count(name) && a && a->IsPlaying(name);
 }
 
 bool Chip::IsPlaying() const {
-    return !playing_.empty();
+    const engine::Animation* a = anim.get();
+    return a && a->isPlaying();
 }
 
 void Chip::Complete(const std::string& name) {
@@ -398,10 +386,9 @@ void Chip::Complete(const std::string& name) {
 }
 
 engine::Routine Chip::CompleteRoutine(std::string name) {
-    const Clip clip = clips[name];
-    while (playing_ == name && clip.length > 0 && std::fmod(clipTime_, clip.length) > 0.1f)
-        co_await NextFrame();
-    if (playing_ == name) clipTime_ = 0;
+    const float length = clips[name]->length;
+    while (anim && length > 0 && std::fmod(anim->time(), length) > 0.1f) co_await NextFrame();
+    if (anim) anim->SetTime(0);
     co_await NextFrame();
     Stop(name);
 }

@@ -5,6 +5,7 @@
 // differs between kinds is the IChipLogic on the same object.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,18 +15,21 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 
+namespace engine {
+class Animation;
+class AnimationClip;
+}  // namespace engine
+
 class IChipLogic;
 class Slot;
 
 class Chip : public engine::Component {
   public:
-    // A named animation clip authored on a chip template: how long one cycle lasts
-    // and whether it repeats until stopped. The picture of the chip reads the playing
-    // clip and its time to pose itself.
+    // A named animation clip authored on a chip template: the name the game plays it
+    // by and the key of the clip in the animation library.
     struct Clip {
         std::string name;
-        float length = 0.3f;
-        bool loop = false;
+        std::string clip;
         bool operator==(const Clip& o) const { return name == o.name; }
     };
 
@@ -57,7 +61,8 @@ class Chip : public engine::Component {
     std::function<void()> onPress = [] {};
     std::function<void()> onUnpress = [] {};
     std::vector<Clip> clips_serialized;
-    std::unordered_map<std::string, Clip> clips;
+    engine::Handle<engine::Animation> anim;
+    std::unordered_map<std::string, std::shared_ptr<const engine::AnimationClip>> clips;
 
     bool busy() const { return _busy; }
     void SetBusy(bool value);
@@ -90,10 +95,6 @@ class Chip : public engine::Component {
     void Flashing(int eventCount);
     void Reset();
 
-    // The clip that plays now ("" when none) and how far into it, in seconds.
-    const std::string& playingClip() const { return playing_; }
-    float clipTime() const { return clipTime_; }
-
     // Clips this chip uses, beside the kind's own.
     static std::vector<std::string> GetClipNames() { return {"Flashing", "Awake", "Hit"}; }
 
@@ -105,7 +106,6 @@ class Chip : public engine::Component {
 
   protected:
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:
@@ -120,8 +120,6 @@ class Chip : public engine::Component {
 
     bool _busy = false;
     bool _gravity = true;
-    std::string playing_;
-    float clipTime_ = 0;
 };
 
 // Pushes chips away from an explosion and runs the teleport animation.

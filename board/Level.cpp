@@ -375,7 +375,7 @@ std::shared_ptr<LevelProfile> LevelFiles::Parse(const std::string& text, const s
         // Parse again with exceptions for the position of the fault.
         std::string why = "is not valid JSON";
         try {
-            (void)json::parse(text);
+            const json again = json::parse(text);
         } catch (const json::parse_error& e) {
             why += " (byte " + std::to_string(e.byte) + ")";
         }

@@ -17,6 +17,8 @@
 #include "board/SlotTeleport.h"
 #include "content/BlockerArt.h"
 #include "content/SpecialTemplates.h"
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -38,18 +40,46 @@ class BoardEffect : public engine::Component {
     }
 };
 
+// The chip's clips animate its picture ("Body"), never the chip itself, whose local
+// position is its way to the slot.
+void RegisterChipClips() {
+    using engine::AnimationClip;
+    using engine::Interpolation;
+    using engine::WrapMode;
+    AnimationClip awake("Chip.Awake", 0.25f);
+    awake.Scale("Body", {{0.0f, 0.2f}, {0.18f, 1.08f}, {0.25f, 1.0f}}, Interpolation::Smooth);
+    engine::AnimationLibrary::Register(awake);
+    AnimationClip hit("Chip.Hit", 0.22f);
+    hit.Scale("Body",
+              {{0.0f, engine::Vec3(1, 1, 1)},
+               {0.07f, engine::Vec3(1.12f, 0.84f, 1)},
+               {0.15f, engine::Vec3(0.95f, 1.05f, 1)},
+               {0.22f, engine::Vec3(1, 1, 1)}},
+              Interpolation::Smooth);
+    engine::AnimationLibrary::Register(hit);
+    AnimationClip flashing("Chip.Flashing", 0.8f, WrapMode::Loop);
+    flashing.Scale("Body", {{0.0f, 1.0f}, {0.4f, 1.15f}, {0.8f, 1.0f}}, Interpolation::Smooth);
+    engine::AnimationLibrary::Register(flashing);
+    AnimationClip destroying("Chip.Destroying", 0.25f);
+    destroying.Scale("Body", {{0.0f, 1.0f}, {0.08f, 1.25f}, {0.25f, 0.0f}});
+    destroying.Alpha("Body", {{0.0f, 1.0f}, {0.25f, 0.0f}});
+    engine::AnimationLibrary::Register(destroying);
+}
+
 std::vector<Chip::Clip> ChipClips(bool destroying) {
     std::vector<Chip::Clip> clips = {
-        {"Awake", 0.25f, false},
-        {"Hit", 0.2f, false},
-        {"Flashing", 0.8f, true},
+        {"Awake", "Chip.Awake"},
+        {"Hit", "Chip.Hit"},
+        {"Flashing", "Chip.Flashing"},
     };
-    if (destroying) clips.push_back({"Destroying", 0.25f, false});
+    if (destroying) clips.push_back({"Destroying", "Chip.Destroying"});
     return clips;
 }
 
 template <class Logic>
 void ChipRecipe(engine::GameObject& o, int id, bool destroying) {
+    o.runtime().CreateObject("Body", &o);
+    o.AddComponent<engine::Animation>();
     Chip* chip = o.AddComponent<Chip>();
     chip->id = id;
     chip->clips_serialized = ChipClips(destroying);
@@ -70,6 +100,7 @@ void Add(const std::string& name, engine::Templates::Recipe recipe) {
 
 void RegisterBoardTemplates() {
     if (!Names().empty()) return;
+    RegisterChipClips();
     Add("SlotEmpty", [](engine::GameObject& o) {
         o.AddComponent<Slot>();
         o.AddComponent<SlotGravity>();

@@ -30,7 +30,9 @@ TEST(FieldTest, ColorMaskIsACycleWithoutFixedPoints) {
         for (int step = 0; step < 6; ++step) {
             EXPECT_NE(mask[at], at) << "seed " << seed;
             at = mask[at];
-            if (step < 5) EXPECT_NE(at, 0) << "the permutation is one cycle of six";
+            if (step < 5) {
+                EXPECT_NE(at, 0) << "the permutation is one cycle of six";
+            }
         }
         EXPECT_EQ(at, 0);
     }
@@ -45,8 +47,9 @@ TEST(FieldTest, RandomFirstColoursDifferFromEveryOrthogonalNeighbour) {
             EXPECT_GE(s.color_id, 0);
             EXPECT_LT(Logical(f, s.color_id), 5) << "only the level's 4 colours";
             for (Side side : {Side::Right, Side::Top})
-                if (const SlotSettings* n = f.GetSlot(c + side))
+                if (const SlotSettings* n = f.GetSlot(c + side)) {
                     EXPECT_NE(n->color_id, s.color_id) << c.ToString() << " seed " << seed;
+                }
         }
     }
 }
