@@ -74,9 +74,14 @@ void Chip::SetGravity(bool value) {
 void Chip::Awake() {
     clips.clear();
     anim = gameObject().GetComponent<engine::Animation>();
+    if (!anim && !clips_serialized.empty()) anim = gameObject().AddComponent<engine::Animation>();
     for (const Clip& c : clips_serialized) {
-        auto clip = engine::AnimationLibrary::Find(c.clip);
-        if (c.name.empty() || !clip) continue;
+        if (c.name.empty()) continue;
+        std::shared_ptr<const engine::AnimationClip> clip;
+        if (!c.clip.empty()) clip = engine::AnimationLibrary::Find(c.clip);
+        if (!clip)
+            clip = std::make_shared<const engine::AnimationClip>(
+                c.name, c.length, c.loop ? engine::WrapMode::Loop : engine::WrapMode::Once);
         clips[c.name] = clip;
         if (engine::Animation* a = anim.get()) a->AddClip(clip, c.name);
     }

@@ -26,9 +26,12 @@ class Slot;
 class Chip : public engine::Component {
   public:
     // A named animation clip authored on a chip template: the name the game plays it
-    // by and the key of the clip in the animation library.
+    // by, and either the key of a clip in the animation library or, without one, the
+    // length and repetition of a clip that only keeps time.
     struct Clip {
         std::string name;
+        float length = 0.3f;
+        bool loop = false;
         std::string clip;
         bool operator==(const Clip& o) const { return name == o.name; }
     };

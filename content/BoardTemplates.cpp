@@ -68,11 +68,11 @@ void RegisterChipClips() {
 
 std::vector<Chip::Clip> ChipClips(bool destroying) {
     std::vector<Chip::Clip> clips = {
-        {"Awake", "Chip.Awake"},
-        {"Hit", "Chip.Hit"},
-        {"Flashing", "Chip.Flashing"},
+        {"Awake", 0.25f, false, "Chip.Awake"},
+        {"Hit", 0.22f, false, "Chip.Hit"},
+        {"Flashing", 0.8f, true, "Chip.Flashing"},
     };
-    if (destroying) clips.push_back({"Destroying", "Chip.Destroying"});
+    if (destroying) clips.push_back({"Destroying", 0.25f, false, "Chip.Destroying"});
     return clips;
 }
 
