@@ -385,6 +385,17 @@ bool Chip::IsPlaying() const {
     return a && a->isPlaying();
 }
 
+const std::string& Chip::playingClip() const {
+    static const std::string none;
+    const engine::Animation* a = anim.get();
+    return a ? a->playingClip() : none;
+}
+
+float Chip::clipTime() const {
+    const engine::Animation* a = anim.get();
+    return a ? a->time() : 0;
+}
+
 void Chip::Complete(const std::string& name) {
     if (!clips.count(name)) return;
     StartRoutine(CompleteRoutine(name));

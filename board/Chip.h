@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -33,6 +34,9 @@ class Chip : public engine::Component {
         float length = 0.3f;
         bool loop = false;
         std::string clip;
+        Clip() = default;
+        Clip(std::string n, float len = 0.3f, bool repeat = false, std::string key = {})
+            : name(std::move(n)), length(len), loop(repeat), clip(std::move(key)) {}
         bool operator==(const Clip& o) const { return name == o.name; }
     };
 
@@ -97,6 +101,10 @@ class Chip : public engine::Component {
     void OnHit();
     void Flashing(int eventCount);
     void Reset();
+
+    // The clip that plays now ("" when none) and the seconds since it started.
+    const std::string& playingClip() const;
+    float clipTime() const;
 
     // Clips this chip uses, beside the kind's own.
     static std::vector<std::string> GetClipNames() { return {"Flashing", "Awake", "Hit"}; }
