@@ -72,6 +72,8 @@ struct BoardFixture : ::testing::Test {
     // With `play` false the session does not play, so nothing falls.
     void Build(const std::shared_ptr<LevelProfile>& level, bool play = true) {
         ASSERT_TRUE(level);
+        // Leaving the last level stops its routines, as quitting does.
+        session().StopAllRoutines();
         LevelProfile::main = level;
         builder().StartLevel();
         for (int i = 0; i < 2000 && !session().isPlaying; ++i) Step();

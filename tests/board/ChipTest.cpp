@@ -132,6 +132,7 @@ TEST_F(BoardFixture, PotencialFollowsTheGoal) {
     for (const Case& c : cases) {
         char text[512];
         std::snprintf(text, sizeof text, board, c.target);
+        SCOPED_TRACE(c.target);
         Build(text, false);
         EXPECT_EQ(ChipAt(1, 0)->GetPotencial(), c.potencial) << c.target;
     }
