@@ -92,6 +92,16 @@ TEST(DumpTest, SameSeedSameBoardOtherSeedOtherBoard) {
     EXPECT_NE(Rows(a.out), Rows(c.out));
 }
 
+// The game keeps statics; a game must not depend on what ran before it in the process.
+TEST(DumpTest, AGameDoesNotDependOnTheGamesBeforeIt) {
+    const std::vector<std::string> midFall = {"dump", "--level", "4", "--seed", "21",
+                                              "--frames", "150", "--json"};
+    const auto first = Sim(midFall);
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const char* level : {"2", "6", "9"}) Sim({"dump", "--level", level, "--seed", "8"});
+    EXPECT_EQ(Sim(midFall).out, first.out);
+}
+
 // Every cell starts empty under a row of generators: the board is calm only once the
 // chips have fallen and nothing has landed for a second.
 TEST(DumpTest, CalmWaitsForTheFallsToEnd) {
