@@ -81,9 +81,6 @@ bool BoardExists() {
 
 }  // namespace
 
-bool HeadlessGame::HasSwaps() {
-    return false;
-}
 bool HeadlessGame::HasMoveSearch() {
     return false;
 }
@@ -101,6 +98,9 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
     game->runtime_ =
         std::make_unique<engine::Runtime>(std::make_unique<engine::HeadlessBackend>(), setup.seed);
     BuildGameScene(*game->runtime_);
+    // One frame for the scene's components to start (the profile reads the save in its
+    // Start), as the menu is up before a player can choose a level.
+    game->runtime_->Step(kFrameSeconds);
 
     std::shared_ptr<LevelProfile> profile;
     if (!setup.levelFile.empty()) {
@@ -165,6 +165,12 @@ void HeadlessGame::AfterFrame() {
     if (sessionStarted_ && !decidedMoves_ && Decided()) decidedMoves_ = s->swapEvent;
     if (sessionStarted_ && !playEnd_ && IsOver()) playEnd_ = runtime_->time();
 
+    // The player declines the extra-moves offer ...
+    if (s->wait) s->Continue();
+    // ... and takes a level gift when one is offered after a win.
+    if (s->reachedTheTarget && !BoardExists() && s->isWaitConfirmPost && s->isPlaying && Decided())
+        s->onDialogBonusYes();
+
     calm_.Observe(Signals(), runtime_->deltaTime());
 }
 
@@ -195,8 +201,19 @@ WaitResult HeadlessGame::RunUntilCalm(double maxSeconds) {
 }
 
 bool HeadlessGame::RequestSwap(const CellSwap& swap) {
-    (void)swap;
-    return false;
+    SessionAssistant* s = Session();
+    const Slot* a = Slot::GetSlot(int2(swap.from.x, swap.from.y));
+    const Slot* b = Slot::GetSlot(int2(swap.to.x, swap.to.y));
+    if (!s || !a || !b || !a->chip() || !b->chip()) return false;
+    s->SwapByPlayer(a->chip(), b->chip(), false, false);
+    // Whatever the session made of it, the board has to prove calm again.
+    calm_.Reset();
+    return true;
+}
+
+bool HeadlessGame::Swapping() const {
+    const SessionAssistant* s = Session();
+    return s && s->swaping;
 }
 
 bool HeadlessGame::IsOver() const {

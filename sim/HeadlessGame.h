@@ -67,8 +67,8 @@ class HeadlessGame {
     // available (see HasMoveSearch).
     std::vector<Candidate> Moves() const;
     static bool HasMoveSearch();
-    // Whether the session can take a player's swap yet.
-    static bool HasSwaps();
+    // A swap is running (the session took the last request).
+    bool Swapping() const;
 
     BoardView Capture() const;
     CalmSignals Signals() const;

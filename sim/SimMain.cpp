@@ -1,8 +1,24 @@
 #include "sim/SimMain.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "board/Level.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
 #include "sim/BoardView.h"
 #include "sim/HeadlessGame.h"
+#include "sim/Jobs.h"
+#include "sim/Playout.h"
+#include "sim/Replay.h"
+#include "sim/RunResult.h"
 #include "sim/SimOptions.h"
 
 namespace sim {
@@ -21,9 +37,27 @@ std::string LevelName(const GameSetup& s) {
     return s.levelFile.empty() ? "level " + std::to_string(s.level) : s.levelFile;
 }
 
-void PrintBoard(const HeadlessGame& game, const SimOptions& o, std::ostream& out) {
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf)) return path;
+    return std::string(buf) + "/" + path;
+}
+
+std::unique_ptr<HeadlessGame> StartOrReport(const GameSetup& setup, std::ostream& err,
+                                            int* status) {
+    GameStartError e;
+    auto game = HeadlessGame::Start(setup, &e);
+    if (!game) {
+        err << "match3-sim: " << e.message << "\n";
+        *status = e.status;
+    }
+    return game;
+}
+
+std::string BoardText(const HeadlessGame& game, const SimOptions& o) {
     const BoardView view = game.Capture();
-    out << (o.json ? FormatBoardJson(view) : FormatBoardText(view, o.legend));
+    return o.json ? FormatBoardJson(view) : FormatBoardText(view, o.legend);
 }
 
 // Waits for a calm board; on a timeout warns and says so.
@@ -34,17 +68,12 @@ bool WaitCalm(HeadlessGame& game, std::ostream& err, const char* when) {
     return false;
 }
 
+// --- dump
+
 int Dump(const SimOptions& o, std::ostream& out, std::ostream& err) {
-    if (!o.swaps.empty() && !HeadlessGame::HasSwaps()) {
-        err << "match3-sim: swaps need the session's swap routine, which is not built yet\n";
-        return kExitFailed;
-    }
-    GameStartError startError;
-    auto game = HeadlessGame::Start(SetupOf(o, o.seed), &startError);
-    if (!game) {
-        err << "match3-sim: " << startError.message << "\n";
-        return startError.status;
-    }
+    int status = kExitFailed;
+    auto game = StartOrReport(SetupOf(o, o.seed), err, &status);
+    if (!game) return status;
     bool calm = true;
     if (o.swaps.empty() && o.frames) {
         game->StepFrames(static_cast<uint64_t>(*o.frames));
@@ -56,7 +85,10 @@ int Dump(const SimOptions& o, std::ostream& out, std::ostream& err) {
             const CellSwap& s = o.swaps[i];
             if (!game->RequestSwap(s))
                 err << "match3-sim: warning: swap " << FormatCellSwap(s)
-                    << " asks for a cell without a chip; nothing was swapped\n";
+                    << " names a cell without a chip; nothing was swapped\n";
+            else if (!game->Swapping())
+                err << "match3-sim: warning: the session refused swap " << FormatCellSwap(s)
+                    << "\n";
         }
         if (calm && !o.swaps.empty()) {
             if (o.frames)
@@ -65,23 +97,250 @@ int Dump(const SimOptions& o, std::ostream& out, std::ostream& err) {
                 calm = WaitCalm(*game, err, "after the last swap");
         }
     }
-    PrintBoard(*game, o, out);
+    out << BoardText(*game, o);
     return calm ? kExitOk : kExitNotCalm;
 }
 
+// --- moves
+
 int Moves(const SimOptions& o, std::ostream& out, std::ostream& err) {
-    (void)out;
     if (!HeadlessGame::HasMoveSearch()) {
         err << "match3-sim: the move search (FindMoves) is not built yet; no moves can be listed\n";
         return kExitFailed;
     }
-    return kExitFailed;
+    int status = kExitFailed;
+    auto game = StartOrReport(SetupOf(o, o.seed), err, &status);
+    if (!game) return status;
+    const bool calm = WaitCalm(*game, err, "at the start");
+    const std::vector<Candidate> moves = game->Moves();
+    if (o.json) {
+        out << "{\"moves\": [";
+        for (size_t i = 0; i < moves.size(); ++i) {
+            const auto& m = moves[i];
+            out << (i ? ", " : "") << "{\"from\": [" << m.cells.from.x << ", " << m.cells.from.y
+                << "], \"to\": [" << m.cells.to.x << ", " << m.cells.to.y
+                << "], \"potencial\": " << m.potencial << "}";
+        }
+        out << "]}\n";
+    } else {
+        for (const auto& m : moves)
+            out << FormatCellSwap(m.cells) << "  potencial " << m.potencial << "\n";
+        out << moves.size() << " moves\n";
+    }
+    return calm ? kExitOk : kExitNotCalm;
 }
 
-int NotYet(const char* what, std::ostream& err) {
-    err << "match3-sim: " << what
-        << " needs the session's swap routine and move search, which are not built yet\n";
-    return kExitFailed;
+// --- play
+
+int Play(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    if (!HeadlessGame::HasMoveSearch()) {
+        err << "match3-sim: the bots need the move search (FindMoves), which is not built yet\n";
+        return kExitFailed;
+    }
+    // A level that cannot start is reported once, before any worker starts.
+    {
+        int status = kExitFailed;
+        auto probe = StartOrReport(SetupOf(o, o.seed), err, &status);
+        if (!probe) return status;
+    }
+    const std::string levelFile = AbsolutePath(o.levelFile);
+    const JobsResult jobs = RunTasks(o.runs, o.jobs, [&](int i) {
+        PlayoutOptions po;
+        po.bot = o.bot;
+        GameSetup setup = SetupOf(o, o.seed + static_cast<uint64_t>(i));
+        setup.levelFile = levelFile;
+        Playout p = PlayLevel(setup, po);
+        p.result.run = i + 1;
+        std::string text = FormatRunJson(p.result);
+        if (i == 0 && !o.record.empty()) text += FormatReplay(p.replay);
+        return text;
+    });
+    std::vector<RunResult> runs;
+    for (int i = 0; i < o.runs; ++i) {
+        if (!jobs.delivered[i]) continue;
+        const std::string& text = jobs.outputs[i];
+        const auto nl = text.find('\n');
+        const auto r = ParseRunJson(text.substr(0, nl));
+        if (!r) continue;
+        runs.push_back(*r);
+        out << (o.json ? FormatRunJson(*r) : FormatRunText(*r));
+        if (i == 0 && !o.record.empty()) {
+            const std::string replay = text.substr(nl + 1);
+            if (!engine::WriteFileAtomically(AbsolutePath(o.record), replay)) {
+                err << "match3-sim: cannot write the replay to " << o.record << "\n";
+                return kExitFailed;
+            }
+        }
+    }
+    const Summary s = Summarize(runs);
+    out << (o.json ? FormatSummaryJson(s) : FormatSummaryText(s));
+    if (!jobs.ok()) {
+        err << "match3-sim: " << jobs.error << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+// --- replay
+
+int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    const auto text = engine::ReadFile(o.replayFile);
+    if (!text) {
+        err << "match3-sim: " << o.replayFile << ": cannot be read\n";
+        return kExitUsage;
+    }
+    std::string why;
+    const auto replay = ParseReplay(*text, &why);
+    if (!replay) {
+        err << "match3-sim: " << o.replayFile << ": " << why << "\n";
+        return kExitUsage;
+    }
+    GameSetup setup;
+    setup.level = replay->level;
+    setup.levelFile = replay->levelFile;
+    setup.seed = replay->seed;
+    int status = kExitFailed;
+    auto game = StartOrReport(setup, err, &status);
+    if (!game) return status;
+    for (const ReplaySwap& s : replay->swaps) {
+        while (game->frame() < s.frame) game->Step();
+        if (!game->RequestSwap(s.cells))
+            err << "match3-sim: warning: frame " << s.frame << ": swap " << FormatCellSwap(s.cells)
+                << " names a cell without a chip\n";
+    }
+    while (game->frame() < replay->frames) game->Step();
+    const std::string board = FormatBoardText(game->Capture(), false);
+    out << BoardText(*game, o);
+    if (!replay->digest.empty() && Digest(board) != replay->digest) {
+        err << "match3-sim: the replay ends on another board than the recorded one (digest "
+            << Digest(board) << ", recorded " << replay->digest << ")\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+// --- soak
+
+struct SoakGame {
+    int level = 0;
+    uint64_t seed = 0;
+    BotKind bot = BotKind::Greedy;
+};
+
+int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    if (!HeadlessGame::HasMoveSearch()) {
+        err << "match3-sim: the soak's bots need the move search (FindMoves), which is not built "
+               "yet\n";
+        return kExitFailed;
+    }
+    // Read the levels once; every worker inherits them.
+    {
+        int status = kExitFailed;
+        SimOptions first = o;
+        first.level = 1;
+        if (!StartOrReport(SetupOf(first, o.seed), err, &status)) return status;
+    }
+    std::vector<int> levels;
+    for (const auto& [n, profile] : Level::all)
+        if (profile) levels.push_back(n);
+    if (levels.empty()) {
+        err << "match3-sim: no level to soak\n";
+        return kExitFailed;
+    }
+    char dirTemplate[] = "/tmp/match3-soak-XXXXXX";
+    const char* dir = ::mkdtemp(dirTemplate);
+    if (!dir) {
+        err << "match3-sim: cannot make a folder for the soak's replays\n";
+        return kExitFailed;
+    }
+    const std::string progressDir = dir;
+
+    engine::RandomSource pick(o.seed);
+    const BotKind bots[] = {BotKind::Random, BotKind::Greedy, BotKind::Smart};
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration<double>(o.minutes * 60);
+    int played = 0, won = 0, batch = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::vector<SoakGame> games(o.jobs);
+        for (SoakGame& g : games) {
+            g.level = levels[pick.Range(0, static_cast<int>(levels.size()))];
+            g.seed = pick.NextU32();
+            g.bot = bots[(played + (&g - games.data())) % 3];
+        }
+        auto progressPath = [&](int i) {
+            return progressDir + "/game-" + std::to_string(batch) + "-" + std::to_string(i) +
+                   ".replay";
+        };
+        const JobsResult r = RunTasks(
+            static_cast<int>(games.size()), o.jobs,
+            [&](int i) {
+                engine::Log::SetStderrLevel(engine::LogLevel::Error);
+                PlayoutOptions po;
+                po.bot = games[i].bot;
+                po.checkInvariants = true;
+                const std::string path = progressPath(i);
+                po.onSwap = [&](const Replay& sofar) {
+                    engine::WriteFileAtomically(path, FormatReplay(sofar));
+                };
+                GameSetup setup;
+                setup.level = games[i].level;
+                setup.seed = games[i].seed;
+                const Playout p = PlayLevel(setup, po);
+                std::string text =
+                    p.violation.empty() && p.result.error.empty()
+                        ? "ok"
+                        : (p.violation.empty() ? "unfinished: " + p.result.error : p.violation);
+                text += "\n" + std::to_string(p.violationFrame) + "\n" +
+                        (p.result.won ? "won" : "lost") + "\n" + FormatReplay(p.replay);
+                return text;
+            },
+            /*forkAlways=*/true);
+        for (size_t i = 0; i < games.size(); ++i) {
+            const SoakGame& g = games[i];
+            const std::string who = "level " + std::to_string(g.level) + ", seed " +
+                                    std::to_string(g.seed) + ", bot " + BotName(g.bot);
+            const std::string name = "soak-failure-level" + std::to_string(g.level) + "-seed" +
+                                     std::to_string(g.seed) + "-" + BotName(g.bot) + ".replay";
+            if (!r.delivered[i]) {
+                const auto progress = engine::ReadFile(progressPath(static_cast<int>(i)));
+                std::string replay = progress ? *progress : "";
+                if (replay.empty()) {
+                    Replay empty;
+                    empty.level = g.level;
+                    empty.seed = g.seed;
+                    empty.bot = BotName(g.bot);
+                    empty.frames = 7200;
+                    replay = FormatReplay(empty);
+                }
+                engine::WriteFileAtomically(AbsolutePath(name), replay);
+                err << "match3-sim: soak: the game crashed (" << r.error << ")\n  " << who
+                    << "\n  replay: " << AbsolutePath(name) << "\n";
+                return kExitFailed;
+            }
+            const std::string& text = r.outputs[i];
+            std::istringstream lines(text);
+            std::string verdict, frame, result;
+            std::getline(lines, verdict);
+            std::getline(lines, frame);
+            std::getline(lines, result);
+            ++played;
+            if (result == "won") ++won;
+            if (verdict != "ok") {
+                const std::string replay = text.substr(static_cast<size_t>(lines.tellg()));
+                engine::WriteFileAtomically(AbsolutePath(name), replay);
+                err << "match3-sim: soak: " << verdict << "\n  " << who << ", frame " << frame
+                    << "\n  replay: " << AbsolutePath(name) << "\n";
+                return kExitFailed;
+            }
+        }
+        ++batch;
+    }
+    std::system(("rm -rf '" + progressDir + "'").c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out << "soak: " << played << " games in " << static_cast<int>(seconds) << " s (" << won
+        << " won), every invariant held\n";
+    return kExitOk;
 }
 
 }  // namespace
@@ -103,11 +362,11 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         case Command::Moves:
             return Moves(o, out, err);
         case Command::Play:
-            return NotYet("play", err);
+            return Play(o, out, err);
         case Command::Replay:
-            return NotYet("replay", err);
+            return PlayReplay(o, out, err);
         case Command::Soak:
-            return NotYet("soak", err);
+            return Soak(o, out, err);
     }
     return kExitFailed;
 }

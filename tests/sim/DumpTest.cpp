@@ -94,8 +94,8 @@ TEST(DumpTest, SameSeedSameBoardOtherSeedOtherBoard) {
 
 // The game keeps statics; a game must not depend on what ran before it in the process.
 TEST(DumpTest, AGameDoesNotDependOnTheGamesBeforeIt) {
-    const std::vector<std::string> midFall = {"dump", "--level", "4", "--seed", "21",
-                                              "--frames", "150", "--json"};
+    const std::vector<std::string> midFall = {"dump", "--level",  "4",   "--seed",
+                                              "21",   "--frames", "150", "--json"};
     const auto first = Sim(midFall);
     ASSERT_EQ(first.status, 0) << first.err;
     for (const char* level : {"2", "6", "9"}) Sim({"dump", "--level", level, "--seed", "8"});
@@ -139,9 +139,11 @@ TEST(DumpTest, CalmWaitsForTheFallsToEnd) {
 }
 
 TEST(DumpTest, FramesRunsExactlyThatManyFrames) {
+    const auto none = Sim({"dump", "--level", "1", "--frames", "0", "--json"});
     const auto r = Sim({"dump", "--level", "1", "--frames", "7", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 7);
+    const int start = nlohmann::json::parse(none.out)["frame"];
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], start + 7);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "sim/Playout.h"
+
+#include <string>
+
+#include "board/Blockers.h"
+#include "board/Chip.h"
+#include "board/ChipKinds.h"
+#include "board/IBlock.h"
+#include "board/Jam.h"
+#include "board/Jelly.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "session/SessionAssistant.h"
+#include "sim/Invariants.h"
+#include "sim/Jobs.h"
+
+namespace sim {
+
+namespace {
+
+// What the board shows of the level's goal, for the smart bot's trials.
+struct GoalState {
+    int score = 0;
+    int jelly = 0;       // jelly layers left
+    int blocks = 0;      // block hits left
+    int colorsLeft = 0;  // colour-goal chips still to collect
+    int dropsIn = 0;     // drops collected
+    int dropHeight = 0;  // summed rows of the drops above the bottom
+    int jamA = 0;        // cells of the player's jam
+    int jamB = 0;        // cells of the opponent's jam
+    int specials = 0;    // special chips on the board
+    bool over = false, won = false;
+};
+
+GoalState ReadGoal(const HeadlessGame& game) {
+    GoalState g;
+    const SessionAssistant* s = SessionAssistant::main.get();
+    if (!s) return g;
+    g.score = s->score;
+    for (int c : s->countOfEachTargetCount) g.colorsLeft += c > 0 ? c : 0;
+    g.dropsIn = s->targetSugarDropsCount;
+    if (Slot::folder)
+        for (const auto& entry : Slot::all) {
+            const Slot* slot = entry.second.get();
+            if (!slot) continue;
+            if (const Jelly* j = slot->jelly.get()) g.jelly += j->level;
+            if (const IBlock* b = slot->block.get()) g.blocks += b->level + 1;
+            const std::string jam = Jam::GetType(slot);
+            if (jam == "Jam A") ++g.jamA;
+            if (jam == "Jam B") ++g.jamB;
+            if (const Chip* c = slot->chip()) {
+                const std::string kind = c->logic ? c->logic->GetChipType() : c->chipType;
+                if (kind == "Sugar" || kind == "Honey" || kind == "Lucky")
+                    g.dropHeight += slot->coord.y;
+                else if (kind != "SimpleChip" && kind != "Stone")
+                    ++g.specials;
+            }
+        }
+    g.over = game.IsOver();
+    g.won = game.Won();
+    return g;
+}
+
+// How much better `after` is than `before` for the level's goal.
+double GoalGain(const GoalState& before, const GoalState& after, FieldTarget target) {
+    if (after.over) return after.won ? 1e6 : -1e6;
+    double v = (after.score - before.score) / 10.0;  // about one per chip destroyed
+    v += 12.0 * (after.specials - before.specials);
+    switch (target) {
+        case FieldTarget::Jelly:
+            v += 40.0 * (before.jelly - after.jelly);
+            break;
+        case FieldTarget::Block:
+            v += 40.0 * (before.blocks - after.blocks);
+            break;
+        case FieldTarget::Color:
+            v += 15.0 * (before.colorsLeft - after.colorsLeft);
+            break;
+        case FieldTarget::SugarDrop:
+        case FieldTarget::HoneyDrop:
+        case FieldTarget::LuckyDrop:
+            v += 400.0 * (after.dropsIn - before.dropsIn) +
+                 15.0 * (before.dropHeight - after.dropHeight);
+            break;
+        case FieldTarget::Jam:
+            v += 30.0 * (after.jamA - before.jamA);
+            break;
+        case FieldTarget::Duel:
+            v += 30.0 * (after.jamA - before.jamA + before.jamB - after.jamB);
+            break;
+        case FieldTarget::None:
+            break;
+    }
+    return v;
+}
+
+// The smart bot's look-ahead: the move is played on a copy of the game in a child
+// process, which runs until the board is calm again and reports what it gained.
+MoveTrial ForkedTrial(HeadlessGame& game) {
+    return [&game](const Candidate& c) -> double {
+        const GoalState before = ReadGoal(game);
+        const LevelProfile* level = LevelProfile::main.get();
+        const FieldTarget target = level ? level->target : FieldTarget::None;
+        const JobsResult r = RunTasks(
+            1, 1,
+            [&](int) {
+                engine::Log::SetStderrLevel(engine::LogLevel::Error);
+                if (!game.RequestSwap(c.cells)) return std::string("-1e9");
+                game.RunUntilCalm(30);
+                return std::to_string(GoalGain(before, ReadGoal(game), target));
+            },
+            /*forkAlways=*/true);
+        if (!r.ok() || r.outputs[0].empty()) return -1e9;
+        return std::stod(r.outputs[0]);
+    };
+}
+
+}  // namespace
+
+double PlayoutBound(const HeadlessGame& game) {
+    const LevelProfile* level = LevelProfile::main.get();
+    (void)game;
+    if (!level) return 600;
+    // Moves: a move, its cascade and the calm second rarely take 10 s; the end bonus
+    // spends what is left. Time: the clock itself.
+    const double own = level->limitation == Limitation::Time ? level->limit : level->limit * 10.0;
+    return own + 180;
+}
+
+Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
+    Playout p;
+    p.replay.level = game.setup().levelFile.empty() ? game.setup().level : 0;
+    p.replay.levelFile = game.setup().levelFile;
+    p.replay.seed = game.setup().seed;
+    p.replay.bot = BotName(options.bot);
+    p.result.seed = game.setup().seed;
+
+    Bot bot(options.bot, game.setup().seed);
+    const MoveTrial trial = options.bot == BotKind::Smart ? ForkedTrial(game) : MoveTrial();
+    InvariantChecker invariants;
+    const double bound = PlayoutBound(game);
+    // After a refused swap the bot waits for something to change before it asks again.
+    bool refused = false;
+    CalmSignals refusedAt;
+    uint64_t refusedFrame = 0;
+
+    for (;;) {
+        if (game.IsOver()) break;
+        if (game.playSeconds() > bound || game.gameTime() > bound + 120) {
+            p.result.error =
+                "the level did not end within " + std::to_string(int(bound)) + " s of play";
+            break;
+        }
+        if (game.calm() &&
+            !(refused && refusedAt == game.Signals() && game.frame() - refusedFrame < 60)) {
+            refused = false;
+            const std::vector<Candidate> moves = game.Moves();
+            if (const auto pick = bot.Choose(moves, trial)) {
+                const CellSwap cells = moves[*pick].cells;
+                p.replay.swaps.push_back({game.frame(), cells});
+                if (options.onSwap) {
+                    Replay sofar = p.replay;
+                    sofar.frames = game.frame() + 7200;
+                    options.onSwap(sofar);
+                }
+                if (!game.RequestSwap(cells) || !game.Swapping()) {
+                    refused = true;
+                    refusedAt = game.Signals();
+                    refusedFrame = game.frame();
+                }
+            }
+        }
+        game.Step();
+        if (options.checkInvariants && p.violation.empty()) {
+            p.violation = invariants.Check(game.gameTime());
+            if (!p.violation.empty()) {
+                p.violationFrame = game.frame();
+                break;
+            }
+        }
+    }
+    p.replay.frames = game.frame();
+    p.replay.digest = Digest(FormatBoardText(game.Capture(), false));
+    RunResult& r = p.result;
+    r.finished = game.IsOver();
+    r.won = game.Won();
+    r.score = game.score();
+    r.stars = game.stars();
+    r.moves = game.movesUsed();
+    r.gameSeconds = game.playSeconds();
+    r.frames = game.frame();
+    r.shuffles = game.shuffles();
+    return p;
+}
+
+Playout PlayLevel(const GameSetup& setup, const PlayoutOptions& options) {
+    GameStartError error;
+    auto game = HeadlessGame::Start(setup, &error);
+    if (!game) {
+        Playout p;
+        p.result.seed = setup.seed;
+        p.result.error = error.message;
+        return p;
+    }
+    return PlayOut(*game, options);
+}
+
+}  // namespace sim

@@ -1,0 +1,42 @@
+#pragma once
+// Plays one level to its end with a bot: whenever the board is calm the bot picks one
+// of the session's rated moves and plays it through SwapByPlayer; the extra-moves offer
+// is declined. Optionally records the game as a replay and checks the soak's
+// invariants after every frame.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sim/Bots.h"
+#include "sim/HeadlessGame.h"
+#include "sim/Replay.h"
+#include "sim/RunResult.h"
+
+namespace sim {
+
+struct PlayoutOptions {
+    BotKind bot = BotKind::Greedy;
+    bool checkInvariants = false;
+    // Called with the replay so far after every swap (the soak keeps it on disk, so a
+    // crash still leaves the game that led to it).
+    std::function<void(const Replay&)> onSwap;
+};
+
+struct Playout {
+    RunResult result;
+    Replay replay;
+    std::string violation;  // the first broken invariant, "" when none
+    uint64_t violationFrame = 0;
+};
+
+// Game seconds a level may take before its playout is called unfinished: its own
+// limit (seconds, or moves at a generous pace) plus time for the start and the end.
+double PlayoutBound(const HeadlessGame& game);
+
+// Plays the game already started in `game` to its end.
+Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options);
+
+// Starts `setup` and plays it; a start failure comes back in result.error.
+Playout PlayLevel(const GameSetup& setup, const PlayoutOptions& options);
+
+}  // namespace sim

@@ -1,0 +1,91 @@
+// Swaps as a player makes them, and replays that give the same board bit for bit.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/Replay.h"
+#include "tests/sim/SimFixture.h"
+
+namespace {
+
+using simtest::Rows;
+using simtest::Sim;
+using simtest::WriteTemp;
+
+// Three by three with fixed colours and no generator, so what is destroyed stays empty:
+//   a b a
+//   b a b
+//   a b a
+// Swapping the centre up makes a line of "a" on top and a line of "b" below it.
+const char* kCross = R"({
+  "limit": 9, "colorCount": 2,
+  "rows": ["aba", "bab", "aba"],
+  "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
+             "b": {"chip": "SimpleChip", "color_id": 2}}
+})";
+
+TEST(ReplayGameTest, ASwapThatMatchesStandsAndCostsAMove) {
+    const std::string level = WriteTemp("cross.json", kCross);
+    const auto r = Sim({"dump", "--level-file", level, "--swap", "1,1:1,2", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["movesCount"], 8);
+    EXPECT_EQ(j["swapEvent"], 1);
+    EXPECT_GT(j["score"], 0);
+    int empty = 0;
+    for (const auto& s : j["slots"]) {
+        if (s["y"] == 0) {
+            EXPECT_FALSE(s["chip"].is_null());
+        }
+        if (s["chip"].is_null()) ++empty;
+    }
+    EXPECT_EQ(empty, 6) << "both lines burst and nothing refills them";
+}
+
+TEST(ReplayGameTest, ASwapThatMatchesNothingPlaysBack) {
+    const std::string level = WriteTemp("cross.json", kCross);
+    const auto before = Sim({"dump", "--level-file", level});
+    const auto r = Sim({"dump", "--level-file", level, "--swap", "0,0:1,0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Rows(r.out), Rows(before.out));
+    EXPECT_NE(r.out.find("movesCount 9"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("swapEvent 0"), std::string::npos);
+}
+
+TEST(ReplayGameTest, AReplayGivesTheSameBoardEveryTimeAndChecksItsDigest) {
+    const std::string level = WriteTemp("cross.json", kCross);
+    const auto calm = Sim({"dump", "--level-file", level, "--seed", "4", "--json"});
+    ASSERT_EQ(calm.status, 0) << calm.err;
+    const uint64_t frame = nlohmann::json::parse(calm.out)["frame"];
+
+    sim::Replay replay;
+    replay.levelFile = level;
+    replay.seed = 4;
+    replay.swaps = {{frame, {{1, 1}, {1, 2}}}};
+    replay.frames = frame + 300;
+    const std::string file = WriteTemp("cross.replay", sim::FormatReplay(replay));
+    const auto a = Sim({"replay", file});
+    const auto b = Sim({"replay", file});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    // The same swap asked for by dump, once the board is calm, ends on the same board.
+    const auto dump = Sim({"dump", "--level-file", level, "--seed", "4", "--swap", "1,1:1,2"});
+    EXPECT_EQ(Rows(a.out), Rows(dump.out));
+
+    replay.digest = sim::Digest(a.out);
+    const auto good = Sim({"replay", WriteTemp("good.replay", sim::FormatReplay(replay))});
+    EXPECT_EQ(good.status, 0) << good.err;
+    replay.digest = sim::Digest("another board");
+    const auto bad = Sim({"replay", WriteTemp("bad.replay", sim::FormatReplay(replay))});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("another board than the recorded one"), std::string::npos) << bad.err;
+}
+
+TEST(ReplayGameTest, ABrokenReplayFileExitsWithTwo) {
+    const auto r = Sim({"replay", WriteTemp("broken.replay", "match3-replay 1\nlevel x\n")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_EQ(Sim({"replay", ::testing::TempDir() + "none.replay"}).status, 2);
+}
+
+}  // namespace
