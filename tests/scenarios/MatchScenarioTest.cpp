@@ -113,3 +113,25 @@ TEST(MatchScenario, PatternsLeaveTheirSpecialChipAtTheMovedChip) {
         EXPECT_EQ(s.session().movesCount, 9);
     }
 }
+
+// A line bomb made by the last match, swapped at once into another line bomb: the two
+// merge and go off although no event came between the bomb's birth and the swap.
+TEST(MatchScenario, ANewLineBombMergedAtOnceGoesOff) {
+    Scenario s(LevelText(R"(["YPOGB", "OHRPO", "RRGRY"])", 10,
+                         R"(, "legend": {"H": {"chip": "HLineBomb", "color_id": 3}})"));
+    ASSERT_TRUE(s.built());
+    ASSERT_TRUE(s.WaitCalm());
+    s.Play({2, 1}, {2, 0});
+    ASSERT_EQ(s.Kind({2, 0}), "HLineBomb") << s.Dump();
+    ASSERT_EQ(s.Kind({1, 0}), "HLineBomb") << s.Dump();
+    const int events = s.session().eventCount;
+    const int score = s.session().score;
+
+    s.Play({1, 0}, {2, 0});  // the older bomb onto the new one: the new one is the target
+
+    EXPECT_GT(s.session().eventCount, events);
+    EXPECT_GT(s.session().score, score) << s.Dump();
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 3; ++y) EXPECT_NE(s.Kind({x, y}), "HLineBomb") << s.Dump();
+    EXPECT_EQ(s.session().movesCount, 8);
+}

@@ -247,3 +247,23 @@ TEST(SessionLifecycle, DeveloperCommandsEndTheLevel) {
         ASSERT_TRUE(ReachPage(s, "YouLose")) << s.page();
     }
 }
+
+TEST(SessionLifecycle, ADropIsCollectedAtItsExitOnlyOnACalmBoard) {
+    Scenario s(R"({"rows": ["YRP", "GDB"], "target": "SugarDrop", "targetSugarDropsCount": 1,
+                   "limit": 5, "firstStarScore": 0,
+                   "legend": {"D": {"chip": "Sugar", "tags": ["SugarDrop"]}}})");
+    ASSERT_TRUE(s.built());
+    Chip* busy = s.ChipAt({0, 1});
+    busy->SetBusy(true);
+    s.StepSeconds(1);
+    EXPECT_EQ(s.session().targetSugarDropsCount, 0) << "something still moves";
+    EXPECT_EQ(s.Kind({1, 0}), "Sugar");
+
+    busy->SetBusy(false);
+    ASSERT_TRUE(s.StepUntil([&] { return s.session().targetSugarDropsCount == 1; }, 2));
+    s.StepSeconds(0.5f);
+    EXPECT_EQ(s.Kind({1, 0}), "SimpleChip")
+        << "the drop left its slot to fly away and the red fell in";
+    EXPECT_FALSE(s.session().targetRoutineIsOver) << "the goal waits until the flying drop is gone";
+    ASSERT_TRUE(ReachPage(s, "YouWin")) << s.page();
+}
