@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/LevelPages.h"
+#include "content/SessionObjects.h"
 #include "content/Sounds.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
@@ -136,6 +137,8 @@ void BuildGameScene(Runtime& runtime) {
     }
 
     CreatePages(runtime);
+    // The board's input: drags on the board become the player's swaps.
+    CreateSessionObjects(runtime);
 }
 
 // The loader: the backdrop and a line of text for a moment, then the game.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/Chip.h"
+#include "board/GameCamera.h"
 #include "board/Slot.h"
 #include "board/Utils.h"
 #include "engine/Camera.h"
@@ -42,6 +43,9 @@ void ControlAssistant::OnDestroy() {
 
 engine::Camera* ControlAssistant::ControlCamera() const {
     if (engine::Camera* c = controlCamera.get()) return c;
+    // The board's camera, else the scene's.
+    if (GameCamera* board = GameCamera::main.get())
+        if (engine::Camera* c = board->gameObject().GetComponent<engine::Camera>()) return c;
     return engine::Camera::main();
 }
 

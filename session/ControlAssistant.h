@@ -24,8 +24,8 @@ class ControlAssistant : public engine::Component {
     // A drag longer than this share of the screen height asks for a swap.
     static constexpr float kDragShare = 0.05f;
 
-    // The camera through which screen points become board positions (the main
-    // camera when empty).
+    // The camera through which screen points become board positions (when empty: the
+    // board's camera, else the main camera).
     engine::Handle<engine::Camera> controlCamera;
     engine::Handle<Slot> hit;  // the cell the last pointer test met
     engine::Handle<Slot> pressedSlot;
