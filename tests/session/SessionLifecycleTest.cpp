@@ -267,3 +267,35 @@ TEST(SessionLifecycle, ADropIsCollectedAtItsExitOnlyOnACalmBoard) {
     EXPECT_FALSE(s.session().targetRoutineIsOver) << "the goal waits until the flying drop is gone";
     ASSERT_TRUE(ReachPage(s, "YouWin")) << s.page();
 }
+
+TEST(SessionLifecycle, ChipsUnderABlockerStayButTheirNeighboursMaySwap) {
+    // The green at (2, 0) is held by a branch; the yellow at (0, 1) sits beside a crate.
+    Scenario s(R"({"rows": ["YXROB", "RRGBG"], "limit": 5, "firstStarScore": 1000,
+                   "legend": {"X": {"block_type": "Block", "block_level": 1}},
+                   "layers": [{"rows": [".....", "..H.."],
+                               "legend": {"H": {"block_type": "Branch", "block_level": 1}}}]})");
+    ASSERT_TRUE(s.built());
+    ASSERT_TRUE(s.WaitCalm());
+    ASSERT_TRUE(s.SlotAt({2, 0})->block);
+    s.Swap({2, 1}, {2, 0});
+    s.Step(30);
+    EXPECT_EQ(s.session().movesCount, 5);
+    EXPECT_EQ(s.ColorAt({2, 1}), s.RealColor(1));
+
+    // Beside the crate: the swap is allowed (it plays back, making nothing).
+    s.Swap({0, 1}, {0, 0});
+    s.Step(3);
+    EXPECT_TRUE(s.session().swaping);
+    ASSERT_TRUE(s.WaitCalm());
+    EXPECT_EQ(s.session().movesCount, 5);
+}
+
+TEST(SessionLifecycle, NoSecondsLeftRefusesEverySwap) {
+    Scenario s(LevelText(R"("limit": 3, "limitation": "Time", "firstStarScore": 1000)"));
+    ASSERT_TRUE(s.WaitCalm());
+    s.session().timeLeft = 0;
+    s.Swap({2, 1}, {2, 0});
+    s.Step(2);
+    EXPECT_FALSE(s.session().swaping);
+    EXPECT_EQ(s.session().score, 0);
+}

@@ -16,8 +16,8 @@ std::string TablePath(const char* name) {
 std::string WriteTemp(const std::string& text) {
     // ctest runs the tests of this file side by side: one file per test.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = ::testing::TempDir() + "combinations_test_" +
-                             (test ? test->name() : "") + ".json";
+    const std::string path =
+        ::testing::TempDir() + "combinations_test_" + (test ? test->name() : "") + ".json";
     std::ofstream(path) << text;
     return path;
 }
