@@ -13,6 +13,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 engine::Handle<GameCamera> GameCamera::main;
+engine::Handle<engine::Camera> GameCamera::cam;
 engine::Handle<FieldArea> FieldArea::main_;
 Vec2 FieldArea::position;
 Vec2 FieldArea::size{720, 1280};
@@ -55,7 +56,13 @@ void FieldArea::OnDestroy() {
 
 void GameCamera::Awake() {
     main = this;
+    cam = gameObject().GetComponent<engine::Camera>();
+    if (engine::Camera* c = cam.get()) orthographicSize = c->orthographicSize;
     resizeSubscription_ = UIAssistant::onScreenResize.Add([this] { OnScreenResize(); });
+}
+
+void GameCamera::LateUpdate() {
+    if (engine::Camera* c = cam.get()) c->orthographicSize = orthographicSize;
 }
 
 void GameCamera::OnDestroy() {

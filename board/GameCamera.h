@@ -2,6 +2,7 @@
 // The camera that shows the board: fits the whole board into the screen rectangle
 // the board page reserves (FieldArea), slides in when a level starts and out when it
 // ends, and glides to a new fit when the window changes size.
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -34,6 +35,8 @@ class FieldArea : public engine::Component {
 class GameCamera : public engine::Component {
   public:
     static engine::Handle<GameCamera> main;
+    // The camera component on the same object (none in plain tests).
+    static engine::Handle<engine::Camera> cam;
 
     bool playing = false;
     // Half the height of the view in world units.
@@ -50,6 +53,7 @@ class GameCamera : public engine::Component {
 
   protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:

@@ -16,9 +16,13 @@
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
 #include "content/BlockerArt.h"
+#include "content/BoardArt.h"
 #include "content/SpecialTemplates.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
+#include "engine/AppOptions.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -77,8 +81,8 @@ std::vector<Chip::Clip> ChipClips(bool destroying) {
 }
 
 template <class Logic>
-void ChipRecipe(engine::GameObject& o, int id, bool destroying) {
-    o.runtime().CreateObject("Body", &o);
+void ChipRecipe(engine::GameObject& o, int id, bool destroying, const std::string& sprite) {
+    DressChip(o, sprite);
     o.AddComponent<engine::Animation>();
     Chip* chip = o.AddComponent<Chip>();
     chip->id = id;
@@ -105,20 +109,32 @@ void RegisterBoardTemplates() {
         o.AddComponent<Slot>();
         o.AddComponent<SlotGravity>();
         o.AddComponent<SlotTeleport>();
+        DressSlot(o);
     });
     for (int id = 0; id < 6; ++id) {
         Add(std::string("SimpleChip") + Chip::chipTypes[id],
-            [id](engine::GameObject& o) { ChipRecipe<SimpleChip>(o, id, true); });
+            [id](engine::GameObject& o) { ChipRecipe<SimpleChip>(o, id, true, ChipSprite(id)); });
     }
-    Add("Stone", [](engine::GameObject& o) { ChipRecipe<StoneChip>(o, Chip::uncoloredId, true); });
-    Add("Sugar", [](engine::GameObject& o) { ChipRecipe<SugarChip>(o, Chip::uncoloredId, false); });
-    Add("Honey", [](engine::GameObject& o) { ChipRecipe<HoneyChip>(o, Chip::uncoloredId, false); });
-    Add("Lucky", [](engine::GameObject& o) { ChipRecipe<LuckyChip>(o, Chip::uncoloredId, false); });
-    Add("Wall", [](engine::GameObject&) {});
-    Add("SugarDrop", [](engine::GameObject&) {});
+    Add("Stone", [](engine::GameObject& o) {
+        ChipRecipe<StoneChip>(o, Chip::uncoloredId, true, "Chip_Stone");
+    });
+    Add("Sugar", [](engine::GameObject& o) {
+        ChipRecipe<SugarChip>(o, Chip::uncoloredId, false, "Chip_Sugar");
+    });
+    Add("Honey", [](engine::GameObject& o) {
+        ChipRecipe<HoneyChip>(o, Chip::uncoloredId, false, "Chip_Honey");
+    });
+    Add("Lucky", [](engine::GameObject& o) {
+        ChipRecipe<LuckyChip>(o, Chip::uncoloredId, false, "Chip_Lucky");
+    });
+    Add("Wall", [](engine::GameObject& o) { DressWall(o); });
+    Add("SugarDrop", [](engine::GameObject& o) { DressExit(o); });
     for (const char* layer : {"SingleLayerJelly", "Jelly", "Jam", "Block", "Branch", "Weed"})
         Add(layer, BlockerRecipe(layer));
-    Add("ScoreBubble", [](engine::GameObject& o) { o.AddComponent<ScoreBubble>(); });
+    Add("ScoreBubble", [](engine::GameObject& o) {
+        o.AddComponent<ScoreBubble>();
+        DressScoreBubble(o);
+    });
     for (const char* effect :
          {"StoneCrush", "BlockCrush", "BranchCrush", "WeedCrush", "JellyCrush"})
         Add(effect, BlockerRecipe(effect));
@@ -144,10 +160,56 @@ engine::GameObject* CreateBoardObjects(engine::Runtime& runtime, engine::GameObj
     runtime.CreateObject("SessionAssistant", board)->AddComponent<SessionAssistant>();
     runtime.CreateObject("FieldAssistant", board)->AddComponent<FieldAssistant>();
     runtime.CreateObject("AnimationAssistant", board)->AddComponent<AnimationAssistant>();
-    engine::GameObject* camera = runtime.CreateObject("GameCamera", board);
-    camera->localPosition = GameCamera::kOffStage;
+    // The board camera is the scene's main camera when there is one.
+    engine::GameObject* camera = runtime.FindWithTag("MainCamera");
+    if (!camera) {
+        camera = runtime.CreateObject("GameCamera", board);
+        camera->localPosition = GameCamera::kOffStage;
+        camera->AddComponent<engine::Camera>();
+    }
     camera->AddComponent<GameCamera>();
     return board;
+}
+
+namespace {
+
+// Opens the level given on the command line once the scene has settled.
+class LevelFromCommandLine : public engine::Component {
+  public:
+    int level = 0;
+
+  protected:
+    void Start() override { StartRoutine(Open()); }
+    engine::Routine Open() {
+        co_await engine::NextFrame();
+        co_await engine::NextFrame();
+        auto it = Level::all.find(level);
+        if (it == Level::all.end()) {
+            engine::Log::Error("Board", "Levels", "there is no level " + std::to_string(level));
+            co_return;
+        }
+        LevelProfile::main = it->second;
+        if (FieldAssistant* fa = FieldAssistant::main.get()) fa->StartLevel();
+    }
+};
+
+}  // namespace
+
+void RegisterBoardOptions() {
+    engine::AppOptions::Register("--level", true, "N  open level N at start",
+                                 [](const std::string& v) {
+                                     if (v.empty() || v.size() > 4) return false;
+                                     for (char c : v)
+                                         if (c < '0' || c > '9') return false;
+                                     return std::stoi(v) >= 1;
+                                 });
+}
+
+void AddBoardToScene(engine::Runtime& runtime) {
+    engine::GameObject* board = CreateBoardObjects(runtime);
+    if (Level::all.empty()) LoadLevels();
+    if (auto v = engine::AppOptions::Value("--level"))
+        board->AddComponent<LevelFromCommandLine>()->level = std::stoi(*v);
 }
 
 int LoadLevels() {

@@ -23,4 +23,10 @@ engine::GameObject* CreateBoardObjects(engine::Runtime& runtime,
 // Reads data/levels into Level.all (the chip kinds come from the session's table).
 int LoadLevels();
 
+// The board's command-line option "--level N" (open level N at start).
+void RegisterBoardOptions();
+// Puts the board into the game scene: its singletons, the levels, and the level of
+// "--level" when one was given.
+void AddBoardToScene(engine::Runtime& runtime);
+
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/BoardTemplates.h"
 #include "content/GameScene.h"
 #include "content/LevelPages.h"
 
@@ -12,6 +13,7 @@ void RegisterContent() {
     RegisterLoaderScene();
     RegisterGameScene();
     RegisterPageOptions();
+    RegisterBoardOptions();
 }
 
 }  // namespace content

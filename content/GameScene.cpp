@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/BoardTemplates.h"
 #include "content/LevelPages.h"
 #include "content/SessionObjects.h"
 #include "content/Sounds.h"
@@ -124,18 +125,7 @@ void BuildGameScene(Runtime& runtime) {
     profile->AddComponent<ProfileAssistant>();
     CreateAudioAssistant();
 
-    // Placeholder gems until the board takes the stage.
-    const char* names[] = {"Gem_Red", "Gem_Green", "Gem_Blue", "Gem_Yellow", "Gem_Purple"};
-    GameObject* row = runtime.CreateObject("Gems");
-    for (int i = 0; i < 5; ++i) {
-        GameObject* g = runtime.CreateObject(names[i], row);
-        g->localPosition = {(i - 2) * 1.1f, 0, 0};
-        auto* r = g->AddComponent<SpriteRenderer>();
-        r->sprite = names[i];
-        r->sortingLayer = "Chips";
-        g->AddComponent<Bob>()->phase = i * 0.9f;
-    }
-
+    AddBoardToScene(runtime);
     CreatePages(runtime);
     // The board's input: drags on the board become the player's swaps.
     CreateSessionObjects(runtime);

@@ -1,0 +1,27 @@
+#pragma once
+// The board's own pictures, painted by code: ordinary chips (each colour with its own
+// shape), stones, the three drops, cells, walls, exit, generator and teleport marks,
+// and the views that keep cells and score bubbles looking right.
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// Registers the pictures (once).
+void RegisterBoardArt();
+
+// "Chip_Red" ... "Chip_Orange".
+std::string ChipSprite(int colorId);
+
+// Dresses a slot template: its cell picture and the marks that show what it does.
+void DressSlot(engine::GameObject& slot);
+// Gives a chip template its picture as the child "Body".
+void DressChip(engine::GameObject& chip, const std::string& sprite);
+void DressWall(engine::GameObject& wall);
+void DressExit(engine::GameObject& exit);
+void DressScoreBubble(engine::GameObject& bubble);
+
+}  // namespace content
