@@ -176,6 +176,19 @@ class SessionAssistant : public engine::Component {
     void AnalizSwap(const Move& move);
     void MixChips(Chip* a, Chip* b);
 
+    // --- move search, hints and shuffles
+    // Every swap of two neighbours that would match or mix, rated: the rightward
+    // pairs first, then the upward ones. Empty while no board stands.
+    std::vector<Move> FindMoves();
+    // Flashes the chips of one random move until the next event.
+    void ShowHint();
+    // Rearranges the board when it has no move (always with `f`), until it has a move
+    // and no ready-made match; gives the level up after 101 attempts.
+    engine::Routine Shuffle(bool f);
+    // One random rearrangement of the chips of `slots`; drops and chips under blockers
+    // stay.
+    void RawShuffle(const std::vector<Slot*>& slots);
+
     // --- the tables
     // The first row whose name is `name`, or nullptr.
     const ChipInfo* FindChipInfo(const std::string& name) const;

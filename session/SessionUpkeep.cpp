@@ -1,5 +1,5 @@
 // The routines that keep a play going beside the match routine: the stuck-chip
-// cleaner, weed growth, hints, shuffles and the duel opponent.
+// cleaner, weed growth and the duel opponent (hints and shuffles: MoveSearch, Shuffle).
 #include "board/Blockers.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
@@ -67,14 +67,6 @@ engine::Routine SessionAssistant::IllnessRoutine() {
     }
 }
 
-// The move search that hints and shuffles need comes with the board upkeep; until then
-// a play has no hints and no shuffles, and these end at once.
-engine::Routine SessionAssistant::ShowingHintRoutine() {
-    co_return;
-}
-engine::Routine SessionAssistant::ShuffleRoutine() {
-    co_return;
-}
 // The computer opponent of duel levels: without it the player plays alone.
 engine::Routine SessionAssistant::DuelModeAI() {
     co_return;

@@ -8,8 +8,10 @@ using scenario::Scenario;
 
 namespace {
 
-// Two rows; swapping (2, 1) with (2, 0) makes a row of three reds worth 9 points.
-constexpr const char* kRows = R"(["YPROB", "RRGBG"])";
+// Two rows; swapping (2, 1) with (2, 0) makes a row of three reds worth 9 points. The
+// four columns on the right keep a move of their own (7, 1) with (7, 0), so the board
+// is never shuffled.
+constexpr const char* kRows = R"(["YPROBPPOP", "RRGBGOYPY"])";
 
 std::string LevelText(const std::string& extra) {
     return std::string(R"({"rows": )") + kRows + ", " + extra + "}";

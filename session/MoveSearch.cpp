@@ -1,0 +1,108 @@
+// The move search and the hints built on it.
+#include <optional>
+#include <vector>
+
+#include "board/Chip.h"
+#include "board/FieldAssistant.h"
+#include "board/IBlock.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "board/Utils.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "session/SessionAssistant.h"
+
+using engine::NextFrame;
+using engine::Seconds;
+
+namespace {
+
+// The better of a cell's line and square match; ties go to the line.
+std::optional<SessionAssistant::Solution> BestAt(SessionAssistant& session, Slot* cell, int& p) {
+    std::optional<SessionAssistant::Solution> best = session.MatchAnaliz(cell);
+    p = best ? best->potential : 0;
+    if (std::optional<SessionAssistant::Solution> square = session.MatchSquareAnaliz(cell);
+        square && square->potential > p) {
+        best = std::move(square);
+        p = best->potential;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
+    std::vector<Move> moves;
+    const FieldAssistant* field = FieldAssistant::main.get();
+    if (!field || !field->gameObject().activeInHierarchy() || field->building() ||
+        !LevelProfile::main)
+        return moves;
+
+    for (Side side : {Side::Right, Side::Top}) {
+        for (const auto& entry : Slot::all) {
+            Slot* a = entry.second.get();
+            if (!a) continue;
+            Slot* b = a->Near(side);
+            if (!b || a->block || b->block) continue;
+            const Chip* chipA = a->chip();
+            const Chip* chipB = b->chip();
+            if (!chipA || !chipB || chipA->id == chipB->id) continue;
+
+            Move m;
+            m.from = a->coord;
+            m.to = b->coord;
+            AnalizSwap(m);
+            int pA = 0, pB = 0;
+            std::optional<Solution> bestA = BestAt(*this, a, pA);
+            std::optional<Solution> bestB = BestAt(*this, b, pB);
+            m.potencial = pA + pB;
+            // Equal matches at both cells keep the one at the cell the chip moves to.
+            if (bestA && bestB && pB < pA)
+                m.solution = std::move(bestA);
+            else if (bestB)
+                m.solution = std::move(bestB);
+            else
+                m.solution = std::move(bestA);
+            AnalizSwap(m);
+
+            if (Mix::ContainsThisMix(chipA->chipType, chipB->chipType)) m.potencial += 100;
+            if (m.potencial > 0) moves.push_back(std::move(m));
+        }
+    }
+    return moves;
+}
+
+void SessionAssistant::ShowHint() {
+    if (!isPlaying) return;
+    std::vector<Move> moves = FindMoves();
+    if (moves.empty()) return;
+    const Move& move = moves[engine::Random::Range(0, static_cast<int>(moves.size()))];
+    if (!move.solution) {
+        for (int2 at : {move.from, move.to})
+            if (const Slot* s = Slot::GetSlot(at))
+                if (Chip* c = s->chip()) c->Flashing(eventCount);
+        return;
+    }
+    for (Chip* c : move.solution->chips)
+        if (c) c->Flashing(eventCount);
+}
+
+engine::Routine SessionAssistant::ShowingHintRoutine() {
+    int hintOrder = 0;
+    const float delay = 5;
+    co_await Seconds(1);
+    if (reachedTheTarget) co_return;
+    for (;;) {
+        if (!isPlaying) {
+            co_await NextFrame();
+            continue;
+        }
+        co_await Utils::WaitFor([this] { return CanIWait(); }, delay);
+        // Once per value of the event counter: an untouched board is not hinted twice.
+        if (hintOrder < eventCount) {
+            hintOrder = eventCount;
+            ShowHint();
+        }
+        if (reachedTheTarget) co_return;
+    }
+}
