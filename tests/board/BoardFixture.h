@@ -78,6 +78,8 @@ struct BoardFixture : ::testing::Test {
         builder().StartLevel();
         for (int i = 0; i < 2000 && !session().isPlaying; ++i) Step();
         ASSERT_TRUE(session().isPlaying) << "the board was never handed to the session";
+        // The board is watched alone: no goal, limit, matches, hints or shuffles.
+        session().StopAllRoutines();
         if (!play) session().isPlaying = false;
     }
     void Build(const std::string& json, bool play = true) { Build(Parse(json), play); }
