@@ -272,9 +272,10 @@ TEST(SessionLifecycle, ADropIsCollectedAtItsExitOnlyOnACalmBoard) {
 
 TEST(SessionLifecycle, ChipsUnderABlockerStayButTheirNeighboursMaySwap) {
     // The green at (2, 0) is held by a branch; the yellow at (0, 1) sits beside a crate.
-    Scenario s(R"({"rows": ["YXROB", "RRGBG"], "limit": 5, "firstStarScore": 1000,
+    // The columns on the right keep a move, so the board is not shuffled.
+    Scenario s(R"({"rows": ["YXROBPPOP", "RRGBGOYPY"], "limit": 5, "firstStarScore": 1000,
                    "legend": {"X": {"block_type": "Block", "block_level": 1}},
-                   "layers": [{"rows": [".....", "..H.."],
+                   "layers": [{"rows": [".........", "..H......"],
                                "legend": {"H": {"block_type": "Branch", "block_level": 1}}}]})");
     ASSERT_TRUE(s.built());
     ASSERT_TRUE(s.WaitCalm());
