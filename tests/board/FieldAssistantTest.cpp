@@ -215,6 +215,11 @@ TEST_F(BoardFixture, EveryShippedSampleLevelBuilds) {
         for (Slot* s : Slot::all.Values()) chips += s->chip() ? 1 : 0;
         EXPECT_GT(chips, 20);
         EXPECT_FALSE(runtime->FindObjectsOfType<SlotGenerator>().empty());
+        // Every teleport of the data leads to a cell.
+        int teleports = 0;
+        for (const auto& [c, s] : builder().field->slots) teleports += !(s.teleport == int2::Null);
+        Step();
+        EXPECT_EQ(static_cast<int>(runtime->FindObjectsOfType<SlotTeleport>().size()), teleports);
     }
 }
 
