@@ -81,11 +81,15 @@ bool BoardExists() {
 
 }  // namespace
 
-bool HeadlessGame::HasMoveSearch() {
-    return false;
-}
+bool HeadlessGame::HasMoveSearch() { return true; }
+
 std::vector<Candidate> HeadlessGame::Moves() const {
-    return {};
+    std::vector<Candidate> out;
+    SessionAssistant* s = Session();
+    if (!s) return out;
+    for (const SessionAssistant::Move& m : s->FindMoves())
+        out.push_back({{{m.from.x, m.from.y}, {m.to.x, m.to.y}}, m.potencial});
+    return out;
 }
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameStartError* error) {
@@ -155,12 +159,12 @@ void HeadlessGame::StepFrames(uint64_t frames) {
 void HeadlessGame::AfterFrame() {
     SessionAssistant* s = Session();
     if (!s) return;
+    // A shuffle holds the board (isPlaying false) and gives it back.
+    if (sessionStarted_ && s->isPlaying && !wasPlaying_ && !Decided() && !playEnd_) ++shuffles_;
     if (s->isPlaying && !sessionStarted_) {
         sessionStarted_ = true;
         playStart_ = runtime_->time();
     }
-    // A shuffle holds the board (isPlaying false) and gives it back.
-    if (sessionStarted_ && s->isPlaying && !wasPlaying_ && !Decided() && !playEnd_) ++shuffles_;
     wasPlaying_ = s->isPlaying;
     if (sessionStarted_ && !decidedMoves_ && Decided()) decidedMoves_ = s->swapEvent;
     if (sessionStarted_ && !playEnd_ && IsOver()) playEnd_ = runtime_->time();
