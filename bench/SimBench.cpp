@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "session/SessionAssistant.h"
 #include "sim/HeadlessGame.h"
+#include "sim/Playout.h"
 
 namespace {
 
@@ -54,5 +55,29 @@ void BM_FramesOfABusyLevel(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FramesOfABusyLevel)->Unit(benchmark::kMicrosecond);
+
+// Whole games of level 1 (9x9, 20 moves) by the greedy bot, one seed after another,
+// each in its own game world, from the level start to the result page.
+void BM_GreedyPlayoutsOfLevel1(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    sim::PlayoutOptions options;
+    options.bot = sim::BotKind::Greedy;
+    uint64_t seed = 1;
+    sim::PlayLevel({1, "", seed}, options);  // reads the levels and makes the sounds once
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const sim::Playout p = sim::PlayLevel({1, "", ++seed}, options);
+        if (!p.result.finished) {
+            state.SkipWithError(("a playout did not finish: " + p.result.error).c_str());
+            return;
+        }
+        frames += static_cast<int64_t>(p.result.frames);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames/playout"] =
+        static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_GreedyPlayoutsOfLevel1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,7 +81,9 @@ bool BoardExists() {
 
 }  // namespace
 
-bool HeadlessGame::HasMoveSearch() { return true; }
+bool HeadlessGame::HasMoveSearch() {
+    return true;
+}
 
 std::vector<Candidate> HeadlessGame::Moves() const {
     std::vector<Candidate> out;
@@ -187,10 +189,17 @@ CalmSignals HeadlessGame::Signals() const {
     out.matchCount = s->matchCount;
     out.lastMovementId = s->lastMovementId;
     out.score = s->score;
-    // Counting destroying chips walks the scene; only needed when all else is quiet.
-    if (out.canIWait)
-        for (const Chip* c : runtime_->FindObjectsOfType<Chip>())
-            if (c->destroying) ++out.destroying;
+    if (!out.canIWait) return out;
+    if (runtime_->objectCount() != chipsObjects_ || s->lastMovementId != chipsMovement_ ||
+        s->eventCount != chipsEvents_) {
+        chips_.clear();
+        for (Chip* c : runtime_->FindObjectsOfType<Chip>()) chips_.emplace_back(c);
+        chipsObjects_ = runtime_->objectCount();
+        chipsMovement_ = s->lastMovementId;
+        chipsEvents_ = s->eventCount;
+    }
+    for (const auto& c : chips_)
+        if (c && c->destroying) ++out.destroying;
     return out;
 }
 

@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "sim/BoardView.h"
 #include "sim/Bots.h"
 #include "sim/CalmDetector.h"
 #include "sim/SimTypes.h"
+
+class Chip;
 
 namespace engine {
 class Runtime;
@@ -104,6 +107,10 @@ class HeadlessGame {
     std::optional<int> decidedMoves_;
     double playStart_ = 0;
     std::optional<double> playEnd_;
+    // The scene's chips, walked for their destroy flag while the board is quiet; taken
+    // again whenever objects come or go or anything lands or happens.
+    mutable std::vector<engine::Handle<Chip>> chips_;
+    mutable int chipsObjects_ = -1, chipsMovement_ = -1, chipsEvents_ = -1;
 };
 
 }  // namespace sim
