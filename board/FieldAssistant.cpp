@@ -81,6 +81,14 @@ engine::Routine FieldAssistant::StartLevelRoutine() {
 // --- board building
 
 engine::Routine FieldAssistant::CreateField() {
+    // A newer build, or the board's removal, ends this one at its next frame.
+    const int generation = ++buildGeneration_;
+    engine::Handle<engine::GameObject> folderHandle;
+    auto stale = [&] {
+        const bool over = generation != buildGeneration_ || !folderHandle;
+        if (over && generation == buildGeneration_) building_ = false;
+        return over;
+    };
     building_ = true;
     RemoveField();
     const std::shared_ptr<LevelProfile> level = LevelProfile::main;
@@ -92,29 +100,36 @@ engine::Routine FieldAssistant::CreateField() {
     field = std::make_unique<Field>(*level->GetClone());
     if (SessionAssistant* session = SessionAssistant::main.get())
         session->colorMask = field->colorMask;
+    // This build's own copies: a newer build replaces `field`.
+    const std::vector<std::pair<int2, SlotSettings>> cells = field->slots;
+    const std::vector<int2> wallsVertical = field->wall_vertical;
+    const std::vector<int2> wallsHorizontal = field->wall_horizontal;
 
     engine::GameObject* folder = runtime().CreateObject("Slots");
-    Slot::folder = folder->handle();
+    folderHandle = folder->handle();
+    Slot::folder = folderHandle;
     Slot::all.Clear();
 
-    for (const auto& entry : field->slots) {
+    for (const auto& entry : cells) {
         co_await NextFrame();
-        if (!Slot::folder) break;  // the board was removed meanwhile
+        if (stale()) co_return;
         BuildCell(entry.second);
     }
 
     Slot::Initialize();
 
-    for (int2 c : field->wall_vertical) {
+    for (int2 c : wallsVertical) {
         co_await NextFrame();
+        if (stale()) co_return;
         if (Slot* s = Slot::GetSlot(c)) {
             Slot* n = s->Near(Side::Left);
             s->SetWall(Side::Left);
             if (n) n->SetWall(Side::Right);
         }
     }
-    for (int2 c : field->wall_horizontal) {
+    for (int2 c : wallsHorizontal) {
         co_await NextFrame();
+        if (stale()) co_return;
         if (Slot* s = Slot::GetSlot(c)) {
             Slot* n = s->Near(Side::Bottom);
             s->SetWall(Side::Bottom);
@@ -123,13 +138,18 @@ engine::Routine FieldAssistant::CreateField() {
     }
 
     std::unordered_set<Pair<int2>> drawn;
-    for (Slot* s : Slot::all.Values()) {
+    std::vector<engine::Handle<Slot>> slots;
+    for (Slot* s : Slot::all.Values()) slots.emplace_back(s);
+    for (const engine::Handle<Slot>& handle : slots) {
         for (Side d : Utils::straightSides) {
+            Slot* s = handle.get();
             if (!s || s->Near(d)) continue;
             const Pair<int2> border(s->coord, s->coord + d);
             if (drawn.count(border)) continue;
             co_await NextFrame();
-            if (!Slot::folder) break;
+            if (stale()) co_return;
+            s = handle.get();
+            if (!s) break;
             bool hasWall = false;
             for (Side w : Utils::straightSides) hasWall = hasWall || s->wallMask[SideIndex(w)];
             if (!(Common::isWallBorder || hasWall)) continue;
@@ -147,6 +167,7 @@ engine::Routine FieldAssistant::CreateField() {
 
     SlotGravity::Reshading();
     co_await NextFrame();
+    if (stale()) co_return;
     if (placeStartBoosters) placeStartBoosters(Slot::folder.get());
     building_ = false;
 }

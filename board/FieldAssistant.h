@@ -59,4 +59,5 @@ class FieldAssistant : public engine::Component {
                    engine::Vec3 position);
     void BuildCell(const SlotSettings& s);
     bool building_ = false;
+    int buildGeneration_ = 0;
 };
