@@ -4,9 +4,13 @@
 
 #include "board/Chip.h"
 #include "board/ContentAssistant.h"
+#include "board/GameCamera.h"
 #include "board/Slot.h"
+#include "engine/Camera.h"
+#include "engine/Graphic.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "session/SessionAssistant.h"
 
 using engine::NextFrame;
@@ -22,6 +26,32 @@ std::vector<Chip*>& AddSelf(Chip* self, std::vector<Chip*>& stack) {
 
 float EaseInOut(float t) {
     return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+}
+
+// A chip that leaves the board draws over everything else in the world.
+void DrawOnTop(engine::GameObject& o, int order) {
+    for (engine::Graphic* g : o.GetComponentsInChildren<engine::Graphic>(true)) {
+        g->sortingLayer = "Foreground";
+        g->sortingOrder = order;
+    }
+}
+
+// Where a target stands in the world: an interface element is seen through the camera
+// that shows the board, anything else is where it is.
+Vec3 WorldPositionOf(const engine::GameObject& target) {
+    if (const auto* rect = target.GetComponent<engine::RectTransform>()) {
+        const engine::Camera* camera = nullptr;
+        if (const GameCamera* board = GameCamera::main.get())
+            camera = board->gameObject().GetComponent<engine::Camera>();
+        if (!camera) camera = engine::Camera::main();
+        if (camera) {
+            const engine::Vec2 c = rect->screenRect().center();
+            Vec3 w = camera->ScreenToWorldPoint(Vec3(c.x, c.y, 0));
+            w.z = 0;
+            return w;
+        }
+    }
+    return target.position();
 }
 
 }  // namespace
@@ -47,16 +77,18 @@ engine::Routine SimpleChip::Destroying() {
         const std::string icon = std::string("ColorTargetItem") + Chip::ColorName(self->id);
         if (engine::GameObject* target = engine::Runtime::Current().Find(icon)) {
             engine::Handle<engine::GameObject> targetHandle = target->handle();
+            DrawOnTop(self->gameObject(), 10);
             const Vec3 start = self->gameObject().position();
             const float speed = engine::Random::Range(1.0f, 1.8f);
             float t = 0;
             while (self && targetHandle && t < 1) {
                 self->gameObject().SetPosition(
-                    Vec3::Lerp(start, targetHandle->position(), EaseInOut(t)));
+                    Vec3::Lerp(start, WorldPositionOf(*targetHandle), EaseInOut(t)));
                 t += engine::Time::unscaledDeltaTime() * speed;
                 co_await NextFrame();
             }
-            if (self && targetHandle) self->gameObject().SetPosition(targetHandle->position());
+            if (self && targetHandle)
+                self->gameObject().SetPosition(WorldPositionOf(*targetHandle));
         }
     }
     if (!self) co_return;
@@ -134,6 +166,7 @@ engine::Routine DropChip::Destroying() {
         Vec3(engine::Random::Range(-3.0f, 3.0f), engine::Random::Range(1.0f, 5.0f), 0) +
         self->impulse;
     self->impulse = Vec3::zero();
+    DrawOnTop(self->gameObject(), 0);
     const float spin = engine::Random::Range(-30.0f, 30.0f);
     const float growth = engine::Random::Range(0.2f, 0.8f);
     while (self) {

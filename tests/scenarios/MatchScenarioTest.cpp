@@ -1,5 +1,6 @@
 // What one swap of the player makes on small boards without generators: the match,
 // its points, the special chip it leaves and where, and swaps that play back.
+#include "engine/Graphic.h"
 #include "tests/scenarios/ScenarioFixture.h"
 
 using scenario::Scenario;
@@ -134,4 +135,49 @@ TEST(MatchScenario, ANewLineBombMergedAtOnceGoesOff) {
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 3; ++y) EXPECT_NE(s.Kind({x, y}), "HLineBomb") << s.Dump();
     EXPECT_EQ(s.session().movesCount, 8);
+}
+
+// On a colour goal a matched chip still wanted flies to its colour's target icon, over
+// the board; once its colour is done it simply goes.
+TEST(MatchScenario, WantedChipsFlyToTheirTargetIcon) {
+    struct Case {
+        int wanted;  // reds to collect
+        bool flies;
+    };
+    for (const Case c : {Case{3, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.wanted);
+        Scenario s(
+            LevelText(R"(["YPROB", "RRGBG"])", 10,
+                      R"(, "target": "Color", "firstStarScore": 0, "countOfEachTargetCount": [)" +
+                          std::to_string(c.wanted) + R"(, 0, 0, 0, 0, 1])"));
+        ASSERT_TRUE(s.built());
+        ASSERT_TRUE(s.WaitCalm());
+        const int red = s.RealColor(1);
+        EXPECT_EQ(s.session().countOfEachTargetCount[red], c.wanted);
+        const engine::Vec3 icon(2, 6, 0);
+        s.runtime()
+            .CreateObject(std::string("ColorTargetItem") + Chip::ColorName(red))
+            ->localPosition = icon;
+        const engine::Handle<Chip> flyer(s.ChipAt({0, 0}));
+
+        s.Swap({2, 1}, {2, 0});
+        float closest = 100;
+        std::string layer;
+        for (int i = 0; i < 240 && flyer; ++i) {
+            s.Step();
+            if (!flyer) break;
+            closest =
+                std::min(closest, engine::Vec3::Distance(flyer->gameObject().position(), icon));
+            if (auto* g = flyer->gameObject().GetComponentInChildren<engine::Graphic>(true))
+                layer = g->sortingLayer;
+        }
+        EXPECT_FALSE(flyer) << "the chip is gone in the end";
+        if (c.flies) {
+            EXPECT_LT(closest, 0.01f);
+            EXPECT_EQ(layer, "Foreground");
+        } else {
+            EXPECT_GT(closest, 3);
+        }
+        EXPECT_LE(s.session().countOfEachTargetCount[red], 0);
+    }
 }
