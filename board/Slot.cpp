@@ -1,5 +1,7 @@
 #include "board/Slot.h"
 
+#include <utility>
+
 #include "board/Chip.h"
 #include "board/IBlock.h"
 #include "board/ScoreBubble.h"
@@ -72,6 +74,12 @@ void Slot::SetChip(Chip* c) {
     c->gameObject().SetParent(&gameObject(), true);
     if (previous && previous != this) previous->SetChip(nullptr);
     c->slot = this;
+}
+
+void Slot::TrialExchange(Slot& a, Slot& b) {
+    std::swap(a._chip, b._chip);
+    if (Chip* c = a._chip.get()) c->slot = &a;
+    if (Chip* c = b._chip.get()) c->slot = &b;
 }
 
 void Slot::Initialize() {

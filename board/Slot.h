@@ -92,6 +92,9 @@ class Slot : public engine::Component {
     // Makes `c` this slot's chip: it moves under this slot (keeping its world position)
     // and leaves the slot it was in. nullptr empties the slot; the old chip is kept.
     void SetChip(Chip* c);
+    // Exchanges the chips of `a` and `b` in the model only: the objects keep their
+    // parents and positions. For trial exchanges that are undone before anything draws.
+    static void TrialExchange(Slot& a, Slot& b);
 
     // Links every slot of the board to its neighbours once all exist.
     static void Initialize();

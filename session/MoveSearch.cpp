@@ -1,5 +1,6 @@
 // The move search and the hints built on it.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/Chip.h"
@@ -29,6 +30,39 @@ std::optional<SessionAssistant::Solution> BestAt(SessionAssistant& session, Slot
     return best;
 }
 
+// Whether the chip now in `cell` has a neighbour it could join: without one no line
+// and no square can form through the cell, and its analysis is skipped. Lines are
+// read by coordinate, so walls do not matter here.
+bool MayMatch(const Slot& cell) {
+    const Chip* c = cell.chip();
+    if (!c) return false;
+    if (c->IsUniversalColor()) return true;
+    for (Side side : Utils::straightSides) {
+        const Slot* n = Slot::GetSlot(cell.coord + side);
+        const Chip* o = n ? n->chip() : nullptr;
+        if (o && (o->id == c->id || o->IsUniversalColor())) return true;
+    }
+    return false;
+}
+
+// The mix table asked once per pair of kinds met in one search (boards hold few kinds).
+class MixMemo {
+  public:
+    bool Contains(const std::string& a, const std::string& b) {
+        for (const Entry& e : entries_)
+            if (e.a == a && e.b == b) return e.mix;
+        entries_.push_back({a, b, SessionAssistant::Mix::ContainsThisMix(a, b)});
+        return entries_.back().mix;
+    }
+
+  private:
+    struct Entry {
+        std::string a, b;
+        bool mix;
+    };
+    std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
@@ -38,6 +72,7 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
         !LevelProfile::main)
         return moves;
 
+    MixMemo mixes;
     for (Side side : {Side::Right, Side::Top}) {
         for (const auto& entry : Slot::all) {
             Slot* a = entry.second.get();
@@ -53,8 +88,9 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
             m.to = b->coord;
             AnalizSwap(m);
             int pA = 0, pB = 0;
-            std::optional<Solution> bestA = BestAt(*this, a, pA);
-            std::optional<Solution> bestB = BestAt(*this, b, pB);
+            std::optional<Solution> bestA, bestB;
+            if (MayMatch(*a)) bestA = BestAt(*this, a, pA);
+            if (MayMatch(*b)) bestB = BestAt(*this, b, pB);
             m.potencial = pA + pB;
             // Equal matches at both cells keep the one at the cell the chip moves to.
             if (bestA && bestB && pB < pA)
@@ -65,7 +101,7 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
                 m.solution = std::move(bestA);
             AnalizSwap(m);
 
-            if (Mix::ContainsThisMix(chipA->chipType, chipB->chipType)) m.potencial += 100;
+            if (mixes.Contains(chipA->chipType, chipB->chipType)) m.potencial += 100;
             if (m.potencial > 0) moves.push_back(std::move(m));
         }
     }

@@ -69,8 +69,9 @@ class SessionAssistant : public engine::Component {
         Pair<std::string> pair{"", ""};
         std::string function;
 
+        // Either order; no copies, as the move search asks this for every pair it tries.
         bool Compare(const std::string& _a, const std::string& _b) const {
-            return pair == Pair<std::string>(_a, _b);
+            return (pair.a == _a && pair.b == _b) || (pair.a == _b && pair.b == _a);
         }
         // The first row of the session's table for the two kinds in either order.
         static const Mix* FindMix(const std::string& _a, const std::string& _b);

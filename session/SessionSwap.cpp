@@ -214,6 +214,6 @@ void SessionAssistant::AnalizSwap(const Move& move) {
     Chip* a = from ? from->chip() : nullptr;
     Chip* b = to ? to->chip() : nullptr;
     if (!a || !b) return;
-    to->SetChip(a);
-    from->SetChip(b);
+    // The move search undoes every trial at once: the scene need not follow.
+    Slot::TrialExchange(*from, *to);
 }
