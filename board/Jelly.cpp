@@ -48,7 +48,9 @@ engine::Routine Jelly::RemoveRoutine() {
     if (ContentAssistant* content = ContentAssistant::main.get())
         content->GetItem(crush_effect, gameObject().position());
     const engine::Handle<engine::Animation> a = anim;
-    if (a && a->Play("BlockDestroy"))
-        co_await engine::While([a] { return a && a->IsPlaying("BlockDestroy"); });
+    if (a && a->Play("BlockDestroy")) {
+        const auto playing = [a] { return a && a->IsPlaying("BlockDestroy"); };
+        co_await engine::While(playing);
+    }
     gameObject().Destroy();
 }

@@ -23,13 +23,19 @@ struct FramePool {
     }
 };
 
-FramePool& Pool() {
+[[maybe_unused]] FramePool& Pool() {
     static FramePool pool;
     return pool;
 }
 
 }  // namespace
 
+// Under AddressSanitizer frames come straight from the heap, so a frame used after
+// its routine ended is reported instead of silently sharing a pooled block.
+#if defined(__SANITIZE_ADDRESS__)
+void* AllocateRoutineFrame(std::size_t size) { return ::operator new(size); }
+void FreeRoutineFrame(void* p, std::size_t) { ::operator delete(p); }
+#else
 void* AllocateRoutineFrame(std::size_t size) {
     const std::size_t cls = (size + kGranule - 1) / kGranule;
     if (cls >= kClasses) return ::operator new(size);
@@ -50,6 +56,7 @@ void FreeRoutineFrame(void* p, std::size_t size) {
     }
     Pool().free[cls].push_back(p);
 }
+#endif
 
 void Suspend(Routine::HandleType h, RoutineWait wait) {
     wait.frame = FrameNumber();

@@ -16,6 +16,13 @@
 // step (see FrameOrder.h). It ends when it returns, when its owner calls
 // StopAllRoutines, or when the owner's object is deactivated or removed.
 //
+// GCC 12 mishandles a lambda written inside a co_await expression that captures an
+// object with a destructor by value (a Handle, a string): the capture is destroyed
+// once too often. Name such a lambda first, then await it:
+//       const auto playing = [anim] { return anim && anim->IsPlaying("Pop"); };
+//       co_await While(playing);
+// Captures by reference, `this` and raw pointers are safe inline.
+//
 // This is the only header that includes <coroutine>.
 #include <coroutine>
 #include <cstdint>
