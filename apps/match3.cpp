@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "content/BoardTemplates.h"
 #include "content/Content.h"
 #include "engine/AppOptions.h"
 #include "engine/AudioDevice.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     Settings settings;
     RegisterBuiltInOptions(settings);
     content::RegisterContent();
+    // Until the game has its menus it opens on the first level.
+    content::defaultLevel = 1;
     std::string error;
     if (!AppOptions::Parse(argc, argv, error)) {
         std::cerr << "match3: " << error << "\n";

@@ -208,8 +208,12 @@ void RegisterBoardOptions() {
 void AddBoardToScene(engine::Runtime& runtime) {
     engine::GameObject* board = CreateBoardObjects(runtime);
     if (Level::all.empty()) LoadLevels();
+    int level = 0;
     if (auto v = engine::AppOptions::Value("--level"))
-        board->AddComponent<LevelFromCommandLine>()->level = std::stoi(*v);
+        level = std::stoi(*v);
+    else if (!engine::AppOptions::Has("--page"))
+        level = defaultLevel;
+    if (level > 0) board->AddComponent<LevelFromCommandLine>()->level = level;
 }
 
 int LoadLevels() {
