@@ -1,6 +1,7 @@
 #include "sim/Jobs.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace sim {
 
@@ -150,6 +152,113 @@ JobsResult RunTasks(int count, int jobs, const std::function<std::string(int)>& 
                 break;
             }
     return result;
+}
+
+namespace {
+
+struct Running {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string buffer;
+};
+
+std::string ExitText(int status) {
+    if (WIFSIGNALED(status))
+        return "the game's process died of signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status))
+        return "the game's process exited with status " + std::to_string(WEXITSTATUS(status));
+    return "the game's process ended oddly";
+}
+
+}  // namespace
+
+void RunUntil(std::chrono::steady_clock::time_point deadline, int jobs,
+              const std::function<std::string(int)>& task,
+              const std::function<bool(const TaskOutcome&)>& onDone) {
+    using Clock = std::chrono::steady_clock;
+    if (jobs < 1) jobs = 1;
+    std::map<int, Running> running;  // by task index
+    int next = 0;
+    bool stop = false;
+    auto finish = [&](int index, Running& r, bool cutShort) {
+        if (cutShort) ::kill(r.pid, SIGKILL);
+        if (r.fd >= 0) ::close(r.fd);
+        int status = 0;
+        while (::waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        TaskOutcome o;
+        o.index = index;
+        o.cutShort = cutShort;
+        // A delivered output is the whole buffer of a child that exited normally.
+        o.delivered = !cutShort && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (o.delivered)
+            o.output = std::move(r.buffer);
+        else if (!cutShort)
+            o.error = ExitText(status);
+        if (!onDone(o)) stop = true;
+    };
+    for (;;) {
+        while (!stop && static_cast<int>(running.size()) < jobs && Clock::now() < deadline) {
+            int fds[2];
+            if (::pipe(fds) != 0) {
+                stop = true;
+                break;
+            }
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const pid_t pid = ::fork();
+            if (pid < 0) {
+                ::close(fds[0]);
+                ::close(fds[1]);
+                stop = true;
+                break;
+            }
+            if (pid == 0) {
+                ::close(fds[0]);
+                for (auto& [i, other] : running) ::close(other.fd);
+                const std::string out = task(next);
+                const bool ok = WriteAll(fds[1], out.data(), out.size());
+                std::fflush(stdout);
+                std::fflush(stderr);
+                ::_exit(ok ? 0 : 1);
+            }
+            ::close(fds[1]);
+            running[next] = {pid, fds[0], {}};
+            ++next;
+        }
+        if (running.empty()) return;
+        if (stop || Clock::now() >= deadline) {
+            for (auto& [i, r] : running) finish(i, r, true);
+            running.clear();
+            return;
+        }
+        std::vector<pollfd> polls;
+        for (auto& [i, r] : running) polls.push_back({r.fd, POLLIN, 0});
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int timeout =
+            static_cast<int>(std::max<long long>(1, std::min<long long>(left, 1000)));
+        if (::poll(polls.data(), polls.size(), timeout) < 0 && errno != EINTR) return;
+        std::vector<int> ended;
+        for (const pollfd& p : polls) {
+            if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            for (auto& [i, r] : running) {
+                if (r.fd != p.fd) continue;
+                char buf[65536];
+                const ssize_t n = ::read(r.fd, buf, sizeof buf);
+                if (n > 0)
+                    r.buffer.append(buf, static_cast<size_t>(n));
+                else if (n == 0 || errno != EINTR)
+                    ended.push_back(i);
+            }
+        }
+        for (int i : ended) {
+            Running r = std::move(running[i]);
+            running.erase(i);
+            finish(i, r, false);
+            if (stop) break;
+        }
+    }
 }
 
 }  // namespace sim

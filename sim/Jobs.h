@@ -3,6 +3,7 @@
 // singletons are statics), so the simulator never runs two games in one process at a
 // time: it forks. A child starts as a copy of the parent at the moment of the fork,
 // which also lets a bot try a move on a copy of the running game.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,5 +22,20 @@ struct JobsResult {
 // With `jobs` = 1 and `forkAlways` false the tasks run in this process.
 JobsResult RunTasks(int count, int jobs, const std::function<std::string(int)>& task,
                     bool forkAlways = false);
+
+struct TaskOutcome {
+    int index = 0;
+    bool delivered = false;  // the task returned and its output arrived
+    bool cutShort = false;   // stopped at the deadline
+    std::string output;
+    std::string error;  // why a task that was not cut short delivered nothing
+};
+
+// Runs task(0), task(1), ... one per child process, up to `jobs` at a time, starting no
+// task after `deadline` and stopping those still running then. `onDone` hears of every
+// task as it ends; returning false stops the rest.
+void RunUntil(std::chrono::steady_clock::time_point deadline, int jobs,
+              const std::function<std::string(int)>& task,
+              const std::function<bool(const TaskOutcome&)>& onDone);
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -227,13 +228,19 @@ struct SoakGame {
     BotKind bot = BotKind::Greedy;
 };
 
+// The n-th game of a soak depends only on the soak's seed and n, not on the timing.
+SoakGame NthSoakGame(uint64_t soakSeed, int n, const std::vector<int>& levels) {
+    static const BotKind bots[] = {BotKind::Random, BotKind::Greedy, BotKind::Smart};
+    engine::RandomSource r(soakSeed * 1000003ull + static_cast<uint64_t>(n));
+    SoakGame g;
+    g.level = levels[r.Range(0, static_cast<int>(levels.size()))];
+    g.seed = r.NextU32();
+    g.bot = bots[n % 3];
+    return g;
+}
+
 int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
-    if (!HeadlessGame::HasMoveSearch()) {
-        err << "match3-sim: the soak's bots need the move search (FindMoves), which is not built "
-               "yet\n";
-        return kExitFailed;
-    }
-    // Read the levels once; every worker inherits them.
+    // Read the levels and make the sounds once; every game's process inherits them.
     {
         int status = kExitFailed;
         SimOptions first = o;
@@ -254,92 +261,100 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
     const std::string progressDir = dir;
-
-    engine::RandomSource pick(o.seed);
-    const BotKind bots[] = {BotKind::Random, BotKind::Greedy, BotKind::Smart};
-    const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + std::chrono::duration<double>(o.minutes * 60);
-    int played = 0, won = 0, batch = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::vector<SoakGame> games(o.jobs);
-        for (SoakGame& g : games) {
-            g.level = levels[pick.Range(0, static_cast<int>(levels.size()))];
-            g.seed = pick.NextU32();
-            g.bot = bots[(played + (&g - games.data())) % 3];
+    struct RemoveDir {
+        std::string path;
+        ~RemoveDir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
         }
-        auto progressPath = [&](int i) {
-            return progressDir + "/game-" + std::to_string(batch) + "-" + std::to_string(i) +
-                   ".replay";
-        };
-        const JobsResult r = RunTasks(
-            static_cast<int>(games.size()), o.jobs,
-            [&](int i) {
-                engine::Log::SetStderrLevel(engine::LogLevel::Error);
-                PlayoutOptions po;
-                po.bot = games[i].bot;
-                po.checkInvariants = true;
-                const std::string path = progressPath(i);
-                po.onSwap = [&](const Replay& sofar) {
-                    engine::WriteFileAtomically(path, FormatReplay(sofar));
-                };
-                GameSetup setup;
-                setup.level = games[i].level;
-                setup.seed = games[i].seed;
-                const Playout p = PlayLevel(setup, po);
-                std::string text =
-                    p.violation.empty() && p.result.error.empty()
-                        ? "ok"
-                        : (p.violation.empty() ? "unfinished: " + p.result.error : p.violation);
-                text += "\n" + std::to_string(p.violationFrame) + "\n" +
-                        (p.result.won ? "won" : "lost") + "\n" + FormatReplay(p.replay);
-                return text;
-            },
-            /*forkAlways=*/true);
-        for (size_t i = 0; i < games.size(); ++i) {
-            const SoakGame& g = games[i];
+    } removeDir{progressDir};
+    auto progressPath = [&](int n) {
+        return progressDir + "/game-" + std::to_string(n) + ".replay";
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(o.minutes * 60));
+    int played = 0, won = 0, cut = 0;
+    int status = kExitOk;
+    RunUntil(
+        deadline, o.jobs,
+        [&](int n) {
+            // The game's own process: play it, checking the invariants every frame, and
+            // keep its replay on disk as it goes so that even a crash leaves one.
+            engine::Log::SetStderrLevel(engine::LogLevel::Error);
+            const SoakGame g = NthSoakGame(o.seed, n, levels);
+            PlayoutOptions po;
+            po.bot = g.bot;
+            po.checkInvariants = true;
+            const std::string path = progressPath(n);
+            po.onSwap = [&](const Replay& sofar) {
+                engine::WriteFileAtomically(path, FormatReplay(sofar));
+            };
+            GameSetup setup;
+            setup.level = g.level;
+            setup.seed = g.seed;
+            const Playout p = PlayLevel(setup, po);
+            std::string verdict = "ok";
+            if (!p.violation.empty())
+                verdict = p.violation;
+            else if (!p.result.error.empty())
+                verdict = p.result.error;
+            return verdict + "\n" + std::to_string(p.violationFrame) + "\n" +
+                   (p.result.won ? "won" : "lost") + "\n" + FormatReplay(p.replay);
+        },
+        [&](const TaskOutcome& t) {
+            if (t.cutShort) {
+                ++cut;
+                return true;
+            }
+            const SoakGame g = NthSoakGame(o.seed, t.index, levels);
             const std::string who = "level " + std::to_string(g.level) + ", seed " +
                                     std::to_string(g.seed) + ", bot " + BotName(g.bot);
-            const std::string name = "soak-failure-level" + std::to_string(g.level) + "-seed" +
-                                     std::to_string(g.seed) + "-" + BotName(g.bot) + ".replay";
-            if (!r.delivered[i]) {
-                const auto progress = engine::ReadFile(progressPath(static_cast<int>(i)));
-                std::string replay = progress ? *progress : "";
-                if (replay.empty()) {
-                    Replay empty;
-                    empty.level = g.level;
-                    empty.seed = g.seed;
-                    empty.bot = BotName(g.bot);
-                    empty.frames = 7200;
-                    replay = FormatReplay(empty);
+            const std::string name =
+                AbsolutePath("soak-failure-level" + std::to_string(g.level) + "-seed" +
+                             std::to_string(g.seed) + "-" + BotName(g.bot) + ".replay");
+            if (!t.delivered) {
+                // The game died: its replay so far leads to the crash.
+                const auto progress = engine::ReadFile(progressPath(t.index));
+                std::string replay;
+                if (progress && !progress->empty()) {
+                    replay = *progress;
+                } else {
+                    Replay none;
+                    none.level = g.level;
+                    none.seed = g.seed;
+                    none.bot = BotName(g.bot);
+                    none.frames = 7200;
+                    replay = FormatReplay(none);
                 }
-                engine::WriteFileAtomically(AbsolutePath(name), replay);
-                err << "match3-sim: soak: the game crashed (" << r.error << ")\n  " << who
-                    << "\n  replay: " << AbsolutePath(name) << "\n";
-                return kExitFailed;
+                engine::WriteFileAtomically(name, replay);
+                err << "match3-sim: soak: the game crashed (" << t.error << ")\n  " << who
+                    << "\n  replay: " << name << "\n";
+                status = kExitFailed;
+                return false;
             }
-            const std::string& text = r.outputs[i];
-            std::istringstream lines(text);
+            std::istringstream lines(t.output);
             std::string verdict, frame, result;
             std::getline(lines, verdict);
             std::getline(lines, frame);
             std::getline(lines, result);
             ++played;
             if (result == "won") ++won;
-            if (verdict != "ok") {
-                const std::string replay = text.substr(static_cast<size_t>(lines.tellg()));
-                engine::WriteFileAtomically(AbsolutePath(name), replay);
-                err << "match3-sim: soak: " << verdict << "\n  " << who << ", frame " << frame
-                    << "\n  replay: " << AbsolutePath(name) << "\n";
-                return kExitFailed;
-            }
-        }
-        ++batch;
-    }
-    std::system(("rm -rf '" + progressDir + "'").c_str());
+            if (verdict == "ok") return true;
+            const auto at = lines.tellg();
+            engine::WriteFileAtomically(
+                name, at < 0 ? std::string() : t.output.substr(static_cast<size_t>(at)));
+            err << "match3-sim: soak: " << verdict << "\n  " << who << ", frame " << frame
+                << "\n  replay: " << name << "\n";
+            status = kExitFailed;
+            return false;
+        });
+    if (status != kExitOk) return status;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out << "soak: " << played << " games in " << static_cast<int>(seconds) << " s (" << won
-        << " won), every invariant held\n";
+        << " won, " << cut << " stopped at the deadline), every invariant held\n";
     return kExitOk;
 }
 

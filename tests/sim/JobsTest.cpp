@@ -61,3 +61,55 @@ TEST(JobsTest, OneJobRunsInThisProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JobsTest, RunUntilKeepsStartingTasksAndStopsThemAtTheDeadline) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<sim::TaskOutcome> seen;
+    const auto start = Clock::now();
+    sim::RunUntil(
+        start + std::chrono::milliseconds(400), 3,
+        [](int i) {
+            if (i == 5) ::pause();  // never ends by itself
+            if (i == 6) ::raise(SIGKILL);
+            return std::to_string(i * i);
+        },
+        [&](const sim::TaskOutcome& o) {
+            seen.push_back(o);
+            return true;
+        });
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    bool sawCut = false, sawDead = false;
+    for (const auto& o : seen) {
+        if (o.index == 5) {
+            EXPECT_TRUE(o.cutShort);
+            sawCut = true;
+        } else if (o.index == 6) {
+            EXPECT_FALSE(o.delivered);
+            EXPECT_NE(o.error.find("signal 9"), std::string::npos) << o.error;
+            sawDead = true;
+        } else if (o.delivered) {
+            EXPECT_EQ(o.output, std::to_string(o.index * o.index));
+        }
+    }
+    EXPECT_TRUE(sawCut);
+    EXPECT_TRUE(sawDead);
+}
+
+TEST(JobsTest, RunUntilStopsWhenTold) {
+    int delivered = 0;
+    const auto start = std::chrono::steady_clock::now();
+    sim::RunUntil(
+        start + std::chrono::seconds(30), 2, [](int i) { return std::to_string(i); },
+        [&](const sim::TaskOutcome& o) {
+            // After the stop only tasks still running are heard of, cut short.
+            EXPECT_TRUE(delivered < 3 || o.cutShort);
+            if (o.delivered) ++delivered;
+            return delivered < 3;
+        });
+    EXPECT_EQ(delivered, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+}  // namespace
