@@ -214,8 +214,9 @@ void RegisterSpecialTemplates() {
         o.AddComponent<UltraColorBomb>();
         Picture(o, "UltraColorBomb", 0);
     });
+    // A heart is matchable: it takes the universal colour, which matches every colour.
     Add("RainbowHeart", [](engine::GameObject& o) {
-        AddChip(o, Chip::uncoloredId, {{"Match", 0.3f, false}, {"Destroying", 0.4f, false}});
+        AddChip(o, Chip::universalColorId, {{"Match", 0.3f, false}, {"Destroying", 0.4f, false}});
         o.AddComponent<RainbowHeart>();
         Picture(o, "RainbowHeart", 0);
     });

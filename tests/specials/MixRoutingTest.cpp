@@ -42,3 +42,26 @@ TEST(MixRouting, EveryRowReachesAnEntryPointOfItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// The uncoloured specials carry -1, except the heart: it is matchable and so takes the
+// universal colour that matches every colour.
+TEST(SpecialTemplates, UncolouredKindsCarryTheirColourId) {
+    engine::Runtime runtime(nullptr, 5);
+    content::RegisterSpecialTemplates();
+    const struct {
+        const char* kind;
+        int id;
+    } cases[] = {{"UltraColorBomb", Chip::uncoloredId}, {"RainbowHeart", Chip::universalColorId}};
+    for (const auto& c : cases) {
+        engine::GameObject* o = runtime.Instantiate(c.kind);
+        ASSERT_NE(o, nullptr) << c.kind;
+        ASSERT_NE(o->GetComponent<Chip>(), nullptr) << c.kind;
+        EXPECT_EQ(o->GetComponent<Chip>()->id, c.id) << c.kind;
+        o->Destroy();
+    }
+    runtime.Step(1.0f / 60);
+}
+
+}  // namespace
