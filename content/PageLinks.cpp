@@ -26,6 +26,8 @@ int CountInScene() {
     return static_cast<int>(engine::Runtime::Current().FindObjectsOfType<T>().size());
 }
 
+}  // namespace
+
 // How much of the goal is left, counted the way the session's goal routine sees it.
 int GoalLeft(const LevelProfile& level, const SessionAssistant& session) {
     switch (level.target) {
@@ -36,8 +38,10 @@ int GoalLeft(const LevelProfile& level, const SessionAssistant& session) {
         case FieldTarget::Block:
             return CountInScene<Block>();
         case FieldTarget::Color:
+            // A colour already finished can count below 0; it must not hide the others.
             return std::accumulate(session.countOfEachTargetCount.begin(),
-                                   session.countOfEachTargetCount.end(), 0);
+                                   session.countOfEachTargetCount.end(), 0,
+                                   [](int sum, int left) { return sum + std::max(0, left); });
         case FieldTarget::SugarDrop:
         case FieldTarget::HoneyDrop:
         case FieldTarget::LuckyDrop:
@@ -49,6 +53,8 @@ int GoalLeft(const LevelProfile& level, const SessionAssistant& session) {
     }
     return 0;
 }
+
+namespace {
 
 LevelPageState GameState() {
     LevelPageState s;

@@ -3,7 +3,13 @@
 // session, the level description and the profile; their buttons reach the session.
 // Hooks that something else has already set are left as they are.
 
+class LevelProfile;
+class SessionAssistant;
+
 namespace content {
+
+// What the goal display shows as left of the level's goal.
+int GoalLeft(const LevelProfile& level, const SessionAssistant& session);
 
 void LinkPagesToGame();
 
