@@ -138,6 +138,20 @@ TEST(DumpTest, CalmWaitsForTheFallsToEnd) {
     EXPECT_EQ(game->Signals(), atCalm) << "something happened on a calm board";
 }
 
+// The bottom cell sends its chip back to the top: it falls for ever.
+TEST(DumpTest, ABoardThatNeverSettlesIsDumpedWithAWarningAndStatusThree) {
+    const std::string level = WriteTemp("loop.json", R"({
+      "limit": 5, "colorCount": 3, "rows": ["a", "e", "t"],
+      "legend": {"a": {"chip": "SimpleChip"}, "e": {}, "t": {"teleport": [0, 2]}}
+    })");
+    const auto r = Sim({"dump", "--level-file", level, "--json"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("not calm after 120 s of game time"), std::string::npos) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_GE(j["gameTime"], 120.0);
+    EXPECT_EQ(j["slots"].size(), 3u);
+}
+
 TEST(DumpTest, FramesRunsExactlyThatManyFrames) {
     const auto none = Sim({"dump", "--level", "1", "--frames", "0", "--json"});
     const auto r = Sim({"dump", "--level", "1", "--frames", "7", "--json"});
