@@ -33,10 +33,6 @@ bool PlayClip(engine::Animation* anim, const std::string& clip) {
     return anim && anim->Play(clip);
 }
 
-engine::While WhilePlaying(engine::Handle<engine::Animation> anim, std::string clip) {
-    return engine::While([anim, clip] { return anim && anim->IsPlaying(clip); });
-}
-
 }  // namespace
 
 // --- block
@@ -78,7 +74,7 @@ engine::Routine Block::DestroyRoutine() {
     Effect(crush_effect, gameObject());
     PlayClip(anim.get(), "BlockDestroy");
     Chip::Sound("BlockCrush");
-    co_await WhilePlaying(anim, "BlockDestroy");
+    while (anim && anim->IsPlaying("BlockDestroy")) co_await engine::NextFrame();
     gameObject().Destroy();
 }
 
@@ -141,7 +137,7 @@ engine::Routine Weed::DestroyRoutine() {
     Chip::Sound("WeedCrush");
     if (!anim) anim = gameObject().GetComponent<engine::Animation>();
     PlayClip(anim.get(), "JellyDestroy");
-    co_await WhilePlaying(anim, "JellyDestroy");
+    while (anim && anim->IsPlaying("JellyDestroy")) co_await engine::NextFrame();
     if (Slot* s = slot.get())
         if (s->block.get() == this) s->block.reset();
     SlotGravity::Reshading();

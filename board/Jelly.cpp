@@ -47,10 +47,7 @@ void Jelly::JellyCrush() {
 engine::Routine Jelly::RemoveRoutine() {
     if (ContentAssistant* content = ContentAssistant::main.get())
         content->GetItem(crush_effect, gameObject().position());
-    const engine::Handle<engine::Animation> a = anim;
-    if (a && a->Play("BlockDestroy")) {
-        const auto playing = [a] { return a && a->IsPlaying("BlockDestroy"); };
-        co_await engine::While(playing);
-    }
+    if (engine::Animation* a = anim.get()) a->Play("BlockDestroy");
+    while (anim && anim->IsPlaying("BlockDestroy")) co_await engine::NextFrame();
     gameObject().Destroy();
 }
