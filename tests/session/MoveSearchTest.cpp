@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Utils.h"
+#include "content/BoardTemplates.h"
 #include "tests/board/BoardFixture.h"
 
 using boardtest::BoardFixture;
@@ -250,3 +251,25 @@ TEST_F(MoveSearch, NoBoardNoMoves) {
 }
 
 }  // namespace
+
+// With every other routine stopped nothing resolves matches: what the shuffle leaves is
+// what it made. The bottom row is a ready-made match and no swap makes another.
+TEST_F(MoveSearch, AShuffleBreaksReadyMatchesAndLeavesAMove) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        runtime.reset();
+        ResetBoardStaticsForRound();
+        runtime = std::make_unique<engine::Runtime>(nullptr, seed);
+        content::CreateBoardObjects(*runtime);
+        Build(Literal(R"(["RRBG", "GGYR", "RYRB", "GGGB"])"));
+        ASSERT_TRUE(Moves().empty());
+        ASSERT_FALSE(session().FindSolutions().empty());
+        session().StartRoutine(session().Shuffle(false));
+        Step();
+        ASSERT_FALSE(session().isPlaying);
+        for (int i = 0; i < 300 && !session().isPlaying; ++i) Step();
+        ASSERT_TRUE(session().isPlaying);
+        EXPECT_TRUE(session().FindSolutions().empty());
+        EXPECT_FALSE(Moves().empty());
+    }
+}
