@@ -18,16 +18,9 @@ engine::Handle<engine::GameObject> Slot::folder;
 
 // --- registry
 
-int SlotRegistry::Find(int2 coord) const {
-    if (coord.x >= 0 && coord.x < kGrid && coord.y >= 0 && coord.y < kGrid)
-        return grid_[coord.y * kGrid + coord.x];
+int SlotRegistry::FindOutside(int2 coord) const {
     auto it = outside_.find(coord);
     return it == outside_.end() ? -1 : it->second;
-}
-
-Slot* SlotRegistry::Get(int2 coord) const {
-    const int i = Find(coord);
-    return i < 0 ? nullptr : entries_[i].second.get();
 }
 
 void SlotRegistry::Add(int2 coord, Slot* slot) {

@@ -33,7 +33,11 @@ class SlotRegistry {
         engine::Handle<Slot> second;  // the slot (empty once removed)
     };
 
-    Slot* Get(int2 coord) const;
+    // Inline: the match and move searches ask this for every cell they walk over.
+    Slot* Get(int2 coord) const {
+        const int i = Find(coord);
+        return i < 0 ? nullptr : entries_[i].second.get();
+    }
     bool ContainsKey(int2 coord) const { return Find(coord) >= 0; }
     // Keeps the first slot added under a coordinate.
     void Add(int2 coord, Slot* slot);
@@ -46,7 +50,12 @@ class SlotRegistry {
 
   private:
     static constexpr int kGrid = 16;  // coordinates 0..15 are looked up directly
-    int Find(int2 coord) const;
+    int Find(int2 coord) const {
+        if (coord.x >= 0 && coord.x < kGrid && coord.y >= 0 && coord.y < kGrid)
+            return grid_[coord.y * kGrid + coord.x];
+        return FindOutside(coord);
+    }
+    int FindOutside(int2 coord) const;
     std::vector<Entry> entries_;
     std::array<int, kGrid* kGrid> grid_ = MakeEmptyGrid();
     std::unordered_map<int2, int> outside_;
