@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "content/BoardTemplates.h"
 #include "content/Content.h"
 #include "engine/AppOptions.h"
 #include "engine/AudioDevice.h"
@@ -18,6 +17,7 @@
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
+#include "screens/MainMenuManager.h"
 
 #ifndef MATCH3_VERSION
 #define MATCH3_VERSION "0.0.0"
@@ -92,8 +92,6 @@ int main(int argc, char** argv) {
     Settings settings;
     RegisterBuiltInOptions(settings);
     content::RegisterContent();
-    // Until the game has its menus it opens on the first level.
-    content::defaultLevel = 1;
     std::string error;
     if (!AppOptions::Parse(argc, argv, error)) {
         std::cerr << "match3: " << error << "\n";
@@ -153,11 +151,14 @@ int main(int argc, char** argv) {
     struct CloseAudio {
         ~CloseAudio() { Audio::SetDevice(nullptr); }
     } closeAudio;
+    // The main menu's quit button ends the loop like closing the window does.
+    bool quit = false;
+    MainMenuManager::quitApp = [&quit] { quit = true; };
     runtime.LoadSceneNow("Loader");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long long frame = 0; settings.frames == 0 || frame < settings.frames; ++frame) {
-        if (runtime.backend().QuitRequested()) break;
+        if (quit || runtime.backend().QuitRequested()) break;
         float dt = 1.0f / 60;
         if (!fixedStep) {
             const auto now = Clock::now();

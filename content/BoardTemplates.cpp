@@ -208,12 +208,8 @@ void RegisterBoardOptions() {
 void AddBoardToScene(engine::Runtime& runtime) {
     engine::GameObject* board = CreateBoardObjects(runtime);
     if (Level::all.empty()) LoadLevels();
-    int level = 0;
     if (auto v = engine::AppOptions::Value("--level"))
-        level = std::stoi(*v);
-    else if (!engine::AppOptions::Has("--page"))
-        level = defaultLevel;
-    if (level > 0) board->AddComponent<LevelFromCommandLine>()->level = level;
+        board->AddComponent<LevelFromCommandLine>()->level = std::stoi(*v);
 }
 
 int LoadLevels() {

@@ -25,11 +25,8 @@ int LoadLevels();
 
 // The board's command-line option "--level N" (open level N at start).
 void RegisterBoardOptions();
-// The level the game opens when neither "--level" nor "--page" is given (0: none).
-// The game sets it to 1 while it has no menus; the simulator leaves it.
-inline int defaultLevel = 0;
 // Puts the board into the game scene: its singletons, the levels, and the level of
-// "--level" (or defaultLevel).
+// "--level" when one was given.
 void AddBoardToScene(engine::Runtime& runtime);
 
 }  // namespace content

@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
 #include "content/LevelPages.h"
 #include "content/SessionObjects.h"
 #include "content/Sounds.h"
+#include "engine/AppOptions.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -17,6 +19,8 @@
 #include "engine/ui/UI.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/ProjectParameters.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
 
 namespace content {
 namespace {
@@ -115,6 +119,30 @@ void RegisterArt() {
     }
 }
 
+// Once the game has loaded, the loading page gives way to the main menu, unless the
+// command line opens a level or a page of its own.
+class FirstPage : public Component {
+  public:
+    static constexpr float kLoadingSeconds = 1.2f;
+
+  protected:
+    void Start() override {
+        if (!AppOptions::Has("--level") && !AppOptions::Has("--page")) StartRoutine(Flow());
+    }
+    Routine Flow() {
+        co_await RealSeconds(kLoadingSeconds);
+        for (;;) {
+            const ProfileAssistant* profile = ProfileAssistant::main.get();
+            if (profile && profile->local_profile && CPanel::uiAnimation == 0) break;
+            co_await NextFrame();
+        }
+        // A level chosen meanwhile (the simulator, a test) keeps its loading page.
+        if (LevelProfile::main) co_return;
+        if (UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Loading")
+            UIAssistant::main->ShowPage("MainMenu");
+    }
+};
+
 void BuildGameScene(Runtime& runtime) {
     RegisterArt();
     CreateSceneCamera(runtime);
@@ -129,6 +157,7 @@ void BuildGameScene(Runtime& runtime) {
     CreatePages(runtime);
     // The board's input: drags on the board become the player's swaps.
     CreateSessionObjects(runtime);
+    runtime.CreateObject("FirstPage")->AddComponent<FirstPage>();
 }
 
 // The loader: the backdrop and a line of text for a moment, then the game.

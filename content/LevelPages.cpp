@@ -16,6 +16,7 @@
 #include "engine/ui/UI.h"
 #include "screens/BackKeys.h"
 #include "screens/LevelPageLink.h"
+#include "screens/MainMenuManager.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
@@ -73,7 +74,10 @@ class StartPage : public engine::Component {
   protected:
     void Start() override {
         const SessionAssistant* session = SessionAssistant::main.get();
-        if (!session || !session->isPlaying) {
+        if (!LevelProfile::main && !Level::all.empty())
+            LevelProfile::main = Level::all.begin()->second;
+        const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup";
+        if (!hubPage && (!session || !session->isPlaying)) {
             const LevelPageState preview = PreviewOf(page);
             LevelPageLink::state = [preview] { return preview; };
         }
@@ -84,9 +88,9 @@ class StartPage : public engine::Component {
 }  // namespace
 
 const std::vector<std::string>& LevelPageNames() {
-    static const std::vector<std::string> names = {"Loading",         "Field",       "Pause",
-                                                   "TargetIsReached", "NoMoreMoves", "YouWin",
-                                                   "YouWinBestScore", "YouLose"};
+    static const std::vector<std::string> names = {
+        "Loading",         "MainMenu",    "Exit",   "LevelSelectedPopup", "Field",  "Pause",
+        "TargetIsReached", "NoMoreMoves", "YouWin", "YouWinBestScore",    "YouLose"};
     return names;
 }
 
@@ -105,7 +109,11 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
 
     LinkPagesToGame();
 
+    root->AddComponent<MainMenuManager>();
+
     PageKit kit(*root, *ui);
+    BuildMainMenuPage(kit);
+    BuildLevelSelectedPopupPage(kit);
     BuildFieldPage(kit);
     BuildTargetIsReachedPage(kit);
     BuildNoMoreMovesPage(kit);

@@ -59,7 +59,11 @@ void ApplyBackStep(const BackStep& step, engine::GameObject* btnSetting,
         if (btnBack && btnBack->activeSelf()) btnBack->SetActive(false);
     }
     if (step.showPrevious) ui->ShowPreviousPage();
-    if (!step.showPage.empty()) ui->ShowPage(step.showPage);
+    if (!step.showPage.empty()) {
+        // Until the game has its level list, the main menu stands in for it.
+        const bool noList = step.showPage == "LevelList" && !ui->FindPage("LevelList");
+        ui->ShowPage(noList ? "MainMenu" : step.showPage);
+    }
     if (step.showBanner && BackKeyHooks::bannerShow) BackKeyHooks::bannerShow();
     if (step.removeBanner && BackKeyHooks::bannerRemove) BackKeyHooks::bannerRemove();
 }

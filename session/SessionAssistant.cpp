@@ -461,8 +461,9 @@ engine::Routine SessionAssistant::LeaveRoutine(bool toChallenges) {
         co_await QuitToChallengeRoutine();
     else
         co_await QuitRoutine();
-    // A game without its menus yet has no list to go back to: the level starts again.
-    if (!HasPage(toChallenges ? "ChallengePanel" : "LevelList")) OpenLevel(CurrentLevel());
+    // A game without any menu has nowhere to go back to: the level starts again.
+    if (!HasPage(toChallenges ? "ChallengePanel" : "LevelList") && !HasPage("MainMenu"))
+        OpenLevel(CurrentLevel());
 }
 
 engine::Routine SessionAssistant::QuitTo(std::string page) {
@@ -479,7 +480,8 @@ engine::Routine SessionAssistant::QuitTo(std::string page) {
     ShowPage("Loading");
     while (PageAnimation()) co_await NextFrame();
     co_await Seconds(0.5f);
-    ShowPage(page);
+    // Until the game has its level lists, the main menu is where a level is left for.
+    ShowPage(HasPage(page) || !HasPage("MainMenu") ? page : "MainMenu");
 }
 
 engine::Routine SessionAssistant::QuitRoutine() {

@@ -5,6 +5,7 @@
 
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
+#include "content/pages/CandyTitle.h"
 #include "content/pages/Pages.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
@@ -40,21 +41,6 @@ class TipView : public engine::Component {
     int shown_ = 0;
 };
 
-// Letters of the name bob one after another, in real time.
-class LetterBob : public engine::Component {
-  public:
-    engine::Handle<GameObject> glyph;
-    float phase = 0;
-
-  protected:
-    void LateUpdate() override {
-        if (!glyph) return;
-        const float t = static_cast<float>(runtime().unscaledTime()) * 3.2f - phase;
-        glyph->localPosition.y = 10 * std::sin(t);
-        glyph->localRotation = 3 * std::sin(t * 0.5f);
-    }
-};
-
 void Loop(GameObject& obj, engine::AnimationClip clip) {
     clip.wrapMode = engine::WrapMode::Loop;
     clip.Finish();
@@ -73,35 +59,7 @@ void BuildLoadingPage(PageKit& kit) {
     // Takes every press while it shows: nothing below may start during loading.
     panel->FindChild("Sky")->GetComponent<engine::UIImage>()->raycastTarget = true;
 
-    // The name, each letter a candy colour, gently bobbing.
-    const char* word[] = {"M", "a", "t", "c", "h", " ", "3"};
-    const Color colors[] = {Color::Hex(0xff5a6a), Color::Hex(0xffa02e), Color::Hex(0xffdd3c),
-                            Color::Hex(0x5fd35a), Color::Hex(0x4aa3ff), Color::Hex(0xffffff),
-                            Color::Hex(0xc27bff)};
-    GameObject* title = UiStyle::Box(panel, "Title", {640, 220});
-    UiStyle::Place(*title, {0.5f, 0.5f}, {0, 300}, {640, 220});
-    const float widths[] = {110, 80, 60, 76, 84, 40, 96};
-    float total = 0;
-    for (float w : widths) total += w;
-    float x = -total / 2;
-    for (int i = 0; i < 7; ++i) {
-        GameObject* holder = UiStyle::Box(title, std::string("Letter") + word[i], {widths[i], 200});
-        UiStyle::Place(*holder, {0.5f, 0.5f}, {x + widths[i] / 2, 0}, {widths[i], 200});
-        x += widths[i];
-        auto* letter =
-            UiStyle::Text(holder, "Glyph", word[i], TextStyle::Title, {widths[i] + 40, 200});
-        letter->fontSize = 150;
-        letter->shrinkToFit = false;
-        letter->color = colors[i];
-        letter->outlineColor = Color::Hex(0x3a0f2a);
-        letter->outlineWidth = 6;
-        letter->shadowColor = Color::Hex(0x12001a, 0.5f);
-        letter->shadowOffset = {0, -9};
-        UiStyle::Stretch(letter->gameObject(), -20);
-        auto* bob = holder->AddComponent<LetterBob>();
-        bob->glyph = &letter->gameObject();
-        bob->phase = 0.55f * i;
-    }
+    CandyTitle(panel, {0, 300});
     auto* subtitle =
         UiStyle::Text(panel, "Subtitle", "sweet puzzles", TextStyle::Heading, {500, 60});
     subtitle->color = Color::Hex(0xffe7f3);

@@ -19,19 +19,6 @@ namespace {
 constexpr float kMusicLevel = 0.5f;
 constexpr float kSoundLevel = 1.0f;
 
-std::string GoalSentence(const LevelPageState& s) {
-    const std::string n = UiStyle::Thousands(s.goalTotal);
-    if (s.goal == "Jelly") return "Clear " + n + " jelly";
-    if (s.goal == "Block") return "Break " + n + " blocks";
-    if (s.goal == "Color") return "Collect " + n + " candies";
-    if (s.goal == "SugarDrop") return "Bring down " + n + " sugar cubes";
-    if (s.goal == "HoneyDrop") return "Bring down " + n + " honey pots";
-    if (s.goal == "LuckyDrop") return "Bring down " + n + " lucky clovers";
-    if (s.goal == "Jam") return "Spread jam over the board";
-    if (s.goal == "Duel") return "Beat your rival";
-    return "Reach " + UiStyle::Thousands(s.firstStarScore) + " points";
-}
-
 // The switches answer to the pause hooks when set, otherwise to the audio service:
 // off silences that source, on brings back its usual level.
 bool MusicOn() {
@@ -92,6 +79,19 @@ engine::UIToggle* SwitchRow(GameObject* parent, const char* name, Icon icon, flo
 }
 
 }  // namespace
+
+std::string GoalSentence(const LevelPageState& s) {
+    const std::string n = UiStyle::Thousands(s.goalTotal);
+    if (s.goal == "Jelly") return "Clear " + n + " jelly";
+    if (s.goal == "Block") return "Break " + n + " blocks";
+    if (s.goal == "Color") return "Collect " + n + " candies";
+    if (s.goal == "SugarDrop") return "Bring down " + n + " sugar cubes";
+    if (s.goal == "HoneyDrop") return "Bring down " + n + " honey pots";
+    if (s.goal == "LuckyDrop") return "Bring down " + n + " lucky clovers";
+    if (s.goal == "Jam") return "Spread jam over the board";
+    if (s.goal == "Duel") return "Beat your rival";
+    return "Reach " + UiStyle::Thousands(s.firstStarScore) + " points";
+}
 
 void BuildPausePage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("Pause", PanelMotion::Popup);

@@ -1,0 +1,57 @@
+#pragma once
+// The main menu: the hub of the game until the level map exists. It remembers the
+// chosen mode, counts the stars the player has to spend on challenges, and opens the
+// story's current level through the level's start popup.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+// One challenge level: its number, its unlock key and its star price.
+struct Challange {
+    int id = 0;
+    std::string name;
+    int star = 0;
+};
+
+class MainMenuManager : public engine::Component {
+  public:
+    static engine::Handle<MainMenuManager> instane;
+    static inline int totalStar = 0;
+    // Closes the app; the program that owns the window installs it.
+    static inline std::function<void()> quitApp;
+    // The banner advert; unset while the game has no adverts.
+    static inline std::function<void()> bannerShow;
+    static inline std::function<void()> bannerHide;
+
+    std::vector<Challange> listChallange;
+
+    // Stars of the story levels up to the current one, less the price of every
+    // challenge already unlocked.
+    void getTotalStar();
+    // The big play button: the story's current level, through its start popup.
+    void onPlayClick();
+    void onQuit();
+    void BannerShow();
+    void BannerHide();
+
+    // The story level the player has reached (1 before the record is loaded).
+    static int CurrentLevel();
+    // A challenge level of the list (false without a menu).
+    static bool isLevelChallange(int id);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+// Stars of a level from the best score in the player's record.
+class ScoreStarFromMemory {
+  public:
+    // 0 when the level is not registered; otherwise how many of the three star scores
+    // the stored best score exceeds.
+    static int HowManyStars(int level);
+};

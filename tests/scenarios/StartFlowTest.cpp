@@ -1,0 +1,262 @@
+// The game from start to finish as a player meets it: the loading page gives way to
+// the main menu, Play opens the level reached, results lead on, back or again, and
+// progress survives a restart of the game.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "content/Content.h"
+#include "engine/AppOptions.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/ui/UI.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/UserProfileUtils.h"
+#include "screens/BackKeys.h"
+#include "screens/CPanel.h"
+#include "screens/LevelPageLink.h"
+#include "screens/MainMenuManager.h"
+#include "screens/UIAssistant.h"
+#include "session/SessionAssistant.h"
+#include "sim/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The real game scenes on a headless 720 x 1280 screen, with a save in memory that
+// outlives one run of the game (Restart() starts the game again on it).
+class Game {
+  public:
+    explicit Game(std::shared_ptr<SettingsStore> save) {
+        SettingsStore::SetCurrent(save);
+        sim::ResetGameStatics();
+        auto owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
+        backend_ = owned.get();
+        runtime_ = std::make_unique<Runtime>(std::move(owned), 7);
+        content::RegisterContent();
+        runtime_->LoadSceneNow("Loader");
+    }
+    ~Game() {
+        runtime_.reset();
+        sim::ResetGameStatics();
+    }
+
+    std::string page() const {
+        return UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
+    }
+    SessionAssistant& session() { return *SessionAssistant::main; }
+    UserProfile& record() { return *ProfileAssistant::main->local_profile; }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) runtime_->Step(kFrame);
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    // The page is shown and its clips have finished.
+    bool Reach(const std::string& name, float seconds = 60) {
+        return StepUntil([&] { return page() == name && CPanel::uiAnimation == 0; }, seconds);
+    }
+    GameObject* Find(const std::string& path) const {
+        return UIAssistant::main ? UIAssistant::main->gameObject().FindDescendant(path) : nullptr;
+    }
+    std::string Text(const std::string& path) const {
+        GameObject* o = Find(path);
+        auto* label = o ? o->GetComponent<UILabel>() : nullptr;
+        return label ? label->text : "<no label " + path + ">";
+    }
+    // A press and release in the middle of the object, as a player's tap.
+    void Click(const std::string& path) {
+        GameObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path << " on page " << page();
+        const Vec2 at = o->GetComponent<RectTransform>()->screenRect().center();
+        backend_->QueueInput([at](Input& in) { in.PressMouse(0, at); });
+        Step();
+        backend_->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
+        Step();
+    }
+    void PressBack() {
+        backend_->QueueInput([](Input& in) { in.PressKey(Key::Escape); });
+        Step();
+        backend_->QueueInput([](Input& in) { in.ReleaseKey(Key::Escape); });
+        Step();
+    }
+    // From the main menu into the level on its play button.
+    void PlayFromMenu() {
+        ASSERT_TRUE(Reach("MainMenu")) << page();
+        Click("MainMenu/Play");
+        ASSERT_TRUE(Reach("LevelSelectedPopup", 5)) << page();
+        Click("LevelSelectedPopup/Card/Body/Play");
+        ASSERT_TRUE(StepUntil([&] { return page() == "Field" && session().isPlaying; }, 30))
+            << page();
+        ASSERT_TRUE(Reach("Field", 5));
+    }
+    void Win() {
+        session().DeveloperCommands()[0].second();  // "Complete the level"
+        ASSERT_TRUE(Reach("YouWin", 120)) << page();
+    }
+    void Lose() {
+        session().DeveloperCommands()[1].second();  // "Fail the level"
+        ASSERT_TRUE(Reach("YouLose", 60)) << page();
+    }
+
+  private:
+    HeadlessBackend* backend_ = nullptr;
+    std::unique_ptr<Runtime> runtime_;
+};
+
+struct StartFlow : ::testing::Test {
+    std::shared_ptr<SettingsStore> save = SettingsStore::CreateInMemory();
+
+    void SetUp() override {
+        AppOptions::Reset();
+        LevelPageLink::Reset();
+        BackKeyHooks::isInPlay = nullptr;
+        // Other tests of this program register levels of their own.
+        Level::all.clear();
+    }
+    void TearDown() override {
+        LevelPageLink::Reset();
+        BackKeyHooks::isInPlay = nullptr;
+        Level::all.clear();
+        SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
+    }
+};
+
+TEST_F(StartFlow, LoadingGivesWayToTheMainMenuWithTheLevelReached) {
+    Game game(save);
+    game.Step(2);
+    ASSERT_TRUE(game.StepUntil([&] { return game.page() == "Loading"; }, 1)) << game.page();
+    game.Step(30);
+    EXPECT_EQ(game.page(), "Loading") << "the loading page shows for a moment";
+    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+    EXPECT_EQ(game.Text("MainMenu/Level"), "Level 1");
+    EXPECT_FALSE(LevelProfile::main) << "no level is chosen before the player presses Play";
+}
+
+TEST_F(StartFlow, PlayOpensTheCurrentLevelsPopupThenItsBoard) {
+    save->SetInt(UserProfileUtils::kCurrentLevelKey, 3);
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    EXPECT_EQ(game.Text("MainMenu/Level"), "Level 3");
+    game.Click("MainMenu/Play");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5)) << game.page();
+    EXPECT_EQ(game.Text("LevelSelectedPopup/Card/Ribbon/Title"), "Level 3");
+    ASSERT_TRUE(LevelProfile::main);
+    EXPECT_EQ(LevelProfile::main->level, 3);
+
+    game.Click("LevelSelectedPopup/Card/Body/Play");
+    EXPECT_EQ(game.Text("LevelSelectedPopup/Card/Body/Play/Face/Label"), "Let's go!");
+    game.Click("LevelSelectedPopup/Card/Body/Play");  // a second press starts nothing more
+    ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
+    EXPECT_EQ(game.page(), "Field");
+    EXPECT_EQ(game.session().movesCount, Level::all.at(3)->limit);
+}
+
+TEST_F(StartFlow, ClosingThePopupOrTheBackKeyReturnsToTheMenu) {
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    game.Click("MainMenu/Play");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5));
+    game.Click("LevelSelectedPopup/Card/Close");
+    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+
+    game.Click("MainMenu/Play");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5));
+    game.PressBack();
+    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+    game.Step(120);
+    EXPECT_FALSE(game.session().isPlaying) << "closing the popup starts no level";
+}
+
+TEST_F(StartFlow, AWinMovesTheMenuOnAndSurvivesARestart) {
+    {
+        Game game(save);
+        game.PlayFromMenu();
+        game.Win();
+        EXPECT_EQ(game.record().current_level, 2);
+        EXPECT_GT(game.record().GetScore(1), 0);
+        EXPECT_EQ(save->GetInt(UserProfileUtils::kCurrentLevelKey, 0), 2) << "written to the save";
+
+        game.Click("YouWin/Card/Body/List");
+        ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+        EXPECT_EQ(game.Text("MainMenu/Level"), "Level 2");
+        EXPECT_GE(MainMenuManager::totalStar, 1) << "the win's stars count on the menu";
+    }
+    Game again(save);
+    ASSERT_TRUE(again.Reach("MainMenu")) << again.page();
+    EXPECT_EQ(again.Text("MainMenu/Level"), "Level 2");
+    again.PlayFromMenu();
+    EXPECT_EQ(LevelProfile::main->level, 2);
+}
+
+TEST_F(StartFlow, NextLevelAndRetryFromTheResultPages) {
+    Game game(save);
+    game.PlayFromMenu();
+    game.Win();
+    game.Click("YouWin/Card/Body/Next");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
+    EXPECT_EQ(LevelProfile::main->level, 2);
+    game.Click("LevelSelectedPopup/Card/Body/Play");
+    ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
+
+    game.Lose();
+    EXPECT_EQ(game.record().current_level, 2) << "a loss moves nothing on";
+    game.Click("YouLose/Card/Body/Retry");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
+    EXPECT_EQ(LevelProfile::main->level, 2);
+    game.PressBack();
+    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+}
+
+TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMenu) {
+    Game game(save);
+    game.PlayFromMenu();
+    game.Lose();
+    game.Click("YouLose/Card/Body/List");
+    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+    EXPECT_EQ(game.Text("MainMenu/Level"), "Level 1");
+
+    game.PlayFromMenu();
+    game.PressBack();
+    ASSERT_TRUE(game.Reach("Pause", 5)) << game.page();
+    game.Click("Pause/Card/Body/Quit");
+    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+    EXPECT_FALSE(game.session().isPlaying);
+}
+
+TEST_F(StartFlow, TheBackKeyOnTheMenuAsksBeforeQuitting) {
+    bool quit = false;
+    MainMenuManager::quitApp = [&] { quit = true; };
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    game.PressBack();
+    ASSERT_TRUE(game.Reach("Exit", 5)) << game.page();
+    game.PressBack();
+    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+    game.Click("MainMenu/Exit");
+    ASSERT_TRUE(game.Reach("Exit", 5)) << game.page();
+    game.Click("Exit/Card/Body/Stay");
+    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+    EXPECT_FALSE(quit);
+    game.Click("MainMenu/Exit");
+    ASSERT_TRUE(game.Reach("Exit", 5));
+    game.Click("Exit/Card/Body/Quit");
+    EXPECT_TRUE(quit);
+    MainMenuManager::quitApp = nullptr;
+}
+
+}  // namespace
