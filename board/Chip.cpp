@@ -189,10 +189,49 @@ bool Chip::IsMatcheble() const {
     return true;
 }
 
+namespace {
+
+// The prediction in progress: its list, how many of its entries carry the mark, and
+// the mark. Lists only grow while a prediction runs; entries added since the last
+// look are marked lazily, so logics may push onto the list directly.
+struct DangerMarks {
+    const std::vector<Chip*>* list = nullptr;
+    size_t marked = 0;
+    std::uint64_t mark = 0;
+    int depth = 0;
+} dangerMarks;
+
+}  // namespace
+
+bool Chip::InDangered(const std::vector<Chip*>& stack, const Chip* chip) {
+    DangerMarks& m = dangerMarks;
+    if (m.list == &stack && m.marked <= stack.size()) {
+        for (; m.marked < stack.size(); ++m.marked)
+            if (Chip* c = stack[m.marked]) c->dangerMark_ = m.mark;
+        return chip && chip->dangerMark_ == m.mark;
+    }
+    // Another list, or one that shrank: its marks say nothing.
+    if (m.list == &stack) m.list = nullptr;
+    return std::find(stack.begin(), stack.end(), chip) != stack.end();
+}
+
 std::vector<Chip*>& Chip::GetDangeredChips(std::vector<Chip*>& stack) {
-    if (std::find(stack.begin(), stack.end(), this) != stack.end()) return stack;
-    if (IChipLogic* l = logic.get()) return l->GetDangeredChips(stack);
-    return stack;
+    DangerMarks& m = dangerMarks;
+    const bool outermost = m.depth == 0;
+    if (outermost) {
+        m.list = &stack;
+        m.marked = 0;
+        ++m.mark;
+    }
+    std::vector<Chip*>* out = &stack;
+    if (!InDangered(stack, this))
+        if (IChipLogic* l = logic.get()) {
+            ++m.depth;
+            out = &l->GetDangeredChips(stack);
+            --m.depth;
+        }
+    if (outermost) m.list = nullptr;
+    return *out;
 }
 
 int Chip::GetPotencial(int) {
@@ -259,10 +298,11 @@ int Chip::GetPotencial() {
     const LevelProfile* level = LevelProfile::main.get();
     const FieldTarget target = level ? level->target : FieldTarget::None;
     std::vector<Chip*> stack;
-    GetDangeredChips(stack);
+    // Bombs that reach the whole board answer with a list of their own.
+    const std::vector<Chip*>& dangered = GetDangeredChips(stack);
     const SessionAssistant* session = SessionAssistant::main.get();
     int potencial = 1;
-    for (const Chip* d : stack) {
+    for (const Chip* d : dangered) {
         switch (target) {
             case FieldTarget::None:
                 potencial += GetPotencial(0) + 10 * BlockedNeighbours(d);

@@ -4,6 +4,7 @@
 // bookkeeping the game waits on, destroy and hide sequences, score and clips. What
 // differs between kinds is the IChipLogic on the same object.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,10 @@ class Chip : public engine::Component {
     bool IsMatcheble() const;
 
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack);
+    // Whether `chip` is in `stack`. For the list of the prediction in progress (the
+    // outermost GetDangeredChips and all it recurses into) this reads a mark on the
+    // chip instead of scanning, which keeps a board full of bombs linear.
+    static bool InDangered(const std::vector<Chip*>& stack, const Chip* chip);
     // The value of destroying this chip for the level's goal.
     int GetPotencial();
     int GetPotencial(int i);
@@ -131,6 +136,7 @@ class Chip : public engine::Component {
 
     bool _busy = false;
     bool _gravity = true;
+    std::uint64_t dangerMark_ = 0;  // the prediction that last listed this chip
 };
 
 // Pushes chips away from an explosion and runs the teleport animation.

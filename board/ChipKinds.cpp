@@ -20,7 +20,7 @@ using engine::Vec3;
 namespace {
 
 std::vector<Chip*>& AddSelf(Chip* self, std::vector<Chip*>& stack) {
-    if (self && std::find(stack.begin(), stack.end(), self) == stack.end()) stack.push_back(self);
+    if (self && !Chip::InDangered(stack, self)) stack.push_back(self);
     return stack;
 }
 

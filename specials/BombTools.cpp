@@ -110,7 +110,7 @@ Chip* ArgumentChip(const std::any& argument) {
 }
 
 bool Contains(const std::vector<Chip*>& list, const Chip* chip) {
-    return std::find(list.begin(), list.end(), chip) != list.end();
+    return Chip::InDangered(list, chip);
 }
 
 }  // namespace BombTools

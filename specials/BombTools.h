@@ -50,6 +50,7 @@ std::vector<Chip*> ChipsInSlots();
 // The chip a mix entry point was called with (a Chip* or a handle to one).
 Chip* ArgumentChip(const std::any& argument);
 
+// Whether `chip` is in `list`; cheap for the list of a prediction in progress.
 bool Contains(const std::vector<Chip*>& list, const Chip* chip);
 
 }  // namespace BombTools
