@@ -89,6 +89,9 @@ void ControlAssistant::Update() {
                              ? touching && input.touches[0].phase == engine::Touch::Phase::Began
                              : input.GetMouseButtonDown(0);
     if (pressed) {
+        // A press that lands on no cell forgets the last one: otherwise a tap on a chip
+        // followed by a press on a button or beside the board would swap that chip.
+        pressedSlot.reset();
         if (engine::UI::IsPointerOverUI(p)) return;
         Slot* s = SlotAt(p);
         if (!s) return;

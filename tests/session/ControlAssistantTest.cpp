@@ -1,5 +1,6 @@
 // Drags on the board become swap requests: long enough, towards a neighbour.
 #include "engine/Camera.h"
+#include "engine/ui/UI.h"
 #include "session/ControlAssistant.h"
 #include "tests/scenarios/ScenarioFixture.h"
 
@@ -75,4 +76,46 @@ TEST(ControlAssistant, PressesBesideTheBoardAndPausedGamesAreIgnored) {
     engine::Time::SetTimeScale(1);
     b.WaitCalm();
     EXPECT_EQ(b.session().movesCount, 5);
+}
+
+// A tap on a chip that drags nowhere, then a press that lands on no cell (a button of
+// the interface, or beside the board) held for a few frames: nothing swaps, although
+// the second press is far from the first.
+TEST(ControlAssistant, APressOffTheBoardForgetsTheTappedCell) {
+    struct Case {
+        const char* what;
+        bool onButton;
+    };
+    for (const Case c : {Case{"beside the board", false}, Case{"on a button", true}}) {
+        SCOPED_TRACE(c.what);
+        Board b;
+        const engine::Vec2 cell = b.ScreenOf({2, 1});
+        const engine::Vec2 elsewhere = cell + engine::Vec2(0, -300);
+        if (c.onButton) {
+            // A strip of the interface across the screen, under the board.
+            engine::GameObject* hud = b.runtime().CreateObject("HUD");
+            hud->AddComponent<engine::Canvas>();
+            engine::GameObject* strip = b.runtime().CreateObject("Strip", hud);
+            auto* rect = strip->AddComponent<engine::RectTransform>();
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, 0};
+            rect->sizeDelta = {0, 2 * (elsewhere.y + 40) * 1280 / 960};
+            rect->SetAnchoredPosition({0, 0});
+            strip->AddComponent<engine::UIImage>();
+            b.Step();
+            ASSERT_TRUE(engine::UI::IsPointerOverUI(elsewhere));
+            ASSERT_FALSE(engine::UI::IsPointerOverUI(cell));
+        }
+        auto& q = b.inputQueue();
+        q.push_back([cell](engine::Input& in) { in.PressMouse(0, cell); });
+        q.push_back([cell](engine::Input& in) { in.ReleaseMouse(0, cell); });
+        q.push_back([elsewhere](engine::Input& in) { in.PressMouse(0, elsewhere); });
+        for (int i = 0; i < 4; ++i) q.push_back(nullptr);
+        q.push_back([elsewhere](engine::Input& in) { in.ReleaseMouse(0, elsewhere); });
+        b.Step(8);
+        b.WaitCalm();
+        EXPECT_EQ(b.session().movesCount, 5);
+        EXPECT_EQ(b.session().swapEvent, 0);
+        EXPECT_EQ(b.ColorAt({2, 1}), b.RealColor(1));
+    }
 }
