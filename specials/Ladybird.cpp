@@ -65,7 +65,7 @@ std::vector<Chip*>& Ladybird::GetDangeredChips(std::vector<Chip*>& stack) {
 Slot* Ladybird::FindTarget() {
     Slot* chosen = nullptr;
     const Chip* own = _chip.get();
-    const Slot* ownSlot = own ? own->slot.get() : nullptr;
+    const Slot* ownSlot = own && own->slot ? own->slot.get() : home_.get();
     const std::vector<Slot*> slots = Slot::all.Values();
 
     if (LevelProfile::main && LevelProfile::main->target == FieldTarget::Block) {
@@ -131,6 +131,7 @@ engine::Routine Ladybird::Destroying() {
     for (engine::Graphic* g : gameObject().GetComponentsInChildren<engine::Graphic>(true))
         g->sortingLayer = "Foreground";
 
+    home_ = chip->slot;
     if (chip->slot) {
         const int2 own = chip->slot->coord;
         BombTools::BlockCrush(own, false, false);
@@ -216,7 +217,9 @@ engine::Routine Ladybird::LadybirdsMixRoutine(Handle<Chip> secondary, std::strin
     std::vector<Handle<Chip>> swarm;
     ContentAssistant* content = ContentAssistant::main.get();
     for (int i = 0; i < count && content; ++i) {
-        const int id = engine::Random::value() <= 0.5f ? colorId : chip->id;
+        // A partner without a colour of its own (the heart's is universal) gives none.
+        const bool partners = engine::Random::value() <= 0.5f;
+        const int id = partners && colorId >= 0 && colorId < 6 ? colorId : chip->id;
         engine::GameObject* o = content->GetItem(std::string("Ladybird") + Chip::ColorName(id));
         Chip* bird = o ? o->GetComponent<Chip>() : nullptr;
         Ladybird* logic = o ? o->GetComponent<Ladybird>() : nullptr;

@@ -49,4 +49,6 @@ class Ladybird : public IBomb {
     engine::Routine LadybirdsMixRoutine(engine::Handle<Chip> secondary, std::string kind,
                                         int colorId);
     void ReleaseTarget();
+
+    engine::Handle<Slot> home_;  // the cell it took off from: never its own target
 };

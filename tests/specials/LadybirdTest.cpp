@@ -75,20 +75,29 @@ TEST_F(LadybirdTest, OnABlockLevelPrefersFreeBlocksThenAnyFreeCell) {
     EXPECT_FALSE(chosen.count({0, 2}));  // never its own cell
 }
 
-TEST_F(LadybirdTest, WithEveryOtherCellReservedItFindsNothing) {
-    BuildStill(R"({
+class EveryOtherCellReserved : public LadybirdTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryOtherCellReserved, ItFindsNothingNotEvenTheCellItLeft) {
+    BuildStill(std::string(R"({"target": ")") + GetParam() + R"(",
       "rows": ["L."],
       "legend": {".": {"chip": "SimpleChip"}, "L": {"chip": "Ladybird"}}
     })");
     Ladybird::targetStack.emplace_back(Slot::GetSlot(1, 0));
-    EXPECT_EQ(Bird(0, 0)->FindTarget(), nullptr);
+    Ladybird* bird = Bird(0, 0);
+    EXPECT_EQ(bird->FindTarget(), nullptr);
     // Set off, it takes off, finds no cell to fly to and ends at once.
     ChipAt(0, 0)->DestroyChip();
+    Step();
+    EXPECT_FALSE(bird->target);
     RunOut(300);
     EXPECT_EQ(Lost(), (Cells{{0, 0}}));
     EXPECT_TRUE(Chip::busyList.empty());
     EXPECT_TRUE(Chip::gravityBlockers.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Goals, EveryOtherCellReserved, ::testing::Values("None", "Block"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(LadybirdTest, PrefersTheMostValuableChips) {
     BuildStill(R"({
@@ -155,6 +164,7 @@ TEST_P(Swarm, SizeAndSeedFollowThePartner) {
     NextEvent();
     partner->HideChip(false);
     Chip* target = ChipAt(0, 5);
+    target->id = partner->IsColored() && partner->id == 0 ? 1 : 0;
     target->gameObject().SendMessage("LadybirdsMix", std::any(partner));
     Step(2);
     std::vector<Ladybird*> swarm;
@@ -165,6 +175,10 @@ TEST_P(Swarm, SizeAndSeedFollowThePartner) {
         EXPECT_EQ(b->seed, GetParam().seed);
         EXPECT_EQ(b->chipMixType, GetParam().partner);
         EXPECT_FALSE(b->_chip->slot);
+        // Each bird wears the colour of one of the two chips; a partner without a
+        // colour lends none.
+        const int id = b->_chip->id;
+        EXPECT_TRUE(id == target->id || (partner->IsColored() && id == partner->id)) << id;
     }
     RunOut(2400);
     EXPECT_TRUE(Ladybird::targetStack.empty());
@@ -177,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Partners, Swarm,
                          ::testing::Values(SwarmCase{"Ladybird", 6, ""},
                                            SwarmCase{"ColorBomb", 4, "ColorBomb"},
                                            SwarmCase{"HLineBomb", 4, "HLineBomb"},
-                                           SwarmCase{"SimpleBomb", 4, "SimpleBomb"}),
+                                           SwarmCase{"SimpleBomb", 4, "SimpleBomb"},
+                                           SwarmCase{"RainbowHeart", 4, "RainbowHeart"}),
                          [](const auto& info) { return std::string(info.param.partner); });
 
 TEST_F(LadybirdTest, SeededSwarmPlantsAndSetsOffItsKind) {
