@@ -35,6 +35,15 @@ void Bolt(int bend, engine::GameObject& from, Chip* to, engine::Color color) {
     if (to) Lightning::CreateLightning(bend, &from, &to->gameObject(), color);
 }
 
+// The colour a merge strikes: the partner's. A partner without one of its own (the
+// heart's colour is universal) would strike nothing, so it takes the colour of a
+// random ordinary chip, as an ultra colour bomb set off by a hit does.
+int StrikeColour(const Chip* secondary) {
+    if (secondary->IsColored() || secondary->chipType == "UltraColorBomb") return secondary->id;
+    const std::vector<Chip*> ordinary = BombTools::OrdinaryChips();
+    return ordinary.empty() ? secondary->id : Utils::GetRandom(ordinary)->id;
+}
+
 void TakeJamOfCell(Chip* chip) {
     if (const Slot* s = chip->slot.get())
         if (const Jam* jam = s->jam.get()) chip->jamType = jam->type;
@@ -262,7 +271,7 @@ engine::Routine UltraColorBomb::Destroying() {
 
 void UltraColorBomb::UltraColorMix(Chip* secondary) {
     if (!secondary) return;
-    StartRoutine(UltraColorMixRoutine(secondary, secondary->chipType, secondary->id));
+    StartRoutine(UltraColorMixRoutine(secondary, secondary->chipType, StrikeColour(secondary)));
 }
 
 engine::Routine UltraColorBomb::UltraColorMixRoutine(Handle<Chip> secondary, std::string kind,
@@ -378,7 +387,7 @@ engine::Routine RainbowHeart::LightningBranch() {
 void RainbowHeart::RainbowMix(Chip* secondary) {
     if (!secondary) return;
     if (Chip* chip = _chip.get()) chip->destroying = true;
-    StartRoutine(UltraColorMixRoutine(secondary, secondary->chipType, secondary->id));
+    StartRoutine(UltraColorMixRoutine(secondary, secondary->chipType, StrikeColour(secondary)));
 }
 
 engine::Routine RainbowHeart::UltraColorMixRoutine(Handle<Chip> secondary, std::string kind,

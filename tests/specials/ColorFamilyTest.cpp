@@ -235,3 +235,49 @@ TEST_F(ColorFamilyTest, PotentialsFollowTheBoardSize) {
 
 }  // namespace
 }  // namespace specialstest
+
+namespace specialstest {
+namespace {
+
+struct UncolouredPartnerCase {
+    const char* target;
+    const char* entry;
+    const char* partner;
+};
+
+class UncolouredPartner : public ColorFamilyTest,
+                          public ::testing::WithParamInterface<UncolouredPartnerCase> {};
+
+// The heart's colour is universal: merged with it, the colour family strikes the colour
+// of a random ordinary chip instead of no chip at all.
+TEST_P(UncolouredPartner, StrikesTheColourOfARandomOrdinaryChip) {
+    BuildStill(R"({
+      "rows": ["......", "......", "......"],
+      "legend": {".": {"chip": "SimpleChip"}}
+    })");
+    Paint({"010101", "101010", "010101"});
+    Chip* target = builder().AddPowerup({0, 2}, GetParam().target);
+    Chip* partner = builder().AddPowerup({1, 2}, GetParam().partner);
+    ASSERT_TRUE(target && partner);
+    Step();
+    NextEvent();
+    Remember();
+    partner->HideChip(false);
+    Mix(target, GetParam().entry, partner);
+    RunOut(2400);
+    Cells lost = Lost();
+    lost.erase({0, 2});
+    lost.erase({1, 2});
+    EXPECT_GE(lost.size(), 4u);
+    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Chip::gravityBlockers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixes, UncolouredPartner,
+    ::testing::Values(UncolouredPartnerCase{"UltraColorBomb", "UltraColorMix", "RainbowHeart"},
+                      UncolouredPartnerCase{"RainbowHeart", "RainbowMix", "RainbowHeart"}),
+    [](const auto& info) { return std::string(info.param.target) + "With" + info.param.partner; });
+
+}  // namespace
+}  // namespace specialstest

@@ -171,3 +171,26 @@ TEST_F(LineBombTest, PredictionSeesElevenCellsAlongItsLinesAndChains) {
 
 }  // namespace
 }  // namespace specialstest
+
+namespace specialstest {
+namespace {
+
+struct LineFreezeTest : SpecialsFixture {};
+
+// The sweep's lines hold still from the frame the bomb goes off, so nothing falls into
+// or out of them while it runs; chips off the lines keep moving.
+TEST_F(LineFreezeTest, LinesFreezeInTheFrameTheBombGoesOff) {
+    BuildStill(R"({
+      "rows": ["....", ".X..", "...."],
+      "legend": {".": {"chip": "SimpleChip"}, "X": {"chip": "CrossBomb"}}
+    })");
+    ChipAt(1, 1)->DestroyChip();
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 3; ++y) {
+            if (x == 1 && y == 1) continue;
+            EXPECT_EQ(ChipAt(x, y)->busy(), x == 1 || y == 1) << x << "," << y;
+        }
+}
+
+}  // namespace
+}  // namespace specialstest
