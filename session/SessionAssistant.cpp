@@ -337,7 +337,7 @@ engine::Routine SessionAssistant::MovesLimitation() {
     outOfLimit = true;
     limitationRoutineIsOver = true;
     LogStatus("Status (Limitation)",
-              std::string("End. Out of limit: ") + (outOfLimit ? "True" : "False"));
+              outOfLimit ? "End. Out of limit: True" : "End. Out of limit: False");
 }
 
 engine::Routine SessionAssistant::TimeLimitation() {
@@ -360,7 +360,7 @@ engine::Routine SessionAssistant::TimeLimitation() {
     if (timeLeft <= 0) outOfLimit = true;
     limitationRoutineIsOver = true;
     LogStatus("Status (Limitation)",
-              std::string("End. Out of limit: ") + (outOfLimit ? "True" : "False"));
+              outOfLimit ? "End. Out of limit: True" : "End. Out of limit: False");
 }
 
 // --- the end of the level

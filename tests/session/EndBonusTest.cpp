@@ -84,7 +84,9 @@ TEST(EndBonus, SixtyMovesLeftPlaceFortyFiveChipsInThreeBatchesOfFifteen) {
         EXPECT_EQ(samples[batchEnd].specials, 15);
     }
     for (int i = 1; i < 45; ++i)
-        if (i % 15) EXPECT_NEAR(samples[i].frames, 6, 1) << i;
+        if (i % 15) {
+            EXPECT_NEAR(samples[i].frames, 6, 1) << i;
+        }
 }
 
 TEST(EndBonus, TenSecondsLeftOnATimedLevelBecomeFourChips) {

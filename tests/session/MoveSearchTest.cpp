@@ -128,7 +128,9 @@ TEST_F(MoveSearch, AgreesWithAPlainReadingOfTheRulesOnRandomBoards) {
             for (int x = 0; x < w; ++x) {
                 const Chip* c = ChipAt(x, y);
                 EXPECT_EQ(c ? c->id : Oracle::kNone, o.At(x, y));
-                if (c) EXPECT_EQ(c->slot.get(), Slot::GetSlot(x, y));
+                if (c) {
+                    EXPECT_EQ(c->slot.get(), Slot::GetSlot(x, y));
+                }
             }
         builder().RemoveField();
         Step(2);
@@ -192,7 +194,9 @@ TEST_F(MoveSearch, TwoSpecialChipsThatMixAreRatedAtLeastAHundredWithoutASolution
     EXPECT_GE(mix->potencial, 100);
     EXPECT_FALSE(mix->solution) << "the two bombs make no line";
     for (const Move& m : moves)
-        if (&m != mix) EXPECT_LT(m.potencial, 100);
+        if (&m != mix) {
+            EXPECT_LT(m.potencial, 100);
+        }
 }
 
 TEST_F(MoveSearch, SameColouredSpecialChipsAreNotListedThoughTheyWouldMix) {

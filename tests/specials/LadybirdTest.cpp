@@ -68,7 +68,9 @@ TEST_F(LadybirdTest, OnABlockLevelPrefersFreeBlocksThenAnyFreeCell) {
         Slot* t = bird->FindTarget();
         ASSERT_NE(t, nullptr);
         chosen.insert({t->coord.x, t->coord.y});
-        if (i < 2) EXPECT_TRUE(t->block.As<Block>()) << i;
+        if (i < 2) {
+            EXPECT_TRUE(t->block.As<Block>()) << i;
+        }
     }
     EXPECT_TRUE(chosen.count({2, 2}) && chosen.count({2, 1}));
     EXPECT_EQ(chosen.size(), 3u);

@@ -20,8 +20,9 @@ std::string TemplateOf(const std::string& kind) {
 // entry point, so a merge never calls into nothing.
 TEST(MixRouting, EveryRowReachesAnEntryPointOfItsTarget) {
     std::string error;
-    const auto rows =
-        MixTable::Load(std::string(MATCH3_SOURCE_DIR) + "/data/tables/mixes.json", &error);
+    std::string path = MATCH3_SOURCE_DIR;
+    path += "/data/tables/mixes.json";
+    const auto rows = MixTable::Load(path, &error);
     ASSERT_TRUE(rows) << error;
     engine::Runtime runtime(nullptr, 5);
     content::RegisterSpecialTemplates();
