@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -82,6 +84,11 @@ struct BadField {
 
 int Int(const json& v, const std::string& field) {
     if (!v.is_number_integer()) Bad(field, "must be a whole number");
+    // A huge number would wrap round to a small or negative one.
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<unsigned long long>() <= INT_MAX
+                          : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+    if (!fits) Bad(field, "is too large a number");
     return v.get<int>();
 }
 
@@ -121,6 +128,85 @@ E Enum(const json& v, const std::string& field, const std::vector<std::string>& 
     std::string known;
     for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
     Bad(field, "\"" + s + "\" is not one of " + known);
+}
+
+const std::vector<std::string>& LevelFieldNames() {
+    static const std::vector<std::string> names = {"levelID",
+                                                   "width",
+                                                   "height",
+                                                   "colorCount",
+                                                   "targetColorCount",
+                                                   "targetSugarDropsCount",
+                                                   "firstStarScore",
+                                                   "secondStarScore",
+                                                   "thirdStarScore",
+                                                   "stonePortion",
+                                                   "target",
+                                                   "limitation",
+                                                   "limit",
+                                                   "ai_difficult",
+                                                   "countOfEachTargetCount",
+                                                   "slots",
+                                                   "wall_vertical",
+                                                   "wall_horizontal",
+                                                   "rows",
+                                                   "legend",
+                                                   "layers",
+                                                   "comment"};
+    return names;
+}
+const std::vector<std::string>& CellFieldNames() {
+    static const std::vector<std::string> names = {
+        "position",    "gravity", "generator",  "teleport",    "chip", "color_id",
+        "jelly_level", "jam",     "block_type", "block_level", "tags"};
+    return names;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// The known name closest to a misspelt one, or "" when none is close.
+std::string Closest(const std::string& name, const std::vector<std::string>& known) {
+    std::string best;
+    size_t bestDistance = 3;  // a typo of up to two letters
+    for (const std::string& k : known) {
+        const size_t d = EditDistance(name, k);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
+[[noreturn]] void UnknownField(const std::string& field, const std::string& key, bool inCell) {
+    const std::vector<std::string>& own = inCell ? CellFieldNames() : LevelFieldNames();
+    const std::vector<std::string>& other = inCell ? LevelFieldNames() : CellFieldNames();
+    std::string what = inCell ? "is not a cell field" : "is not a level field";
+    if (!inCell && std::find(other.begin(), other.end(), key) != other.end()) {
+        what += "; it belongs to a cell: write it in \"slots\" or in the \"legend\"";
+    } else if (const std::string near = Closest(key, own); !near.empty()) {
+        what += "; did you mean \"" + near + "\"?";
+    } else {
+        std::string list;
+        for (const std::string& k : own) list += (list.empty() ? "" : ", ") + k;
+        what += " (known: " + list + ")";
+    }
+    Bad(field, what);
 }
 
 const std::vector<std::string>& TargetNames() {
@@ -170,7 +256,7 @@ void ReadCell(SlotSettings& s, const json& v, const std::string& where, bool all
             for (size_t i = 0; i < value.size(); ++i)
                 s.tags.push_back(Text(value[i], f + "[" + std::to_string(i) + "]"));
         } else {
-            Bad(f, "is not a cell field");
+            UnknownField(f, key, true);
         }
     }
 }
@@ -360,7 +446,7 @@ void ReadProfile(LevelProfile& p, const json& doc, const std::vector<std::string
         else if (key == "wall_horizontal")
             p.wall_horizontal = Coordinates(v, key);
         else
-            Bad(key, "is not a level field");
+            UnknownField(key, key, false);
     }
     Validate(p, chipKinds);
 }
@@ -377,7 +463,14 @@ std::shared_ptr<LevelProfile> LevelFiles::Parse(const std::string& text, const s
         try {
             const json again = json::parse(text);
         } catch (const json::parse_error& e) {
-            why += " (byte " + std::to_string(e.byte) + ")";
+            // Where an editor shows it: line and column of the byte the reader stopped at.
+            const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+            const size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+            const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+            const size_t column =
+                at - (lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1) + 1;
+            why += " at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                   ": look for a missing comma, quote or bracket there or just before";
         }
         if (error) *error = name + ": " + why;
         return nullptr;
@@ -411,14 +504,34 @@ std::shared_ptr<LevelProfile> LevelFiles::Read(const std::string& path,
 int LevelFiles::LoadAll(const std::string& directory, const std::vector<std::string>& chipKinds,
                         engine::GameObject* parent) {
     namespace fs = std::filesystem;
-    std::map<int, std::string> files;
+    // Read the names in order, so that two names for one number are settled the same
+    // way on every machine.
+    std::vector<fs::path> paths;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(directory, ec)) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || stem.empty() ||
+    for (const auto& entry : fs::directory_iterator(directory, ec)) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    std::map<int, std::string> files;
+    for (const fs::path& path : paths) {
+        const std::string stem = path.stem().string();
+        if (path.extension() != ".json" || stem.empty() ||
             !std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
-        files[std::stoi(stem)] = entry.path().string();
+        int n = 0;
+        const auto [end, fault] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+        if (fault != std::errc() || end != stem.data() + stem.size() || n < 1 ||
+            n > kMaxLevelNumber) {
+            engine::Log::Error("Board", "Levels",
+                               path.string() + ": the file name is not a level number from 1 to " +
+                                   std::to_string(kMaxLevelNumber) + "; rename it, e.g. 013.json");
+            continue;
+        }
+        if (auto taken = files.find(n); taken != files.end()) {
+            engine::Log::Error("Board", "Levels",
+                               path.string() + ": level " + std::to_string(n) + " is already " +
+                                   taken->second + "; give this file a number of its own");
+            continue;
+        }
+        files[n] = path.string();
     }
     if (ec) engine::Log::Error("Board", "Levels", directory + ": " + ec.message());
     if (files.empty() || !engine::Runtime::HasCurrent()) return 0;

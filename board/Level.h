@@ -33,6 +33,8 @@ class Level : public engine::Component {
 
 // Level files: data/levels/NNN.json, where file NNN is level NNN.
 struct LevelFiles {
+    // File names above this are refused: each number up to the highest takes a place.
+    static constexpr int kMaxLevelNumber = 9999;
     // Reads one level. On failure returns nullptr and says in `error` which file, which
     // field and what is wrong. `chipKinds` are the names the chip-kind table knows.
     static std::shared_ptr<LevelProfile> Read(const std::string& path,

@@ -99,9 +99,18 @@ TEST(LevelFilesTest, BadFilesNameTheFileTheFieldAndTheFault) {
         {R"({"limitation": 5})", "limitation", "has no value 5"},
         {R"({"limit": "ten"})", "limit", "whole number"},
         {R"({"genrator": true})", "genrator", "is not a level field"},
+        {R"({"generator": true})", "generator", "belongs to a cell: write it in \"slots\""},
+        {R"({"colourCount": 4})", "colourCount", "did you mean \"colorCount\"?"},
+        {R"({"slots": [{"position": [0, 0], "jely_level": 1}]})", "slots[0].jely_level",
+         "did you mean \"jelly_level\"?"},
+        {R"({"slots": [{"position": [0, 0], "xyzzy": 1}]})", "slots[0].xyzzy",
+         "(known: position, gravity"},
+        {R"({"limit": 4294967306})", "limit", "too large"},
+        {R"({"width": -4294967287})", "width", "too large"},
         {R"({"rows": ["..", ".x"]})", "rows[1][1]", "'x' is not in the legend"},
         {R"({"slots": [{"position": [0, 0], "jam": "Jam C"}]})", "jam", "\"Jam A\""},
-        {R"({"width": 9, )", "", "is not valid JSON"},
+        {R"({"width": 9, )", "", "is not valid JSON at line 1, column 14"},
+        {"{\n  \"width\": 9\n  \"height\": 9\n}", "", "is not valid JSON at line 3, column"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -151,6 +160,39 @@ TEST_F(LevelDirFixture, ABrokenFileIsLoggedAndTheOthersKeepTheirNumbers) {
     EXPECT_EQ(Level::all[3]->level, 3);
     EXPECT_EQ(Level::all[5]->limit, 15);
     EXPECT_EQ(runtime->Find("Levels"), nullptr) << "the level objects remove themselves";
+}
+
+TEST_F(LevelDirFixture, FileNamesThatAreNoLevelNumberOrRepeatOneAreRefused) {
+    // Two names for level 1: the first by name order wins, whatever the directory order.
+    Write("1.json", R"({"limit": 21})");
+    Write("001.json", R"({"limit": 11})");
+    Write("000.json", R"({"limit": 10})");
+    Write("99999999999.json", R"({"limit": 99})");
+    Write("10000.json", R"({"limit": 99})");
+    Write("002.json", R"({"limit": 12})");
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
+        if (l.level == engine::LogLevel::Error) errors.push_back(l.message);
+    });
+    const int read = LevelFiles::LoadAll(dir.string(), boardtest::ChipKindNames());
+    engine::Log::RemoveSink(sink);
+    Step();
+
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(Level::all.size(), 2u);
+    ASSERT_TRUE(Level::all.count(1));
+    EXPECT_EQ(Level::all[1]->limit, 11);
+    EXPECT_EQ(Level::all[2]->limit, 12);
+    ASSERT_EQ(errors.size(), 4u);
+    auto said = [&](const std::string& file, const std::string& what) {
+        for (const std::string& e : errors)
+            if (e.find(file) != std::string::npos && e.find(what) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(said("1.json: level 1 is already", "001.json; give this file a number"));
+    EXPECT_TRUE(said("000.json", "not a level number from 1 to 9999"));
+    EXPECT_TRUE(said("99999999999.json", "not a level number"));
+    EXPECT_TRUE(said("10000.json", "not a level number"));
 }
 
 TEST_F(BoardFixture, TheShippedLevelsAllLoad) {
