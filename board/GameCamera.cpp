@@ -65,6 +65,11 @@ void GameCamera::LateUpdate() {
     if (engine::Camera* c = cam.get()) c->orthographicSize = orthographicSize;
 }
 
+void GameCamera::OnDisable() {
+    // Its routines end with it.
+    sliding_ = false;
+}
+
 void GameCamera::OnDestroy() {
     UIAssistant::onScreenResize.Remove(resizeSubscription_);
     if (main.get() == this) main.reset();
@@ -103,18 +108,28 @@ void GameCamera::ShowField() {
 engine::Routine GameCamera::ShowFieldRoutine() {
     if (playing) co_return;
     playing = true;
+    sliding_ = true;
     while (!FieldArea::main()) co_await NextFrame();
     FieldArea::main()->UpdateParameters();
-    const float s = GetTargetSize();
+    float s = GetTargetSize();
     orthographicSize = s;
-    const Vec3 target = GetTargetPosition(s);
+    Vec3 target = GetTargetPosition(s);
     const Vec3 start = kOffStage;
     float t = 0;
+    refit_ = false;
     while (t < 1) {
+        if (refit_) {
+            // The board page laid out its area (or the window changed) mid-slide.
+            refit_ = false;
+            s = GetTargetSize();
+            orthographicSize = s;
+            target = GetTargetPosition(s);
+        }
         t += Step(t);
         gameObject().SetPosition(Vec3::Lerp(start, target, engine::Mathf::Clamp01(t)));
         co_await NextFrame();
     }
+    sliding_ = false;
 }
 
 void GameCamera::HideField() {
@@ -137,6 +152,15 @@ void GameCamera::OnScreenResize() {
     FieldArea* area = FieldArea::main();
     if (!area || !gameObject().activeInHierarchy()) return;
     area->UpdateParameters();
+    // Hidden or sliding out there is nothing to fit, and stopping the slide out would
+    // leave the board half on screen.
+    if (!playing) return;
+    // Sliding in (the board page enables its area right after the show starts): the
+    // slide keeps its easing and aims at the new fit.
+    if (sliding_) {
+        refit_ = true;
+        return;
+    }
     StopAllRoutines();
     StartRoutine(ResizeRoutine());
 }

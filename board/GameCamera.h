@@ -54,6 +54,7 @@ class GameCamera : public engine::Component {
   protected:
     void Awake() override;
     void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
@@ -61,6 +62,9 @@ class GameCamera : public engine::Component {
     engine::Routine ResizeRoutine();
     static float Step(float t);
     int resizeSubscription_ = 0;
+    // The show routine is sliding in; a resize then only asks it to aim anew.
+    bool sliding_ = false;
+    bool refit_ = false;
 };
 
 // The picture behind the board; the level map sets `background` to its location's.

@@ -92,4 +92,42 @@ TEST_F(CameraFixture, ResizeGlidesWhileShownAndDoesNothingWhileHidden) {
     EXPECT_EQ(camera().gameObject().position(), GameCamera::kOffStage);
 }
 
+TEST_F(CameraFixture, AResizeDuringTheSlideOutLetsItFinish) {
+    AddArea({0, 0}, {720, 1280});
+    Build(R"({"rows": ["...", "..."]})", false);
+    Step(80);
+    camera().HideField();
+    Step(10);
+    area->rectPosition = {0, 200};
+    camera().OnScreenResize();
+    Step(80);
+    EXPECT_EQ(camera().gameObject().position(), GameCamera::kOffStage)
+        << "the board does not stay half on screen";
+}
+
+TEST_F(CameraFixture, TheSlideInKeepsItsEasingWhenTheAreaAppearsAfterTheShow) {
+    // As on the board page: the show starts, then the page enables its area.
+    Build(R"({"rows": ["...", "..."]})", false);
+    ASSERT_TRUE(camera().playing);
+    Step(2);
+    AddArea({0, -100}, {720, 1000});
+    const engine::Vec3 target = camera().GetTargetPosition(camera().GetTargetSize());
+    std::vector<float> steps;
+    engine::Vec3 last = camera().gameObject().position();
+    for (int i = 0; i < 200; ++i) {
+        Step();
+        const engine::Vec3 p = camera().gameObject().position();
+        if (p == last && !steps.empty()) break;
+        steps.push_back(engine::Vec3::Distance(p, last));
+        last = p;
+    }
+    EXPECT_LT(engine::Vec3::Distance(last, target), 1e-5f);
+    EXPECT_NEAR(camera().orthographicSize, camera().GetTargetSize(), 1e-5f);
+    EXPECT_GT(steps.size(), 30u) << "about 0.8 s, not a quick linear glide";
+    ASSERT_GT(steps.size(), 4u);
+    const float largest = *std::max_element(steps.begin() + 1, steps.end());
+    EXPECT_LT(steps[1], largest / 2) << "it eases in";
+    EXPECT_LT(steps[steps.size() - 2], largest / 2) << "and out";
+}
+
 }  // namespace
