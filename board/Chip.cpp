@@ -394,6 +394,13 @@ void Chip::SetScore(float s) {
     if (points > 3) ScoreBubble::Bubbling(points, gameObject(), id);
 }
 
+void Chip::Swap(Chip* chip, Side side) {
+    const Slot* s = chip ? chip->slot.get() : nullptr;
+    const Slot* neighbour = s ? s->Near(side) : nullptr;
+    SessionAssistant* session = SessionAssistant::main.get();
+    if (neighbour && session) session->SwapByPlayer(chip, neighbour->chip(), false, false);
+}
+
 void Chip::Reset() {
     engine::GameObject& o = gameObject();
     o.localScale = Vec3::one();
@@ -502,7 +509,8 @@ engine::Routine Chip::TeleportRoutine(engine::Handle<Slot> target) {
 }
 
 void ChipAnimationEvent::PlayAnimation(const std::string& name) {
-    if (Chip* c = gameObject().GetComponent<Chip>()) c->Play(name);
+    if (engine::Animation* a = gameObject().GetComponent<engine::Animation>())
+        a->CrossFade(name, 0.2f);
 }
 
 void ChipAnimationEvent::DestroySelf() {
