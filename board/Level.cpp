@@ -113,21 +113,26 @@ int2 Coordinate(const json& v, const std::string& field) {
     return {v[0].get<int>(), v[1].get<int>()};
 }
 
+std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 template <class E>
 E Enum(const json& v, const std::string& field, const std::vector<std::string>& names) {
     if (v.is_number_integer()) {
         const int i = v.get<int>();
         if (i < 0 || i >= static_cast<int>(names.size()))
-            Bad(field, "has no value " + std::to_string(i));
+            Bad(field, "has no value " + std::to_string(i) + " (use 0.." +
+                           std::to_string(names.size() - 1) + " or a name: " + Join(names) + ")");
         return static_cast<E>(i);
     }
     if (!v.is_string()) Bad(field, "must be a name or a number");
     const std::string s = v.get<std::string>();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == s) return static_cast<E>(i);
-    std::string known;
-    for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
-    Bad(field, "\"" + s + "\" is not one of " + known);
+    Bad(field, "\"" + s + "\" is not one of " + Join(names));
 }
 
 const std::vector<std::string>& LevelFieldNames() {
@@ -197,10 +202,15 @@ std::string Closest(const std::string& name, const std::vector<std::string>& kno
     const std::vector<std::string>& own = inCell ? CellFieldNames() : LevelFieldNames();
     const std::vector<std::string>& other = inCell ? LevelFieldNames() : CellFieldNames();
     std::string what = inCell ? "is not a cell field" : "is not a level field";
+    const std::string nearOwn = Closest(key, own);
+    const std::string nearOther = Closest(key, other);
     if (!inCell && std::find(other.begin(), other.end(), key) != other.end()) {
         what += "; it belongs to a cell: write it in \"slots\" or in the \"legend\"";
-    } else if (const std::string near = Closest(key, own); !near.empty()) {
-        what += "; did you mean \"" + near + "\"?";
+    } else if (!nearOwn.empty()) {
+        what += "; did you mean \"" + nearOwn + "\"?";
+    } else if (!inCell && !nearOther.empty()) {
+        what += "; did you mean the cell field \"" + nearOther +
+                "\"? Cell fields go in \"slots\" or in the \"legend\"";
     } else {
         std::string list;
         for (const std::string& k : own) list += (list.empty() ? "" : ", ") + k;
@@ -232,6 +242,8 @@ void ReadCell(SlotSettings& s, const json& v, const std::string& where, bool all
         const std::string f = where + "." + key;
         if (key == "position" && allowPosition)
             s.position = Coordinate(value, f);
+        else if (key == "position")
+            Bad(f, "is set by where the character stands in the rows; remove it");
         else if (key == "gravity")
             s.gravity = Enum<Side>(value, f, SideNames());
         else if (key == "generator")
@@ -305,7 +317,8 @@ void ReadGrid(LevelProfile& p, const json& doc) {
         for (int x = 0; x < width; ++x) {
             const std::string ch(1, rows[r][x]);
             const std::string where = "rows[" + std::to_string(r) + "][" + std::to_string(x) + "]";
-            if (!legend.contains(ch)) Bad(where, CharName(ch[0]) + " is not in the legend");
+            if (!legend.contains(ch))
+                Bad(where, CharName(ch[0]) + " is not in the legend; add it there or use '.'");
             const json& cell = legend[ch];
             if (cell.is_null()) continue;
             SlotSettings s(x, height - 1 - r);
