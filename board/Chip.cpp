@@ -215,6 +215,10 @@ bool Chip::InDangered(const std::vector<Chip*>& stack, const Chip* chip) {
     return std::find(stack.begin(), stack.end(), chip) != stack.end();
 }
 
+std::uint64_t Chip::PredictionInProgress() {
+    return dangerMarks.depth > 0 ? dangerMarks.mark : 0;
+}
+
 std::vector<Chip*>& Chip::GetDangeredChips(std::vector<Chip*>& stack) {
     DangerMarks& m = dangerMarks;
     const bool outermost = m.depth == 0;

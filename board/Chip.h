@@ -88,6 +88,9 @@ class Chip : public engine::Component {
     // outermost GetDangeredChips and all it recurses into) this reads a mark on the
     // chip instead of scanning, which keeps a board full of bombs linear.
     static bool InDangered(const std::vector<Chip*>& stack, const Chip* chip);
+    // A number naming the prediction in progress, 0 outside one. The board does not
+    // change during a prediction, so what a logic works out once may serve the rest.
+    static std::uint64_t PredictionInProgress();
     // The value of destroying this chip for the level's goal.
     int GetPotencial();
     int GetPotencial(int i);

@@ -1,6 +1,7 @@
 #include "specials/ColorBomb.h"
 
 #include <array>
+#include <cstdint>
 
 #include "board/Chip.h"
 #include "board/FieldAssistant.h"
@@ -42,6 +43,23 @@ int StrikeColour(const Chip* secondary) {
     if (secondary->IsColored() || secondary->chipType == "UltraColorBomb") return secondary->id;
     const std::vector<Chip*> ordinary = BombTools::OrdinaryChips();
     return ordinary.empty() ? secondary->id : Utils::GetRandom(ordinary)->id;
+}
+
+// The chip of every cell in scan order (x outer, y inner; nullptr for none). Within a
+// prediction it is gathered once: a board full of colour bombs would otherwise look
+// every cell up again for each of them. Outside one it is gathered into `local`.
+const std::vector<Chip*>& ScanOrder(std::vector<Chip*>& local) {
+    static std::vector<Chip*> shared;
+    static std::uint64_t sharedFor = 0;
+    const std::uint64_t prediction = Chip::PredictionInProgress();
+    if (prediction != 0 && prediction == sharedFor) return shared;
+    std::vector<Chip*>& cells = prediction != 0 ? shared : local;
+    cells.clear();
+    const int width = BombTools::Width(), height = BombTools::Height();
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) cells.push_back(BombTools::ChipAt({x, y}));
+    if (prediction != 0) sharedFor = prediction;
+    return cells;
 }
 
 void TakeJamOfCell(Chip* chip) {
@@ -178,13 +196,15 @@ std::vector<Chip*>& ColorBomb::GetDangeredChips(std::vector<Chip*>& stack) {
     if (!chip || BombTools::Contains(stack, chip)) return stack;
     stack.push_back(chip);
     const int2 own = BombTools::CoordOf(chip);
-    const int width = BombTools::Width(), height = BombTools::Height();
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) {
-            if (int2(x, y) == own) continue;
-            if (Chip* c = BombTools::ChipAt({x, y}); c && c->id == chip->id)
-                c->GetDangeredChips(stack);
-        }
+    const int height = BombTools::Height();
+    std::vector<Chip*> local;
+    const std::vector<Chip*>& cells = ScanOrder(local);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        Chip* c = cells[i];
+        if (!c || c->id != chip->id) continue;
+        if (int2(static_cast<int>(i) / height, static_cast<int>(i) % height) == own) continue;
+        c->GetDangeredChips(stack);
+    }
     return stack;
 }
 
