@@ -71,6 +71,8 @@ LevelPageState GameState() {
         profile && profile->local_profile) {
         const UserProfile& p = *profile->local_profile;
         s.bestScore = p.GetScore(s.level);
+        // After a win the record holds this play's score already.
+        if (session && session->bestScoreBeforeWin >= 0) s.bestScore = session->bestScoreBeforeWin;
         s.moveItems = p.GetItem("move");
         s.timeItems = p.GetItem("time");
     }

@@ -150,6 +150,7 @@ void SessionAssistant::Reset() {
     s->targetRoutineIsOver = false;
     s->limitationRoutineIsOver = false;
     s->iteraction = true;
+    s->bestScoreBeforeWin = -1;
 }
 
 bool SessionAssistant::CanIWait() const {
@@ -409,6 +410,8 @@ engine::Routine SessionAssistant::YouWin() {
     }
 
     ProfileAssistant* profile = ProfileAssistant::main.get();
+    if (profile && profile->local_profile)
+        bestScoreBeforeWin = profile->local_profile->GetScore(level);
     if (profile) {
         const bool nextExists = profile->local_profile &&
                                 Level::all.count(profile->local_profile->current_level + 1) > 0;
@@ -425,7 +428,8 @@ engine::Routine SessionAssistant::YouWin() {
     co_await NextFrame();
     while (PageAnimation()) co_await NextFrame();
     co_await NextFrame();
-    ShowPage("YouWin");
+    // Beating an earlier best score gets its own page; a first win is a plain win.
+    ShowPage(bestScoreBeforeWin > 0 && score > bestScoreBeforeWin ? "YouWinBestScore" : "YouWin");
     if (ProfileAssistant* p = ProfileAssistant::main.get()) p->WriteProfile();
     SessionHooks::getTotalStar();
 }

@@ -123,6 +123,9 @@ class SessionAssistant : public engine::Component {
     bool swaping = false;
     bool iteraction = false;
     bool squareCombination = true;  // not consulted: squares are always analysed
+    // The level's best score as it stood before this play's win was recorded; -1 until
+    // a win is recorded. The result page compares the play with it.
+    int bestScoreBeforeWin = -1;
     std::vector<Solution> solutions;
 
     // --- lifecycle

@@ -10,6 +10,7 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "content/Content.h"
+#include "content/UiStyle.h"
 #include "engine/AppOptions.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -220,6 +221,29 @@ TEST_F(StartFlow, NextLevelAndRetryFromTheResultPages) {
     EXPECT_EQ(LevelProfile::main->level, 2);
     game.PressBack();
     ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+}
+
+TEST_F(StartFlow, BeatingAnEarlierBestScoreShowsItsOwnPage) {
+    Game game(save);
+    game.PlayFromMenu();
+    game.Win();  // a first win is a plain win
+    const int first = game.record().GetScore(1);
+    game.Click("YouWin/Card/Body/Retry");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
+    game.Click("LevelSelectedPopup/Card/Body/Play");
+    ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
+    ASSERT_TRUE(game.Reach("Field", 5));
+
+    game.session().DeveloperCommands()[0].second();  // "Complete the level"
+    game.session().score = first + 500;
+    ASSERT_TRUE(game.Reach("YouWinBestScore", 120)) << game.page();
+    EXPECT_EQ(game.record().GetScore(1), first + 500);
+    game.Step(120);  // the score has rolled up
+    EXPECT_EQ(game.Text("YouWinBestScore/Card/Body/Best"),
+              "Best  " + UiStyle::Thousands(first + 500));
+    game.Click("YouWinBestScore/Card/Body/Next");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
+    EXPECT_EQ(LevelProfile::main->level, 2);
 }
 
 TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMenu) {
