@@ -31,6 +31,9 @@ public:
     bool keyUp[static_cast<int>(Key::Count)] = {};
     std::string text;  // typed text this frame
     bool touchSupported = false;
+    // The app went to the background or came back this frame (window focus lost or
+    // regained, app sent away or brought back); games treat both alike.
+    bool appPauseChanged = false;
 
     bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown[b]; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld[b]; }
@@ -47,6 +50,7 @@ public:
         for (auto& k : keyUp) k = false;
         wheel = {};
         text.clear();
+        appPauseChanged = false;
         std::erase_if(touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
         for (auto& t : touches) t.phase = Touch::Phase::Stationary;
     }

@@ -85,6 +85,7 @@ void SessionAssistant::OnDestroy() {
 }
 
 void SessionAssistant::Update() {
+    if (runtime().input().appPauseChanged) OnApplicationPause(true);
     // The board's score bar shows the score as it is; the stars follow it here.
     if (const LevelProfile* level = LevelProfile::main.get(); level && isPlaying) {
         const int earned = (score >= level->firstStarScore) + (score >= level->secondStarScore) +
@@ -526,7 +527,9 @@ void SessionAssistant::onConfirmPostNo() {
 }
 
 void SessionAssistant::OnApplicationPause(bool) {
-    if (!isPlaying || isWaitConfirmPost) return;
+    // The open extra-resources offer stays: the pause page resumes to the board, which
+    // would leave the offer unanswered and the level waiting for ever.
+    if (!isPlaying || isWaitConfirmPost || wait) return;
     ShowPage("Pause");
     SessionHooks::bannerShow();
 }

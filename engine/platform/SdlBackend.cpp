@@ -364,6 +364,13 @@ void SdlBackend::PollInput(Input& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    input.appPauseChanged = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                input.appPauseChanged = true;
                 break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;

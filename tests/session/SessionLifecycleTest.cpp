@@ -235,6 +235,37 @@ TEST(SessionLifecycle, PauseShowsThePausePageOnlyOnceADialogWasAnswered) {
     EXPECT_EQ(s.page(), "Pause");
 }
 
+// The window losing focus (or the app going to the background) reaches the session
+// through the frame's input, as the platform reports it.
+TEST(SessionLifecycle, TheAppGoingToTheBackgroundShowsThePausePageDuringAPlay) {
+    struct Case {
+        const char* what;
+        bool answered;       // a dialog was answered before
+        const char* before;  // "Field", "NoMoreMoves" (the offer is open) or "YouLose"
+        const char* page;
+    };
+    const Case cases[] = {
+        {"playing, a dialog answered", true, "Field", "Pause"},
+        {"playing, no dialog answered yet", false, "Field", "Field"},
+        {"the level is over", true, "YouLose", "YouLose"},
+        // Resuming from the pause page would close the offer unanswered.
+        {"the extra-moves offer is open", true, "NoMoreMoves", "NoMoreMoves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario s(LevelText(R"("limit": 1, "firstStarScore": 100)"));
+        ASSERT_TRUE(s.WaitCalm());
+        if (c.answered) s.session().HavePermission();
+        const std::string before = c.before;
+        if (before == "YouLose") s.session().DeveloperCommands()[1].second();  // "Fail the level"
+        if (before == "NoMoreMoves") s.Swap({2, 1}, {2, 0});
+        ASSERT_TRUE(ReachPage(s, before)) << s.page();
+        s.inputQueue().push_back([](engine::Input& in) { in.appPauseChanged = true; });
+        s.Step(2);
+        EXPECT_EQ(s.page(), c.page);
+    }
+}
+
 TEST(SessionLifecycle, DeveloperCommandsEndTheLevel) {
     {
         Scenario s(LevelText(R"("limit": 3, "firstStarScore": 100, "thirdStarScore": 300)"));
