@@ -508,13 +508,18 @@ engine::Routine SessionAssistant::PlayLevelRoutine(int level) {
     OpenLevel(level);
 }
 
+// The play being left stops first, as on quitting: its goal routine would otherwise
+// go on judging the removed board, find no jelly or blocks left and win the level
+// over the next level's popup.
 void SessionAssistant::RestartLevel() {
     if (PageAnimation() || !LevelProfile::main) return;
+    StopAllRoutines();
     StartRoutine(PlayLevelRoutine(LevelProfile::main->level));
 }
 
 void SessionAssistant::PlayNextLevel() {
     if (PageAnimation() || !LevelProfile::main) return;
+    StopAllRoutines();
     StartRoutine(PlayLevelRoutine(LevelProfile::main->level + 1));
 }
 

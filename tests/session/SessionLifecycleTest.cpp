@@ -209,6 +209,40 @@ TEST(SessionLifecycle, RestartAfterALossOpensTheLevelsPopupAgain) {
     EXPECT_FALSE(s.session().isPlaying);
 }
 
+// Restarting from the pause page in the middle of a play, past the first star: the
+// play left behind must not be won once its board (with the jelly or the blocks still
+// to clear) is gone.
+TEST(SessionLifecycle, RestartDuringAPlayLeavesThatPlayUndecided) {
+    struct Case {
+        const char* target;
+        const char* legend;  // the cell (8, 0), away from the match
+    };
+    const Case cases[] = {
+        {"Jelly", R"({"chip": "SimpleChip", "color_id": 4, "jelly_level": 1})"},
+        {"Block", R"({"block_type": "Block", "block_level": 1})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Scenario s(std::string(R"({"rows": ["YPROBPPOP", "RRGBGOYPK"], "target": ")") + c.target +
+                       R"(", "limit": 5, "firstStarScore": 5, "thirdStarScore": 9000,
+                       "legend": {"K": )" +
+                       c.legend + "}}",
+                   {.withProfile = true});
+        ASSERT_TRUE(s.WaitCalm());
+        s.Play({2, 1}, {2, 0});
+        ASSERT_EQ(s.session().score, 9);
+        ASSERT_EQ(s.page(), "Field");
+        const int coins = ProfileAssistant::main->local_profile->GetItem("seed");
+
+        s.session().RestartLevel();
+        ASSERT_TRUE(ReachPage(s, "LevelSelectedPopup")) << s.page();
+        s.StepSeconds(10);
+        EXPECT_EQ(s.page(), "LevelSelectedPopup");
+        EXPECT_FALSE(s.session().reachedTheTarget);
+        EXPECT_EQ(ProfileAssistant::main->local_profile->GetItem("seed"), coins);
+    }
+}
+
 TEST(SessionLifecycle, WithoutMenusRestartAndQuitPlayTheLevelAgain) {
     Scenario s(LevelText(R"("limit": 3, "firstStarScore": 100)"),
                {.withProfile = true, .withMenus = false});
