@@ -254,3 +254,45 @@ TEST_F(LadybirdTest, BigBombWithoutOrdinaryChipsVanishesWithoutABlast) {
 
 }  // namespace
 }  // namespace specialstest
+
+namespace specialstest {
+namespace {
+
+struct SeedCase {
+    const char* blocker;
+    bool planted;  // whether the seed takes the cell's place
+};
+
+class SeedOnABlocker : public LadybirdTest, public ::testing::WithParamInterface<SeedCase> {};
+
+// A block holds no chip, so nothing is planted in it; a branch holds one, and the seed
+// planted there survives the hit, which only frees it.
+TEST_P(SeedOnABlocker, IsPlantedOnlyWhereTheBlockerHoldsAChip) {
+    BuildStill(std::string(R"({"target": "Block",
+      "rows": ["L..#"],
+      "legend": {".": {"chip": "SimpleChip"}, "L": {"chip": "Ladybird"},
+                 "#": {"chip": "SimpleChip", "block_type": ")") +
+               GetParam().blocker + R"(", "block_level": 1}}
+    })");
+    Slot* cell = Slot::GetSlot(3, 0);
+    ASSERT_TRUE(cell->block);
+    Ladybird* bird = Bird(0, 0);
+    bird->seed = "HLineBomb";
+    bird->target = cell;
+    Ladybird::targetStack.emplace_back(cell);
+    NextEvent();
+    bird->_chip->DestroyChip();
+    RunOut();
+    Chip* left = ChipAt(3, 0);
+    EXPECT_EQ(left && left->chipType == "HLineBomb", GetParam().planted);
+    if (left) EXPECT_FALSE(left->busy());
+    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Chip::gravityBlockers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockers, SeedOnABlocker,
+                         ::testing::Values(SeedCase{"Block", false}, SeedCase{"Branch", true}),
+                         [](const auto& info) { return std::string(info.param.blocker); });
+
+}  // namespace
+}  // namespace specialstest
