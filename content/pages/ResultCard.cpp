@@ -11,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
 #include "screens/LevelPageLink.h"
+#include "screens/UIAssistant.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -31,6 +32,7 @@ class ResultView : public engine::Component {
     Handle<engine::UIImage> stars[3];
     Handle<engine::UILabel> goal;
     Handle<engine::UIImage> goalIcon;
+    Handle<engine::UIImage> backIcon;
 
   protected:
     void OnEnable() override {
@@ -61,6 +63,9 @@ class ResultView : public engine::Component {
         const int shownBest =
             std::max(state_.bestScore, kind == ResultKind::Lose ? 0 : state_.score);
         best->text = shownBest > 0 ? "Best  " + UiStyle::Thousands(shownBest) : "";
+        // The way back leads to the level list, or home while the game has none.
+        const bool list = UIAssistant::main && UIAssistant::main->FindPage("LevelList");
+        backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
         Pose();
     }
     void LateUpdate() override {
@@ -203,6 +208,7 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     UiStyle::Place(list->gameObject(), {0.5f, 0}, {win ? -80.0f : 0.0f, 52}, {104, 110},
                    {0.5f, 0.5f});
     PageKit::OnClick(list, [] { LevelPageLink::Run(LevelPageLink::backToList, "LevelList"); });
+    view->backIcon = list->gameObject().FindChild("Icon")->GetComponent<engine::UIImage>();
     if (win) {
         auto* retry = UiStyle::RoundButton(body, "Retry", Icon::Restart, ButtonStyle::Orange, 104);
         UiStyle::Place(retry->gameObject(), {0.5f, 0}, {80, 52}, {104, 110}, {0.5f, 0.5f});

@@ -16,6 +16,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIToggle.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfileUtils.h"
 #include "screens/BackKeys.h"
@@ -23,6 +24,7 @@
 #include "screens/LevelPageLink.h"
 #include "screens/MainMenuManager.h"
 #include "screens/UIAssistant.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 #include "sim/GameScene.h"
 
@@ -260,6 +262,29 @@ TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMenu) {
     game.Click("Pause/Card/Body/Quit");
     ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
     EXPECT_FALSE(game.session().isPlaying);
+}
+
+TEST_F(StartFlow, TheMenusSoundSwitchMutesAndBringsSoundBack) {
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    AudioAssistant& audio = *AudioAssistant::main;
+    auto* sound = game.Find("MainMenu/Sound")->GetComponent<UIToggle>();
+    ASSERT_FALSE(audio.mute);
+    EXPECT_TRUE(sound->isOn());
+
+    game.Click("MainMenu/Sound");
+    EXPECT_TRUE(audio.mute);
+    EXPECT_FALSE(sound->isOn());
+    EXPECT_EQ(save->GetInt("Mute", 0), 1) << "kept for the next start";
+
+    // Both volumes turned down on the pause card: switching on brings them back too.
+    audio.ChangeMusicVolume(0);
+    audio.ChangeSFXVolume(0);
+    game.Click("MainMenu/Sound");
+    EXPECT_FALSE(audio.mute);
+    EXPECT_GT(AudioAssistant::musicVolume(), 0);
+    EXPECT_GT(AudioAssistant::sfxVolume(), 0);
+    EXPECT_TRUE(sound->isOn());
 }
 
 TEST_F(StartFlow, TheBackKeyOnTheMenuAsksBeforeQuitting) {
