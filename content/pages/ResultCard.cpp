@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Level.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "engine/Animation.h"
@@ -33,6 +34,8 @@ class ResultView : public engine::Component {
     Handle<engine::UILabel> goal;
     Handle<engine::UIImage> goalIcon;
     Handle<engine::UIImage> backIcon;
+    Handle<engine::UILabel> nextLabel;
+    Handle<engine::UIImage> nextIcon;
 
   protected:
     void OnEnable() override {
@@ -66,6 +69,12 @@ class ResultView : public engine::Component {
         // The way back leads to the level list, or home while the game has none.
         const bool list = UIAssistant::main && UIAssistant::main->FindPage("LevelList");
         backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
+        // After the last level the way on leads back to the menu.
+        if (nextLabel) {
+            const bool more = Level::all.count(state_.level + 1) > 0;
+            nextLabel->text = more ? "Next level" : "Main menu";
+            nextIcon->sprite = UiStyle::IconSprite(more ? Icon::Next : Icon::Home);
+        }
         Pose();
     }
     void LateUpdate() override {
@@ -198,6 +207,10 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
             UiStyle::Button(body, "Next", "Next level", ButtonStyle::Green, {460, 120}, Icon::Next);
         UiStyle::Place(next->gameObject(), {0.5f, 0}, {0, 176}, {460, 120}, {0.5f, 0.5f});
         PageKit::OnClick(next, [] { LevelPageLink::Run(LevelPageLink::playNextLevel, "Field"); });
+        view->nextLabel =
+            next->gameObject().FindDescendant("Face/Label")->GetComponent<engine::UILabel>();
+        view->nextIcon =
+            next->gameObject().FindDescendant("Face/Icon")->GetComponent<engine::UIImage>();
     } else {
         auto* retry = UiStyle::Button(body, "Retry", "Try again", ButtonStyle::Green, {460, 120},
                                       Icon::Restart);

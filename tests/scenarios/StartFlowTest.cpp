@@ -210,6 +210,7 @@ TEST_F(StartFlow, NextLevelAndRetryFromTheResultPages) {
     Game game(save);
     game.PlayFromMenu();
     game.Win();
+    EXPECT_EQ(game.Text("YouWin/Card/Body/Next/Face/Label"), "Next level");
     game.Click("YouWin/Card/Body/Next");
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
     EXPECT_EQ(LevelProfile::main->level, 2);
@@ -246,6 +247,22 @@ TEST_F(StartFlow, BeatingAnEarlierBestScoreShowsItsOwnPage) {
     game.Click("YouWinBestScore/Card/Body/Next");
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
     EXPECT_EQ(LevelProfile::main->level, 2);
+}
+
+TEST_F(StartFlow, AfterTheLastLevelTheWayOnLeadsHome) {
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    const int last = Level::all.rbegin()->first;
+    game.record().current_level = last;
+    game.PlayFromMenu();
+    EXPECT_EQ(LevelProfile::main->level, last);
+    game.Win();
+    EXPECT_EQ(game.record().current_level, last) << "there is no level after it";
+    EXPECT_EQ(game.Text("YouWin/Card/Body/Next/Face/Label"), "Main menu");
+    game.Click("YouWin/Card/Body/Next");
+    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+    game.Step(60);
+    EXPECT_EQ(game.page(), "MainMenu");
 }
 
 TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMenu) {
