@@ -162,9 +162,10 @@ engine::Routine DropChip::Destroying() {
     self->SetBusy(false);
     self->ParentRemove();
     float v = 0;
-    const Vec3 throwDir =
-        Vec3(engine::Random::Range(-3.0f, 3.0f), engine::Random::Range(1.0f, 5.0f), 0) +
-        self->impulse;
+    // One draw per statement: argument order is unspecified, and replays need one order.
+    const float throwX = engine::Random::Range(-3.0f, 3.0f);
+    const float throwY = engine::Random::Range(1.0f, 5.0f);
+    const Vec3 throwDir = Vec3(throwX, throwY, 0) + self->impulse;
     self->impulse = Vec3::zero();
     DrawOnTop(self->gameObject(), 0);
     const float spin = engine::Random::Range(-30.0f, 30.0f);

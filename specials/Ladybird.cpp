@@ -147,8 +147,10 @@ engine::Routine Ladybird::Destroying() {
         Vec3 goal = target->gameObject().position();
         const float distance = Vec3::Distance(start, goal);
         const float speed = engine::Random::Range(3.0f, 4.0f) / std::max(distance, 0.01f);
-        const Vec3 normal = Curves::FlightNormal(start, goal, engine::Random::Range(0.2f, 0.4f),
-                                                 engine::Random::value() > 0.5f);
+        // One draw per statement: argument order is unspecified, and replays need one order.
+        const float share = engine::Random::Range(0.2f, 0.4f);
+        const bool flip = engine::Random::value() > 0.5f;
+        const Vec3 normal = Curves::FlightNormal(start, goal, share, flip);
         for (float t = 0; t < 1;) {
             t += engine::Time::deltaTime() * speed;
             if (const Slot* s = target.get()) goal = s->gameObject().position();

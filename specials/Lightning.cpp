@@ -46,8 +46,12 @@ void Lightning::Update() {
     const double now = engine::Time::time();
     if (now > lastTime + 1.0 / frequency) {
         lastTime = now;
-        for (engine::Vec3& k : bendPoint)
-            k = Curves::KinkOffset(distance, engine::Random::value(), engine::Random::value());
+        for (engine::Vec3& k : bendPoint) {
+            // One draw per statement: argument order is unspecified, and replays need one order.
+            const float r1 = engine::Random::value();
+            const float r2 = engine::Random::value();
+            k = Curves::KinkOffset(distance, r1, r2);
+        }
     }
     points = Curves::BoltPoints(a, b, bendPoint);
     // The first line is the coloured glow, any further one the white-hot core.
