@@ -24,8 +24,12 @@ std::map<std::string, Scenes::Builder>& SceneMap() {
 
 }  // namespace
 
-void Templates::Register(const std::string& name, Recipe recipe) { TemplateMap()[name] = std::move(recipe); }
-bool Templates::Has(const std::string& name) { return TemplateMap().count(name) > 0; }
+void Templates::Register(const std::string& name, Recipe recipe) {
+    TemplateMap()[name] = std::move(recipe);
+}
+bool Templates::Has(const std::string& name) {
+    return TemplateMap().count(name) > 0;
+}
 const Templates::Recipe* Templates::Find(const std::string& name) {
     auto it = TemplateMap().find(name);
     return it == TemplateMap().end() ? nullptr : &it->second;
@@ -35,10 +39,16 @@ std::vector<std::string> Templates::Names() {
     for (auto& [n, r] : TemplateMap()) out.push_back(n);
     return out;
 }
-void Templates::Clear() { TemplateMap().clear(); }
+void Templates::Clear() {
+    TemplateMap().clear();
+}
 
-void Scenes::Register(const std::string& name, Builder builder) { SceneMap()[name] = std::move(builder); }
-bool Scenes::Has(const std::string& name) { return SceneMap().count(name) > 0; }
+void Scenes::Register(const std::string& name, Builder builder) {
+    SceneMap()[name] = std::move(builder);
+}
+bool Scenes::Has(const std::string& name) {
+    return SceneMap().count(name) > 0;
+}
 
 Runtime::Runtime(std::unique_ptr<Backend> backend, uint64_t seed)
     : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
@@ -68,7 +78,9 @@ Runtime& Runtime::Current() {
     return *gCurrent;
 }
 
-bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+bool Runtime::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
@@ -96,7 +108,8 @@ GameObject* Runtime::Instantiate(const std::string& templateName, GameObject* pa
     return root;
 }
 
-GameObject* Runtime::Instantiate(const std::string& templateName, Vec3 worldPosition, GameObject* parent) {
+GameObject* Runtime::Instantiate(const std::string& templateName, Vec3 worldPosition,
+                                 GameObject* parent) {
     GameObject* o = Instantiate(templateName, parent);
     if (o) o->SetPosition(worldPosition);
     return o;
@@ -129,7 +142,8 @@ void Runtime::ForEachObject(const std::function<bool(GameObject*)>& f) const {
         stack.pop_back();
         if (o->prototype_) continue;
         if (!f(o)) return;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
 }
 
@@ -239,8 +253,12 @@ void Runtime::RunLifecycleOnDeactivate(GameObject* o) {
     }
 }
 
-void Runtime::QueueDestroy(GameObject* o) { destroyQueue_.push_back(o); }
-void Runtime::QueueDestroy(Component* c) { componentDestroyQueue_.push_back(c); }
+void Runtime::QueueDestroy(GameObject* o) {
+    destroyQueue_.push_back(o);
+}
+void Runtime::QueueDestroy(Component* c) {
+    componentDestroyQueue_.push_back(c);
+}
 
 void Runtime::RemoveComponentNow(Component* c) {
     if (c->destroyed_) return;
@@ -312,7 +330,9 @@ void Runtime::ProcessRemovals() {
 
 // --- scenes
 
-void Runtime::LoadScene(const std::string& name) { pendingScene_ = name; }
+void Runtime::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 void Runtime::LoadSceneNow(const std::string& name) {
     auto it = SceneMap().find(name);
@@ -337,18 +357,18 @@ RoutineRef Runtime::StartRoutine(Component* owner, Routine routine) {
     task->leaf = task->root;
     task->owner = owner;
     tasks_.push_back(task);
-    Resume(task);
+    Resume(task.get());
     return RoutineRef(task);
 }
 
-void Runtime::Resume(const std::shared_ptr<RoutineTask>& task) {
+void Runtime::Resume(RoutineTask* task) {
     task->running = true;
     task->leaf.resume();
     task->running = false;
     if (task->done || task->stopRequested) FinishTask(task);
 }
 
-void Runtime::FinishTask(const std::shared_ptr<RoutineTask>& task) {
+void Runtime::FinishTask(RoutineTask* task) {
     if (task->root) {
         task->root.destroy();
         task->root = {};
@@ -364,30 +384,41 @@ void Runtime::StopRoutine(const std::shared_ptr<RoutineTask>& task) {
         task->stopRequested = true;  // finished once it next suspends
         return;
     }
-    FinishTask(task);
+    FinishTask(task.get());
 }
 
 void Runtime::StopRoutines(Component* owner) {
     for (size_t i = 0; i < tasks_.size(); ++i) {
-        auto task = tasks_[i];
-        if (task && task->owner == owner && !task->done) StopRoutine(task);
+        RoutineTask* task = tasks_[i].get();
+        if (!task || task->owner != owner || task->done) continue;
+        if (task->running)
+            task->stopRequested = true;  // finished once it next suspends
+        else
+            FinishTask(task);
     }
 }
 
 int Runtime::runningRoutineCount() const {
-    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t && !t->done; }));
+    return static_cast<int>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t && !t->done; }));
 }
 
 bool Runtime::IsWaitOver(const RoutineWait& w) const {
     if (w.frame >= frame_) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::GameTime: return time_ >= w.until;
-        case RoutineWait::Kind::RealTime: return unscaledTime_ >= w.until;
-        case RoutineWait::Kind::Until: return w.condition();
-        case RoutineWait::Kind::While: return !w.condition();
-        case RoutineWait::Kind::Task: return !w.task || w.task->done;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::GameTime:
+            return time_ >= w.until;
+        case RoutineWait::Kind::RealTime:
+            return unscaledTime_ >= w.until;
+        case RoutineWait::Kind::Until:
+            return w.condition();
+        case RoutineWait::Kind::While:
+            return !w.condition();
+        case RoutineWait::Kind::Task:
+            return !w.task || w.task->done;
     }
     return true;
 }
@@ -396,7 +427,7 @@ void Runtime::ResumeRoutines() {
     // Routines started during this step are appended and visited too; their waits
     // began in this frame, so they do not resume before the next one.
     for (size_t i = 0; i < tasks_.size(); ++i) {
-        std::shared_ptr<RoutineTask> task = tasks_[i];
+        RoutineTask* task = tasks_[i].get();
         if (!task || task->done || task->running || !task->leaf) continue;
         if (!IsWaitOver(task->leaf.promise().wait)) continue;
         Resume(task);
@@ -411,6 +442,7 @@ void Runtime::SetInputHandler(const std::string& name, std::function<void(Runtim
         inputHandlers_[name] = std::move(handler);
     else
         inputHandlers_.erase(name);
+    inputHandlersChanged_ = true;
 }
 
 void Runtime::Step(float realDelta) {
@@ -422,28 +454,35 @@ void Runtime::Step(float realDelta) {
 
     input_.BeginFrame();
     backend_->PollInput(input_);
-    if (!inputHandlers_.empty()) {
-        const auto handlers = inputHandlers_;  // a handler may set handlers
-        for (auto& [name, handler] : handlers) handler(*this);
+    if (inputHandlersChanged_) {
+        inputHandlersChanged_ = false;
+        inputHandlerCalls_.clear();
+        for (auto& [name, handler] : inputHandlers_) inputHandlerCalls_.push_back(handler);
     }
+    // Rebuilt only above, so a handler that sets handlers changes the next frame's calls.
+    for (auto& handler : inputHandlerCalls_) handler(*this);
 
+    // isActiveAndEnabled, inline: these loops visit every component every frame.
+    const auto live = [](const Component* c) {
+        return c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_;
+    };
     const size_t count = components_.size();
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
+        if (c && c->awoken_ && !c->started_ && live(c)) {
             c->started_ = true;
             c->Start();
         }
     }
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->started_ && live(c)) c->Update();
     }
     ResumeRoutines();
     animation_->Advance(*this);
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->started_ && live(c)) c->LateUpdate();
     }
 
     ProcessRemovals();

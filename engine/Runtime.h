@@ -26,7 +26,7 @@ class AnimationSystem;
 // effects, pages, dialogs). The recipe fills the object it is given; its components
 // wake only once the whole recipe has run.
 class Templates {
-public:
+  public:
     using Recipe = std::function<void(GameObject&)>;
     static void Register(const std::string& name, Recipe recipe);
     static bool Has(const std::string& name);
@@ -37,14 +37,14 @@ public:
 
 // Named scene builders ("Loader", "Game").
 class Scenes {
-public:
+  public:
     using Builder = std::function<void(Runtime&)>;
     static void Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(std::unique_ptr<Backend> backend = nullptr, uint64_t seed = 1);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -111,7 +111,7 @@ public:
     // Number of live objects (for tests and the developer overlay).
     int objectCount() const { return objectCount_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -125,8 +125,9 @@ private:
     void RunLifecycleOnActivate(GameObject* o);
     void RunLifecycleOnDeactivate(GameObject* o);
     void ResumeRoutines();
-    void FinishTask(const std::shared_ptr<RoutineTask>& task);
-    void Resume(const std::shared_ptr<RoutineTask>& task);
+    // Raw tasks: tasks_ keeps every one alive until the end of ResumeRoutines.
+    void FinishTask(RoutineTask* task);
+    void Resume(RoutineTask* task);
     bool IsWaitOver(const RoutineWait& w) const;
     void ForEachObject(const std::function<bool(GameObject*)>& f) const;
 
@@ -140,6 +141,10 @@ private:
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
     std::map<std::string, std::function<void(Runtime&)>> inputHandlers_;
+    // The handlers as the frame calls them, copied again only after a change, since a
+    // handler may set handlers while they are being called.
+    std::vector<std::function<void(Runtime&)>> inputHandlerCalls_;
+    bool inputHandlersChanged_ = false;
     std::map<std::string, GameObject*> prototypes_;
     GameObject* prototypeRoot_ = nullptr;
     std::string activeScene_;

@@ -19,6 +19,7 @@ struct PointerState {
     bool held = false;
     bool dragging = false;
     bool clickEligible = false;
+    bool seen = false;  // the device has reported the pointer at least once
 };
 
 PointerState& State(Runtime& rt) {
@@ -118,6 +119,15 @@ void UI::ProcessPointer(Runtime& rt) {
     PointerState& s = State(rt);
     const Input& in = rt.input();
     const Vec2 pos = in.mousePosition;
+    if (!s.seen) {
+        // A pointer the device never reported (headless play, a touch screen before
+        // its first touch) hovers and presses nothing: spare the walk of every canvas.
+        bool any = pos != Vec2{} || in.wheel != Vec2{};
+        for (int b = 0; b < 3; ++b)
+            any = any || in.mouseDown[b] || in.mouseHeld[b] || in.mouseUp[b];
+        if (!any) return;
+        s.seen = true;
+    }
     PointerEvent ev;
     ev.position = pos;
     ev.pressPosition = s.pressPosition;
