@@ -85,8 +85,8 @@ std::string GoalSentence(const LevelPageState& s) {
     if (s.goal == "Jelly") return "Clear " + n + " jelly";
     if (s.goal == "Block") return "Break " + n + " blocks";
     if (s.goal == "Color") return "Collect " + n + " candies";
-    if (s.goal == "SugarDrop") return "Bring down " + n + " sugar cubes";
-    if (s.goal == "HoneyDrop") return "Bring down " + n + " honey pots";
+    if (s.goal == "SugarDrop") return "Bring down " + n + " sugar drops";
+    if (s.goal == "HoneyDrop") return "Bring down " + n + " honey drops";
     if (s.goal == "LuckyDrop") return "Bring down " + n + " lucky clovers";
     if (s.goal == "Jam") return "Spread jam over the board";
     if (s.goal == "Duel") return "Beat your rival";
