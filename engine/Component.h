@@ -5,8 +5,13 @@
 // Update and LateUpdate (every frame while active and enabled), OnDisable, and
 // OnDestroy (when it or its object is removed, at the end of the frame).
 #include <any>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,8 +56,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reaching these means the component has no Update (LateUpdate) of its own: the
+    // frame stops calling it.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -67,7 +74,36 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
     bool destroyed_ = false;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
+
+namespace detail {
+
+// dynamic_cast of a component to T, remembered per most-derived type: lookups by type
+// ask the same few questions of thousands of components every frame, and the answer
+// (not a T, or a T at a fixed offset) depends on the component's type alone.
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kNotAT = PTRDIFF_MIN;
+        static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        const std::type_info* type = &typeid(*c);
+        auto it = offsets.find(type);
+        if (it == offsets.end()) {
+            T* t = dynamic_cast<T*>(c);
+            const std::ptrdiff_t offset =
+                t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotAT;
+            it = offsets.emplace(type, offset).first;
+        }
+        if (it->second == kNotAT) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+    }
+}
+
+}  // namespace detail
 
 }  // namespace engine

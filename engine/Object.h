@@ -133,7 +133,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::CastComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -142,7 +142,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -476,13 +476,13 @@ void Runtime::Step(float realDelta) {
     }
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && live(c)) c->Update();
+        if (c && c->hasUpdate_ && c->started_ && live(c)) c->Update();
     }
     ResumeRoutines();
     animation_->Advance(*this);
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && live(c)) c->LateUpdate();
+        if (c && c->hasLateUpdate_ && c->started_ && live(c)) c->LateUpdate();
     }
 
     ProcessRemovals();

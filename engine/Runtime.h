@@ -26,7 +26,7 @@ class AnimationSystem;
 // effects, pages, dialogs). The recipe fills the object it is given; its components
 // wake only once the whole recipe has run.
 class Templates {
-  public:
+public:
     using Recipe = std::function<void(GameObject&)>;
     static void Register(const std::string& name, Recipe recipe);
     static bool Has(const std::string& name);
@@ -37,14 +37,14 @@ class Templates {
 
 // Named scene builders ("Loader", "Game").
 class Scenes {
-  public:
+public:
     using Builder = std::function<void(Runtime&)>;
     static void Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
 };
 
 class Runtime {
-  public:
+public:
     explicit Runtime(std::unique_ptr<Backend> backend = nullptr, uint64_t seed = 1);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -111,7 +111,7 @@ class Runtime {
     // Number of live objects (for tests and the developer overlay).
     int objectCount() const { return objectCount_; }
 
-  private:
+private:
     friend class GameObject;
     friend class Component;
 
@@ -171,7 +171,7 @@ T* Runtime::FindObjectOfType(bool includeInactive) const {
     for (Component* c : components_)
         if (c && !c->destroyed_ && !c->gameObject().prototype_ &&
             (includeInactive || c->gameObject().activeInHierarchy()))
-            if (T* t = dynamic_cast<T*>(c)) return t;
+            if (T* t = detail::CastComponent<T>(c)) return t;
     return nullptr;
 }
 
@@ -181,7 +181,7 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     for (Component* c : components_)
         if (c && !c->destroyed_ && !c->gameObject().prototype_ &&
             (includeInactive || c->gameObject().activeInHierarchy()))
-            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (T* t = detail::CastComponent<T>(c)) out.push_back(t);
     return out;
 }
 
