@@ -1,5 +1,6 @@
 #include "board/Utils.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -68,12 +69,18 @@ const char* Utils::SideName(Side side) {
 }
 
 Side Utils::RotateSide(Side side, int steps) {
-    for (int i = 0; i < 8; ++i) {
-        if (allSides[i] != side) continue;
-        const int j = ((i + steps) % 8 + 8) % 8;
-        return allSides[j];
-    }
-    return side;
+    // Gravity asks this of every slot every frame: the place of each side on the ring,
+    // looked up instead of searched.
+    static constexpr auto place = [] {
+        std::array<int, kSideCount> p{};
+        for (int s = 0; s < kSideCount; ++s) p[s] = -1;
+        for (int i = 0; i < 8; ++i) p[SideIndex(allSides[i])] = i;
+        return p;
+    }();
+    const int s = SideIndex(side);
+    const int i = s >= 0 && s < kSideCount ? place[s] : -1;
+    if (i < 0) return side;
+    return allSides[((i + steps) % 8 + 8) % 8];
 }
 
 std::string Utils::ToTimerFormat(float seconds) {
