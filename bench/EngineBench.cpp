@@ -9,7 +9,7 @@ namespace {
 using namespace engine;
 
 class Spinner : public Component {
-public:
+  public:
     float angle = 0;
     void Update() override { angle += Time::deltaTime() * 90.0f; }
     Routine Pulse() {

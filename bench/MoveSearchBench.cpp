@@ -5,14 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "board/Chip.h"
-#include "board/FieldAssistant.h"
-#include "board/Level.h"
-#include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "content/BoardTemplates.h"
-#include "engine/Runtime.h"
-#include "session/SessionAssistant.h"
+#include "bench/BenchBoards.h"
 
 namespace {
 
@@ -25,39 +18,18 @@ std::string BoardText(int size, bool bombs) {
         std::string row;
         for (int x = 0; x < size; ++x)
             row += bombs && (x + r * size) % 3 == 0 ? kinds[(x + r) % 4] : 'x';
-        rows += (r ? ", \"" : "\"") + row + "\"";
+        bench::AddRow(rows, row);
     }
     return std::string(R"({"rows": [)") + rows + R"(], "colorCount": 6, "legend": {
         "x": {"chip": "SimpleChip"}, "s": {"chip": "SimpleBomb"}, "h": {"chip": "HLineBomb"},
         "v": {"chip": "VLineBomb"}, "c": {"chip": "CrossBomb"}}})";
 }
 
-struct Board {
-    std::unique_ptr<engine::Runtime> runtime;
-
-    explicit Board(const std::string& json) {
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        runtime = std::make_unique<engine::Runtime>(nullptr, 11);
-        content::CreateBoardObjects(*runtime);
-        std::vector<std::string> kinds;
-        for (const auto& row : SessionAssistant::main->chipInfos) kinds.push_back(row.name);
-        std::string error;
-        LevelProfile::main = LevelFiles::Parse(json, "bench", kinds, &error);
-        FieldAssistant::main->StartLevel();
-        for (int i = 0; i < 3000 && !SessionAssistant::main->isPlaying; ++i)
-            runtime->Step(1.0f / 60);
+struct Board : bench::BenchBoard {
+    explicit Board(const std::string& json) : BenchBoard(json, 11) {
         // Nothing but the search touches the board.
         SessionAssistant::main->StopAllRoutines();
         SessionAssistant::main->isPlaying = false;
-    }
-    ~Board() {
-        runtime.reset();
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        LevelProfile::main.reset();
     }
 };
 

@@ -6,15 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board/Chip.h"
-#include "board/FieldAssistant.h"
-#include "board/Level.h"
-#include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "content/BoardTemplates.h"
+#include "bench/BenchBoards.h"
 #include "engine/Object.h"
-#include "engine/Runtime.h"
-#include "session/SessionAssistant.h"
 
 namespace {
 
@@ -32,38 +25,18 @@ std::string BoardText(int size, bool withMatches) {
         std::string row;
         for (int x = 0; x < size; ++x) row += colours[(x + 2 * r) % 6];
         if (withMatches && r % 3 == 0) row[0] = row[1] = row[2];
-        rows += (r ? ", \"" : "\"") + row + "\"";
+        bench::AddRow(rows, row);
     }
     return std::string(R"({"rows": [)") + rows + R"(], "legend": )" + kLegend + "}";
 }
 
-struct Board {
-    std::unique_ptr<engine::Runtime> runtime;
+struct Board : bench::BenchBoard {
     std::vector<int> colours;  // real colour of every cell, in registry order
 
-    explicit Board(const std::string& json) {
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        runtime = std::make_unique<engine::Runtime>(nullptr, 5);
-        content::CreateBoardObjects(*runtime);
-        std::vector<std::string> kinds;
-        for (const auto& row : SessionAssistant::main->chipInfos) kinds.push_back(row.name);
-        std::string error;
-        LevelProfile::main = LevelFiles::Parse(json, "bench", kinds, &error);
-        FieldAssistant::main->StartLevel();
-        for (int i = 0; i < 3000 && !SessionAssistant::main->isPlaying; ++i)
-            runtime->Step(1.0f / 60);
+    explicit Board(const std::string& json) : BenchBoard(json, 5) {
         // Only the calls measured here touch the board.
         SessionAssistant::main->StopAllRoutines();
         for (const auto& e : Slot::all) colours.push_back(e.second->chip()->id);
-    }
-    ~Board() {
-        runtime.reset();
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        LevelProfile::main.reset();
     }
 
     // Puts a fresh ordinary chip of the first colour wherever a match took one away.

@@ -5,14 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "board/Chip.h"
-#include "board/FieldAssistant.h"
-#include "board/Level.h"
-#include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "content/BoardTemplates.h"
-#include "engine/Runtime.h"
-#include "session/SessionAssistant.h"
+#include "bench/BenchBoards.h"
 
 namespace {
 
@@ -24,36 +17,16 @@ std::string BombBoard(int size, char centre) {
         std::string row;
         for (int x = 0; x < size; ++x)
             row += (r == size / 2 && x == size / 2) ? centre : pattern[(x + 2 * r) % 5];
-        rows += (r ? ", \"" : "\"") + row + "\"";
+        bench::AddRow(rows, row);
     }
     return R"({"rows": [)" + rows + R"(], "legend": {
         "S": {"chip": "SimpleBomb"}, "X": {"chip": "CrossBomb"}, "H": {"chip": "HLineBomb"},
         "V": {"chip": "VLineBomb"}, "C": {"chip": "ColorBomb"}, "R": {"chip": "RainbowHeart"}}})";
 }
 
-struct Board {
-    std::unique_ptr<engine::Runtime> runtime;
-    explicit Board(const std::string& json) {
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        runtime = std::make_unique<engine::Runtime>(nullptr, 3);
-        content::CreateBoardObjects(*runtime);
-        std::vector<std::string> kinds;
-        for (const auto& row : SessionAssistant::main->chipInfos) kinds.push_back(row.name);
-        std::string error;
-        LevelProfile::main = LevelFiles::Parse(json, "bench", kinds, &error);
-        FieldAssistant::main->StartLevel();
-        for (int i = 0; i < 3000 && !SessionAssistant::main->isPlaying; ++i)
-            runtime->Step(1.0f / 60);
+struct Board : bench::BenchBoard {
+    explicit Board(const std::string& json) : BenchBoard(json, 3) {
         SessionAssistant::main->isPlaying = false;
-    }
-    ~Board() {
-        runtime.reset();
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        LevelProfile::main.reset();
     }
 };
 
