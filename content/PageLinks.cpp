@@ -16,6 +16,7 @@
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
+#include "session/SessionHooks.h"
 
 namespace content {
 namespace {
@@ -49,7 +50,8 @@ int GoalLeft(const LevelProfile& level, const SessionAssistant& session) {
         case FieldTarget::Jam:
             return std::max(0, CountInScene<Slot>() - CountInScene<Jam>());
         case FieldTarget::Duel:
-            return 0;
+            // The rival's cells: the player wins when none are left.
+            return SessionHooks::duelJamBcount();
     }
     return 0;
 }

@@ -47,10 +47,14 @@ class ResultView : public engine::Component {
         earned_ = 0;
         for (int i = 0; i < 3; ++i)
             if (state_.score >= thresholds[i]) earned_ = i + 1;
+        // A duel is lost to the rival while its jam stands; otherwise to the points or
+        // the goal.
+        const bool rivalWon = state_.goal == "Duel" && state_.goalLeft > 0;
+        const bool pointsShort = state_.goal == "None" || state_.score < state_.firstStarScore;
         if (kind == ResultKind::Lose) {
-            headline->text = state_.goal == "None" || state_.score < state_.firstStarScore
-                                 ? "Not enough points"
-                                 : "The goal was not reached";
+            headline->text = rivalWon      ? "Your rival won"
+                             : pointsShort ? "Not enough points"
+                                           : "The goal was not reached";
         } else {
             static const char* const praise[] = {"Well done!", "Well done!", "Great!", "Sweet!"};
             headline->text = kind == ResultKind::BestScore ? "New best score!" : praise[earned_];
@@ -58,7 +62,10 @@ class ResultView : public engine::Component {
         goalIcon->sprite = UiStyle::GoalIcon(state_.goal);
         if (kind != ResultKind::Lose)
             goal->text = "Goal complete";
-        else if (state_.goal == "None" || state_.score < state_.firstStarScore)
+        else if (rivalWon)
+            goal->text = "Rival's jam on " + std::to_string(state_.goalLeft) +
+                         (state_.goalLeft == 1 ? " cell" : " cells");
+        else if (pointsShort)
             goal->text = UiStyle::Thousands(std::max(0, state_.firstStarScore - state_.score)) +
                          " points to go";
         else

@@ -327,6 +327,36 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultPage,
                                            ResultCase{"YouWinBestScore", 3000, 3, "Next", "next"},
                                            ResultCase{"YouLose", 700, 0, "Retry", "restart"}));
 
+struct LossCase {
+    const char* goal;
+    int score;     // the first star is at 1000
+    int goalLeft;  // for a duel: the rival's cells
+    const char* headline;
+    const char* pill;
+};
+
+class LossCard : public PagesFixture, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LossCard, SaysWhatWasMissing) {
+    const LossCase& c = GetParam();
+    state.goal = c.goal;
+    state.score = c.score;
+    state.goalLeft = c.goalLeft;
+    Show("YouLose");
+    EXPECT_EQ(Text("YouLose/Card/Body/Headline"), c.headline);
+    EXPECT_EQ(Text("YouLose/Card/Body/Goal/Text"), c.pill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, LossCard,
+    ::testing::Values(
+        LossCase{"None", 700, 300, "Not enough points", "300 points to go"},
+        LossCase{"Jelly", 1200, 5, "The goal was not reached", "5 left to go"},
+        LossCase{"Jelly", 400, 5, "Not enough points", "600 points to go"},
+        LossCase{"Duel", 1200, 12, "Your rival won", "Rival's jam on 12 cells"},
+        LossCase{"Duel", 400, 1, "Your rival won", "Rival's jam on 1 cell"},
+        LossCase{"Duel", 400, 0, "Not enough points", "600 points to go"}));
+
 TEST(PageOption, OnlyKnownPagesAreAccepted) {
     AppOptions::Reset();
     content::RegisterPageOptions();
