@@ -32,50 +32,9 @@ engine::Routine BigBomb::Destroying() {
     Chip* chip = _chip.get();
     chip->id = Utils::GetRandom(ordinary)->id;
     chip->chipType = "SimpleChip";
-    co_await UltraColorMixRoutine();
+    co_await DiamondBlast();
 }
 
 void BigBomb::UltraColorMix(Chip*) {
-    StartRoutine(UltraColorMixRoutine());
-}
-
-void BigBomb::Crush(int2 coord) {
-    const std::string jamType = _chip ? _chip->jamType : "";
-    const bool shielded = BombTools::Shielded(coord);
-    BombTools::BlockCrush(coord, false, true);
-    BombTools::JellyCrush(coord);
-    Slot* s = BombTools::SlotAt(coord);
-    if (!s) return;
-    Jam::JamIt(s, jamType);
-    if (Chip* c = s->chip(); c && !shielded) BombTools::ScoreAndDestroy(c, jamType);
-}
-
-engine::Routine BigBomb::UltraColorMixRoutine() {
-    Chip* chip = _chip.get();
-    const int2 coord = BombTools::CoordOf(chip);
-    chip->SetBusy(true);
-    chip->destroyable = false;
-    BombTools::EventCounter();
-
-    BombTools::Effect("SimpleMixEffect", gameObject().position());
-    BombTools::Sound("BombCrush");
-    BombTools::EventCounter();
-
-    if (const Slot* s = chip->slot.get())
-        if (const Jam* jam = s->jam.get()) chip->jamType = jam->type;
-    chip->Minimize();
-    BombTools::EventCounter();
-
-    if (coord != int2::Null)
-        for (const int2 c : BombReach::DiamondCells(coord, BombReach::kDiamondRadius,
-                                                    BombTools::Width(), BombTools::Height()))
-            Crush(c);
-
-    AnimationAssistant::Explode(gameObject().position(), 5, 30);
-    co_await Seconds(0.6f);
-
-    chip->SetBusy(false);
-    while (chip->IsPlaying()) co_await NextFrame();
-    BombTools::BlockCrush(coord, false, false);
-    chip->HideChip(false);
+    StartRoutine(DiamondBlast());
 }

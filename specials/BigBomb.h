@@ -18,12 +18,11 @@ class BigBomb : public IBomb {
     // Mix entry point: the blast; the partner is not used.
     void UltraColorMix(Chip* secondary);
     // A blast hit, as the area bomb's.
-    void Crush(int2 coord);
+    void Crush(int2 coord) { DiamondCrush(coord); }
 
   protected:
     void Awake() override;
 
   private:
-    engine::Routine UltraColorMixRoutine();
     std::vector<Chip*> dangered_;
 };

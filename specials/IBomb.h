@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/IChipLogic.h"
+#include "board/Int2.h"
 #include "engine/Handle.h"
 
 class Chip;
@@ -27,4 +28,9 @@ class IBomb : public IChipLogic, public IAnimateChip {
     bool RefusesByBirth();
     // Takes a mix partner from the entry point's argument.
     void ExposeMix(const char* name, std::function<void(Chip*)> entry);
+    // The blast of the big bomb and of two merged area bombs: a diamond of radius 3
+    // around the chip, every cell hit through DiamondCrush.
+    engine::Routine DiamondBlast();
+    // A blast hit: blocker (forced), jelly and jam first, then the chip.
+    void DiamondCrush(int2 coord);
 };

@@ -19,11 +19,8 @@ class SimpleBomb : public IBomb {
     // A neighbour's hit: the chip there dies, then the blocker and jelly take damage.
     void NeighborMustDie(int2 coord);
     // A blast hit: blocker (forced), jelly and jam first, then the chip.
-    void Crush(int2 coord);
+    void Crush(int2 coord) { DiamondCrush(coord); }
 
   protected:
     void Awake() override;
-
-  private:
-    engine::Routine SimpleMixRoutine();
 };
