@@ -21,6 +21,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/SqliteSettingsStore.h"
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/KillTestSupport.h"
 
 namespace {
 
@@ -470,20 +471,9 @@ TEST_F(SqliteStoreTest, KillDuringSavesLeavesOneWholeGeneration) {
             SaveGenerationsForever(dir.Path(), fds[1]);
         }
         close(fds[1]);
-        int saves = 0;
-        while (saves < savesBeforeKill) {
-            pollfd readable{fds[0], POLLIN, 0};
-            if (poll(&readable, 1, 20000) <= 0) break;
-            char buffer[256];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            saves += static_cast<int>(n);
-        }
-        for (int spin = 0; midSave && spin < 5000000 && !std::filesystem::exists(journal); ++spin) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int saves = kill_test::ReadSignals(fds[0], savesBeforeKill);
+        if (midSave) kill_test::SpinUntilExists(journal);
+        const int status = kill_test::KillAndReap(child);
         close(fds[0]);
         ASSERT_GE(saves, savesBeforeKill) << "the saving child stopped early";
         ASSERT_TRUE(WIFSIGNALED(status));

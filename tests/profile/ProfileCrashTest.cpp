@@ -16,6 +16,7 @@
 #include "profile/UserProfileUtils.h"
 #include "tests/engine/StorageTestSupport.h"
 #include "tests/profile/ZoneFixture.h"
+#include "tests/support/KillTestSupport.h"
 
 namespace {
 
@@ -162,22 +163,9 @@ TEST_F(ProfileCrashTest, KilledDuringTheFlushLeavesTheOldOrTheNewRecord) {
             WriteForever(dir.Path(), fds[1]);
         }
         close(fds[1]);
-        int writes = 0;
-        while (writes < writesBeforeKill) {
-            pollfd readable{fds[0], POLLIN, 0};
-            if (poll(&readable, 1, 20000) <= 0) break;
-            char buffer[256];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            writes += static_cast<int>(n);
-        }
-        // Busy-waits (no sleep) for the next write to be under way.
-        for (int spin = 0; midWrite && spin < 5000000 && !std::filesystem::exists(journal);
-             ++spin) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int writes = kill_test::ReadSignals(fds[0], writesBeforeKill);
+        if (midWrite) kill_test::SpinUntilExists(journal);
+        const int status = kill_test::KillAndReap(child);
         close(fds[0]);
         ASSERT_GE(writes, writesBeforeKill) << "the writing child stopped early";
         ASSERT_TRUE(WIFSIGNALED(status));
