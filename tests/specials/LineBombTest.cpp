@@ -157,8 +157,7 @@ TEST_F(LineBombTest, PredictionSeesElevenCellsAlongItsLinesAndChains) {
     std::vector<Chip*> stack;
     ChipAt(0, 2)->GetDangeredChips(stack);
     // The row, and through the column bomb at its end, that column.
-    Cells predicted;
-    for (Chip* c : stack) predicted.insert({c->slot->coord.x, c->slot->coord.y});
+    const Cells predicted = CellsOf(stack);
     Cells expected = Rect(0, 2, 3, 2);
     for (const auto& c : Rect(3, 0, 3, 2)) expected.insert(c);
     EXPECT_EQ(predicted, expected);

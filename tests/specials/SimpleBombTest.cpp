@@ -56,8 +56,7 @@ TEST_F(AreaBombTest, BlastReachesBehindAWallThatThePredictionDoesNotSee) {
     })");
     std::vector<Chip*> stack;
     ChipAt(1, 1)->GetDangeredChips(stack);
-    Cells predicted;
-    for (Chip* c : stack) predicted.insert({c->slot->coord.x, c->slot->coord.y});
+    const Cells predicted = CellsOf(stack);
     // The wall cuts the straight link to (2, 1); the corners stay linked.
     Cells linked = Rect(0, 0, 2, 2);
     linked.erase({2, 1});
@@ -89,8 +88,7 @@ TEST_F(AreaBombTest, ChainReactionIsPredictedAndHappens) {
     Remember();
     std::vector<Chip*> chained;
     ChipAt(0, 2)->GetDangeredChips(chained);
-    Cells predicted;
-    for (Chip* c : chained) predicted.insert({c->slot->coord.x, c->slot->coord.y});
+    const Cells predicted = CellsOf(chained);
     Cells expected = Rect(0, 1, 1, 3);
     for (const auto& c : Rect(1, 0, 1, 4)) expected.insert(c);
     EXPECT_EQ(predicted, expected);

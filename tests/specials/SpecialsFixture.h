@@ -87,6 +87,13 @@ struct SpecialsFixture : boardtest::BoardFixture {
         return s;
     }
 
+    // The cells of chips that sit in slots, as a prediction's result is compared.
+    static Cells CellsOf(const std::vector<Chip*>& chips) {
+        Cells s;
+        for (const Chip* c : chips) s.insert({c->slot->coord.x, c->slot->coord.y});
+        return s;
+    }
+
   private:
     int quietSince_ = -1;
     size_t lastObjects_ = 0;
