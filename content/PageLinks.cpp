@@ -68,6 +68,10 @@ LevelPageState GameState() {
         s.movesLeft = session->movesCount;
         s.timeLeft = session->timeLeft;
         s.goalLeft = GoalLeft(*LevelProfile::main, *session);
+        if (LevelProfile::main->target == FieldTarget::Duel) {
+            s.duelMine = SessionHooks::duelJamAcount();
+            s.duelRival = SessionHooks::duelJamBcount();
+        }
     }
     if (ProfileAssistant* profile = ProfileAssistant::main.get();
         profile && profile->local_profile) {

@@ -26,6 +26,10 @@ struct LevelPageState {
     std::string goal = "None";
     int goalLeft = 1000;
     int goalTotal = 1000;
+    // A duel: the cells each side's jam covers (the player's "Jam A", the rival's
+    // "Jam B").
+    int duelMine = 0;
+    int duelRival = 0;
     // Inventory items that buy more of the limit on the offer page.
     int moveItems = 0;
     int timeItems = 0;

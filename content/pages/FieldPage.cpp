@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/GameCamera.h"
+#include "content/BlockerArt.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
@@ -62,6 +63,9 @@ class FieldHudView : public engine::Component {
     engine::Handle<engine::RectTransform> starSpots[3];
     engine::Handle<engine::UILabel> goal;
     engine::Handle<engine::UIImage> goalIcon;
+    engine::Handle<GameObject> duel;
+    engine::Handle<engine::UILabel> duelMine;
+    engine::Handle<engine::UILabel> duelRival;
 
   protected:
     void OnEnable() override {
@@ -102,6 +106,12 @@ class FieldHudView : public engine::Component {
         }
 
         goalIcon->sprite = UiStyle::GoalIcon(s.goal);
+        const bool isDuel = s.goal == "Duel";
+        if (duel->activeSelf() != isDuel) duel->SetActive(isDuel);
+        if (isDuel) {
+            duelMine->text = std::to_string(s.duelMine);
+            duelRival->text = std::to_string(s.duelRival);
+        }
         if (s.goal == "None")
             goal->text = UiStyle::Thousands(std::max(0, s.firstStarScore - s.score));
         else if (s.goal == "Duel")
@@ -221,6 +231,38 @@ void BuildFieldPage(PageKit& kit) {
     PageKit::OnClick(pause, [] {
         if (UIAssistant::main) UIAssistant::main->ShowPage("Pause");
     });
+
+    // A duel: whose jam covers how much of the board, beside the pause button.
+    auto* duel = UiStyle::Image(bottom, "Duel", "", {430, 96});
+    duel->color = Color::Hex(0x160c36, 0.72f);
+    duel->cornerRadius = 30;
+    duel->outlineWidth = 3;
+    duel->outlineColor = Color::Hex(0xb89cff, 0.45f);
+    duel->raycastTarget = false;
+    UiStyle::Place(duel->gameObject(), {0, 0.5f}, {400, 0}, {430, 96}, {0.5f, 0.5f});
+    view->duel = &duel->gameObject();
+    content::RegisterBlockerArt();
+    auto side = [&](const char* name, const char* caption, const char* sprite, float x) {
+        auto* jam =
+            UiStyle::Image(&duel->gameObject(), std::string(name) + "Jam", sprite, {64, 64});
+        jam->raycastTarget = false;
+        UiStyle::Place(jam->gameObject(), {0.5f, 0.5f}, {x - 62, 0}, {64, 64});
+        auto* label = UiStyle::Text(&duel->gameObject(), std::string(name) + "Caption", caption,
+                                    TextStyle::HudCaption, {90, 30});
+        UiStyle::Place(label->gameObject(), {0.5f, 0.5f}, {x + 8, 20}, {90, 30});
+        auto* count = UiStyle::Text(&duel->gameObject(), name, "0", TextStyle::HudNumber, {90, 44});
+        count->fontSize = 36;
+        UiStyle::Place(count->gameObject(), {0.5f, 0.5f}, {x + 8, -14}, {90, 44});
+        return count;
+    };
+    view->duelMine = side("Mine", "YOU", "Jam_A", -112);
+    view->duelRival = side("Rival", "RIVAL", "Jam_B", 128);
+    auto* versus =
+        UiStyle::Text(&duel->gameObject(), "Versus", "VS", TextStyle::HudCaption, {60, 40});
+    versus->fontSize = 28;
+    versus->color = Color::Hex(0xffd86b);
+    UiStyle::Place(versus->gameObject(), {0.5f, 0.5f}, {5, 0}, {60, 40});
+    duel->gameObject().SetActive(false);
 
     auto& page = kit.AddPage("Field", {"FieldHud"});
     page.soundtrack = "Field";

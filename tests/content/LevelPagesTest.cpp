@@ -270,6 +270,19 @@ TEST_F(PagesFixture, TheBarShowsTheRunningLevel) {
     runtime.SetTimeScale(1);
 }
 
+TEST_F(PagesFixture, ADuelShowsBothJamsBesideThePauseButton) {
+    state.goal = "Jelly";
+    Show("Field");
+    EXPECT_FALSE(Find("FieldHud/Bottom/Duel")->activeSelf());
+    state.goal = "Duel";
+    state.duelMine = 14;
+    state.duelRival = 9;
+    Frames(1);
+    EXPECT_TRUE(Find("FieldHud/Bottom/Duel")->activeSelf());
+    EXPECT_EQ(Text("FieldHud/Bottom/Duel/Mine"), "14");
+    EXPECT_EQ(Text("FieldHud/Bottom/Duel/Rival"), "9");
+}
+
 TEST_F(PagesFixture, TheBoardAreaFollowsTheLayoutBetweenTheBars) {
     Show("Field");
     FieldArea* area = Find("FieldHud/FieldArea")->GetComponent<FieldArea>();
