@@ -6,12 +6,11 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
+#include "tests/engine/ui/PointerFixture.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // A drag handler standing in for a scroll list.
 class Dragger : public UIElement {
@@ -25,13 +24,8 @@ class Dragger : public UIElement {
     void OnEndDrag(const PointerEvent&) override { log->push_back("end"); }
 };
 
-// Screen 720 x 1280 so canvas units are pixels.
-struct UIFixture : ::testing::Test {
-    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
-    HeadlessBackend* backend = owned.get();
-    Runtime runtime{std::move(owned)};
-    GameObject* root = runtime.CreateObject("UI");
-    Canvas* canvas = root->AddComponent<Canvas>();
+// Boxes and buttons that log their clicks.
+struct UIFixture : ui_test::PointerFixture {
     std::vector<std::string> log;
 
     GameObject* Box(const char* name, GameObject* parent, Vec2 center, Vec2 size) {
@@ -49,22 +43,6 @@ struct UIFixture : ::testing::Test {
         auto* b = o->AddComponent<UIButton>();
         b->onClick.Add([this, name] { log.push_back(std::string("click ") + name); });
         return b;
-    }
-    void Press(Vec2 at) {
-        backend->QueueInput([at](Input& in) { in.PressMouse(0, at); });
-        runtime.Step(kFrame);
-    }
-    void Move(Vec2 at) {
-        backend->QueueInput([at](Input& in) { in.mousePosition = at; });
-        runtime.Step(kFrame);
-    }
-    void Release(Vec2 at) {
-        backend->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
-        runtime.Step(kFrame);
-    }
-    void Click(Vec2 at) {
-        Press(at);
-        Release(at);
     }
 };
 

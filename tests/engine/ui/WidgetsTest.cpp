@@ -12,22 +12,14 @@
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UIToggle.h"
+#include "tests/engine/ui/PointerFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-// Screen 720 x 1280 so canvas units are pixels; boxes are placed by their centre from
-// the canvas's bottom-left corner.
-struct WidgetFixture : ::testing::Test {
-    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
-    HeadlessBackend* backend = owned.get();
-    Runtime runtime{std::move(owned)};
-    GameObject* root = runtime.CreateObject("UI");
-    Canvas* canvas = root->AddComponent<Canvas>();
-
+// Boxes are placed by their centre from the canvas's bottom-left corner.
+struct WidgetFixture : ui_test::PointerFixture {
     GameObject* Box(const char* name, GameObject* parent, Vec2 center, Vec2 size) {
         GameObject* o = runtime.CreateObject(name, parent);
         auto* rt = o->AddComponent<RectTransform>();
@@ -38,22 +30,6 @@ struct WidgetFixture : ::testing::Test {
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Step(kFrame);
-    }
-    void Press(Vec2 at) {
-        backend->QueueInput([at](Input& in) { in.PressMouse(0, at); });
-        runtime.Step(kFrame);
-    }
-    void Move(Vec2 at) {
-        backend->QueueInput([at](Input& in) { in.mousePosition = at; });
-        runtime.Step(kFrame);
-    }
-    void Release(Vec2 at) {
-        backend->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
-        runtime.Step(kFrame);
-    }
-    void Click(Vec2 at) {
-        Press(at);
-        Release(at);
     }
     // Press at `from`, move to `to` in `steps` even steps, release there.
     void Drag(Vec2 from, Vec2 to, int steps = 10) {
