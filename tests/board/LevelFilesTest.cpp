@@ -135,6 +135,16 @@ struct LevelDirFixture : BoardFixture {
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
     }
+    // Loads the folder, keeping the errors it logs, and lets a frame pass.
+    int LoadAll(std::vector<std::string>& errors) {
+        const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
+            if (l.level == engine::LogLevel::Error) errors.push_back(l.message);
+        });
+        const int read = LevelFiles::LoadAll(dir.string(), boardtest::ChipKindNames());
+        engine::Log::RemoveSink(sink);
+        Step();
+        return read;
+    }
 };
 
 TEST_F(LevelDirFixture, ABrokenFileIsLoggedAndTheOthersKeepTheirNumbers) {
@@ -144,12 +154,7 @@ TEST_F(LevelDirFixture, ABrokenFileIsLoggedAndTheOthersKeepTheirNumbers) {
     Write("005.json", R"({"limit": 15})");
     Write("notes.txt", "not a level");
     std::vector<std::string> errors;
-    const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
-        if (l.level == engine::LogLevel::Error) errors.push_back(l.message);
-    });
-    const int read = LevelFiles::LoadAll(dir.string(), boardtest::ChipKindNames());
-    engine::Log::RemoveSink(sink);
-    Step();
+    const int read = LoadAll(errors);
 
     EXPECT_EQ(read, 3);
     ASSERT_EQ(errors.size(), 1u);
@@ -173,12 +178,7 @@ TEST_F(LevelDirFixture, FileNamesThatAreNoLevelNumberOrRepeatOneAreRefused) {
     Write("10000.json", R"({"limit": 99})");
     Write("002.json", R"({"limit": 12})");
     std::vector<std::string> errors;
-    const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
-        if (l.level == engine::LogLevel::Error) errors.push_back(l.message);
-    });
-    const int read = LevelFiles::LoadAll(dir.string(), boardtest::ChipKindNames());
-    engine::Log::RemoveSink(sink);
-    Step();
+    const int read = LoadAll(errors);
 
     EXPECT_EQ(read, 2);
     EXPECT_EQ(Level::all.size(), 2u);
