@@ -6,6 +6,7 @@
 #include "content/pages/Pages.h"
 #include "engine/Object.h"
 #include "engine/ui/UI.h"
+#include "screens/BackKeys.h"
 #include "screens/LevelPageLink.h"
 
 using engine::Color;
@@ -99,6 +100,8 @@ void BuildNoMoreMovesPage(PageKit& kit) {
     UiStyle::Place(decline->gameObject(), {0.5f, 0}, {0, 44}, {300, 90}, {0.5f, 0.5f});
     // Declining must reach the session's Continue: nothing else lets the level end.
     PageKit::OnClick(decline, [] { LevelPageLink::Run(LevelPageLink::continueLevel, "Field"); });
+    // Escape on the offer declines it, as on any dialog.
+    decline->gameObject().AddComponent<QuitButton>();
 
     kit.AddPage("NoMoreMoves", {"FieldHud", "NoMoreMoves"});
 }

@@ -235,6 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{true, 1, "Out of time!", "+15 seconds", "time", true},
                       OfferCase{false, 0, "Out of moves!", "+5 moves", "", false}));
 
+TEST_F(PagesFixture, TheBackKeyOnTheOfferDeclinesIt) {
+    LevelPageLink::continueLevel = [this] { calls.push_back("continue"); };
+    Show("Field");
+    Show("NoMoreMoves");
+    PressBack();
+    EXPECT_EQ(calls, (std::vector<std::string>{"continue"}));
+}
+
 TEST_F(PagesFixture, TheOfferWithoutASessionJustReturnsToTheBoard) {
     Show("Field");
     Show("NoMoreMoves");
@@ -362,13 +370,12 @@ TEST_P(LossCard, SaysWhatWasMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Goals, LossCard,
-    ::testing::Values(
-        LossCase{"None", 700, 300, "Not enough points", "300 points to go"},
-        LossCase{"Jelly", 1200, 5, "The goal was not reached", "5 left to go"},
-        LossCase{"Jelly", 400, 5, "Not enough points", "600 points to go"},
-        LossCase{"Duel", 1200, 12, "Your rival won", "Rival's jam on 12 cells"},
-        LossCase{"Duel", 400, 1, "Your rival won", "Rival's jam on 1 cell"},
-        LossCase{"Duel", 400, 0, "Not enough points", "600 points to go"}));
+    ::testing::Values(LossCase{"None", 700, 300, "Not enough points", "300 points to go"},
+                      LossCase{"Jelly", 1200, 5, "The goal was not reached", "5 left to go"},
+                      LossCase{"Jelly", 400, 5, "Not enough points", "600 points to go"},
+                      LossCase{"Duel", 1200, 12, "Your rival won", "Rival's jam on 12 cells"},
+                      LossCase{"Duel", 400, 1, "Your rival won", "Rival's jam on 1 cell"},
+                      LossCase{"Duel", 400, 0, "Not enough points", "600 points to go"}));
 
 TEST(PageOption, OnlyKnownPagesAreAccepted) {
     AppOptions::Reset();
