@@ -3,7 +3,6 @@
 #include "board/Chip.h"
 #include "board/Jam.h"
 #include "board/Slot.h"
-#include "board/Utils.h"
 #include "engine/Object.h"
 #include "specials/BombReach.h"
 #include "specials/BombTools.h"
@@ -27,11 +26,7 @@ std::vector<Chip*>& BigBomb::GetDangeredChips(std::vector<Chip*>&) {
 
 engine::Routine BigBomb::Destroying() {
     if (RefusesByBirth()) co_return;
-    const std::vector<Chip*> ordinary = BombTools::OrdinaryChips();
-    if (ordinary.empty()) co_return;
-    Chip* chip = _chip.get();
-    chip->id = Utils::GetRandom(ordinary)->id;
-    chip->chipType = "SimpleChip";
+    if (!BombTools::PoseAsRandomOrdinary(_chip.get())) co_return;
     co_await DiamondBlast();
 }
 

@@ -9,6 +9,7 @@
 #include "board/Jam.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
+#include "board/Utils.h"
 #include "engine/Animation.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -93,6 +94,14 @@ std::vector<Chip*> OrdinaryChips() {
     for (SimpleChip* s : engine::Runtime::Current().FindObjectsOfType<SimpleChip>())
         if (Chip* c = s->gameObject().GetComponent<Chip>()) out.push_back(c);
     return out;
+}
+
+bool PoseAsRandomOrdinary(Chip* chip) {
+    const std::vector<Chip*> ordinary = OrdinaryChips();
+    if (ordinary.empty()) return false;
+    chip->id = Utils::GetRandom(ordinary)->id;
+    chip->chipType = "SimpleChip";
+    return true;
 }
 
 std::vector<Chip*> ChipsInSlots() {

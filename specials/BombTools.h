@@ -44,6 +44,9 @@ engine::GameObject* Effect(const std::string& name, engine::Vec3 position);
 
 // The chip of every ordinary chip in the scene, in creation order.
 std::vector<Chip*> OrdinaryChips();
+// Gives `chip` the colour of a random ordinary chip and the ordinary chip type, as the
+// all-board bombs do before they blast; false, and `chip` untouched, when there is none.
+bool PoseAsRandomOrdinary(Chip* chip);
 // The chip of every chip that sits in a slot, in the slot registry's order.
 std::vector<Chip*> ChipsInSlots();
 

@@ -281,11 +281,8 @@ std::vector<Chip*>& UltraColorBomb::GetDangeredChips(std::vector<Chip*>&) {
 
 engine::Routine UltraColorBomb::Destroying() {
     if (RefusesByBirth()) co_return;
-    const std::vector<Chip*> ordinary = BombTools::OrdinaryChips();
-    if (ordinary.empty()) co_return;
     Chip* chip = _chip.get();
-    chip->id = Utils::GetRandom(ordinary)->id;
-    chip->chipType = "SimpleChip";
+    if (!BombTools::PoseAsRandomOrdinary(chip)) co_return;
     co_await UltraColorMixRoutine(chip, chip->chipType, chip->id);
 }
 
