@@ -1,5 +1,7 @@
 #include "screens/MainMenuManager.h"
 
+#include <iterator>
+
 #include "board/Level.h"
 #include "engine/SettingsStore.h"
 #include "profile/Common.h"
@@ -53,6 +55,14 @@ int MainMenuManager::CurrentLevel() {
     return record ? record->current_level : 1;
 }
 
+int MainMenuManager::PlayLevel() {
+    const int reached = CurrentLevel();
+    if (Level::all.count(reached) || Level::all.empty()) return reached;
+    auto below = Level::all.lower_bound(reached);
+    if (below == Level::all.begin()) return reached;
+    return std::prev(below)->first;
+}
+
 bool MainMenuManager::isLevelChallange(int id) {
     const MainMenuManager* menu = instane.get();
     if (!menu) return false;
@@ -73,7 +83,7 @@ void MainMenuManager::getTotalStar() {
 
 void MainMenuManager::onPlayClick() {
     engine::SettingsStore::Current().SetInt(Common::KEYMODEGAME, Common::MODE_STORY);
-    Level::LoadLevel(CurrentLevel());
+    Level::LoadLevel(PlayLevel());
 }
 
 void MainMenuManager::onQuit() {

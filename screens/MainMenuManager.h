@@ -39,6 +39,9 @@ class MainMenuManager : public engine::Component {
 
     // The story level the player has reached (1 before the record is loaded).
     static int CurrentLevel();
+    // The level Play opens: the one reached, or the last level there is when the
+    // record reaches past it (all levels unlocked, a save from a longer game).
+    static int PlayLevel();
     // A challenge level of the list (false without a menu).
     static bool isLevelChallange(int id);
 

@@ -78,7 +78,7 @@ class MainMenuView : public engine::Component {
 
   private:
     void Refresh() {
-        level->text = "Level " + std::to_string(MainMenuManager::CurrentLevel());
+        level->text = "Level " + std::to_string(MainMenuManager::PlayLevel());
         stars->text = std::to_string(MainMenuManager::totalStar);
         if (sound->isOn() != SoundOn()) sound->SetIsOnWithoutNotify(SoundOn());
     }

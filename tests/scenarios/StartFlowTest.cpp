@@ -169,6 +169,17 @@ TEST_F(StartFlow, PlayOpensTheCurrentLevelsPopupThenItsBoard) {
     EXPECT_EQ(game.session().movesCount, Level::all.at(3)->limit);
 }
 
+TEST_F(StartFlow, ARecordPastTheLastLevelPlaysTheLastLevel) {
+    save->SetInt(UserProfileUtils::kCurrentLevelKey, 9999);  // "Unlock all levels"
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    const int last = Level::all.rbegin()->first;
+    EXPECT_EQ(game.Text("MainMenu/Level"), "Level " + std::to_string(last));
+    game.Click("MainMenu/Play");
+    ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5)) << game.page();
+    EXPECT_EQ(LevelProfile::main->level, last);
+}
+
 TEST_F(StartFlow, ClosingThePopupOrTheBackKeyReturnsToTheMenu) {
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
