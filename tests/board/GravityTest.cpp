@@ -72,8 +72,10 @@ TEST_F(BoardFixture, AGeneratorMakesOneChipPerDelayAndOnlyIntoItsEmptySlot) {
 
 TEST_F(BoardFixture, StonePortionDecidesBetweenStonesAndChips) {
     for (float portion : {0.0f, 1.0f}) {
-        Build(std::string(R"({"stonePortion": )") + (portion > 0 ? "1" : "0") +
-              R"(, "rows": ["GG", "..", ".."], "legend": {"G": {"generator": true}}})");
+        std::string level = R"({"stonePortion": )";
+        level += portion > 0 ? "1" : "0";
+        level += R"(, "rows": ["GG", "..", ".."], "legend": {"G": {"generator": true}}})";
+        Build(level);
         Step(300);
         int stones = 0;
         for (Slot* s : Slot::all.Values()) stones += s->chip() && s->chip()->chipType == "Stone";

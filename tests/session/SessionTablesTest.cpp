@@ -10,7 +10,9 @@
 namespace {
 
 std::string TablePath(const char* name) {
-    return std::string(MATCH3_SOURCE_DIR) + "/data/tables/" + name;
+    std::string path = MATCH3_SOURCE_DIR;
+    path += "/data/tables/";
+    return path + name;
 }
 
 std::string WriteTemp(const std::string& text) {

@@ -285,7 +285,9 @@ TEST_P(SeedOnABlocker, IsPlantedOnlyWhereTheBlockerHoldsAChip) {
     RunOut();
     Chip* left = ChipAt(3, 0);
     EXPECT_EQ(left && left->chipType == "HLineBomb", GetParam().planted);
-    if (left) EXPECT_FALSE(left->busy());
+    if (left) {
+        EXPECT_FALSE(left->busy());
+    }
     EXPECT_TRUE(Chip::busyList.empty());
     EXPECT_TRUE(Chip::gravityBlockers.empty());
 }
