@@ -52,14 +52,15 @@ void SlotGravity::Slide(int steps) {
     Chip* c = s ? s->chip() : nullptr;
     if (!c) return;
     const Side d1 = Utils::RotateSide(gravityDirection, steps);
-    const Side d2 = Utils::RotateSide(gravityDirection, 2 * steps);
     Slot* t = s->Near(d1);
-    if (!t || t->block) return;
+    // Every idle chip tries both slides every frame: the taken cell is the common answer.
+    if (!t || t->block || t->chip()) return;
+    const Side d2 = Utils::RotateSide(gravityDirection, 2 * steps);
     Slot* down = s->Near(gravityDirection);
     Slot* side = s->Near(d2);
     const bool passable = (down && down->Near(d2)) || (side && side->Near(gravityDirection));
     if (!passable) return;
-    if (!t->chip() && t->GetShadow() && !t->GetChipShadow()) t->SetChip(c);
+    if (t->GetShadow() && !t->GetChipShadow()) t->SetChip(c);
 }
 
 void SlotGravity::Reshading() {

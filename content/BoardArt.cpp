@@ -325,7 +325,8 @@ float AngleFor(Side gravity) {
 class SlotView : public engine::Component {
   protected:
     void LateUpdate() override {
-        const Slot* s = gameObject().GetComponent<Slot>();
+        if (!slot_) slot_ = gameObject().GetComponent<Slot>();
+        const Slot* s = slot_.get();
         if (!s) return;
         const Side g = s->slotGravity ? s->slotGravity->gravityDirection : Side::Bottom;
         const bool teleport = static_cast<bool>(s->slotTeleport) && s->slotTeleport->target;
@@ -345,6 +346,7 @@ class SlotView : public engine::Component {
     }
 
   private:
+    engine::Handle<Slot> slot_;
     SpriteRenderer* Renderer(const char* child) {
         engine::GameObject* o = gameObject().FindChild(child);
         return o ? o->GetComponent<SpriteRenderer>() : nullptr;

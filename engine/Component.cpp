@@ -12,6 +12,7 @@ Runtime& Component::runtime() const { return object_->runtime(); }
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || destroyed_) return;
     enabled_ = value;
+    if (value) runtime().MayStart();
     if (!object_->activeInHierarchy() || !awoken_) return;
     if (value && !enabledCalled_) {
         enabledCalled_ = true;

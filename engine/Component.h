@@ -68,6 +68,7 @@ private:
     friend class Runtime;
 
     GameObject* object_ = nullptr;
+    uint64_t serial_ = 0;  // creation order, which the frame's calls follow
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -65,6 +65,20 @@ void Suspend(Routine::HandleType h, RoutineWait wait) {
     if (promise.task) promise.task->leaf = h;
 }
 
+// The common waits fill the promise's wait in place: most routines wait a frame or a
+// time every frame, and building and moving a whole wait (a function and a task
+// pointer) each time was a good part of a frame.
+void SuspendOnClock(Routine::HandleType h, RoutineWait::Kind kind, double until) {
+    auto& promise = h.promise();
+    RoutineWait& w = promise.wait;
+    w.kind = kind;
+    w.until = until;
+    if (w.condition) w.condition = nullptr;
+    if (w.task) w.task.reset();
+    w.frame = FrameNumber();
+    if (promise.task) promise.task->leaf = h;
+}
+
 double GameClock() { return Runtime::Current().time(); }
 double RealClock() { return Runtime::Current().unscaledTime(); }
 uint64_t FrameNumber() { return Runtime::Current().frameCount(); }
@@ -115,23 +129,15 @@ void RoutineRef::await_suspend(Routine::HandleType awaiting) noexcept {
 }
 
 void NextFrame::await_suspend(Routine::HandleType h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::NextFrame;
-    detail::Suspend(h, std::move(w));
+    detail::SuspendOnClock(h, RoutineWait::Kind::NextFrame, 0);
 }
 
 void Seconds::await_suspend(Routine::HandleType h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::GameTime;
-    w.until = detail::GameClock() + seconds;
-    detail::Suspend(h, std::move(w));
+    detail::SuspendOnClock(h, RoutineWait::Kind::GameTime, detail::GameClock() + seconds);
 }
 
 void RealSeconds::await_suspend(Routine::HandleType h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::RealTime;
-    w.until = detail::RealClock() + seconds;
-    detail::Suspend(h, std::move(w));
+    detail::SuspendOnClock(h, RoutineWait::Kind::RealTime, detail::RealClock() + seconds);
 }
 
 void Until::await_suspend(Routine::HandleType h) {

@@ -136,6 +136,7 @@ private:
 namespace detail {
 // Every awaitable below records its wait on the awaiting routine this way.
 void Suspend(Routine::HandleType h, RoutineWait wait);
+void SuspendOnClock(Routine::HandleType h, RoutineWait::Kind kind, double until);
 double GameClock();
 double RealClock();
 uint64_t FrameNumber();

@@ -183,7 +183,10 @@ std::vector<GameObject*> Runtime::FindGameObjectsWithTag(const std::string& tag)
 // --- lifecycle
 
 void Runtime::RegisterComponent(Component* c) {
+    c->serial_ = nextSerial_++;
     components_.push_back(c);
+    unstarted_.push_back(c);
+    startPending_ = true;
     if (buildDepth_ > 0) return;  // the template's Wake does it once the recipe is done
     GameObject& o = c->gameObject();
     if (!o.activeInHierarchy_) return;
@@ -197,6 +200,7 @@ void Runtime::RegisterComponent(Component* c) {
 
 void Runtime::Wake(GameObject* root) {
     if (!root->activeInHierarchy_) return;
+    startPending_ = true;
     std::vector<GameObject*> all;
     root->CollectHierarchy(all);
     // Every Awake of the copy first, then every OnEnable, as one piece arrives whole.
@@ -222,6 +226,7 @@ void Runtime::Wake(GameObject* root) {
 }
 
 void Runtime::RunLifecycleOnActivate(GameObject* o) {
+    startPending_ = true;
     if (buildDepth_ > 0) return;
     std::vector<Handle<Component>> comps;
     for (auto& c : o->components_) comps.emplace_back(c.get());
@@ -270,8 +275,7 @@ void Runtime::RemoveComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
     c->EndLife();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    Unlist(c);
     auto& owned = c->object_->components_;
     auto jt = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
     if (jt != owned.end()) owned.erase(jt);
@@ -298,8 +302,7 @@ void Runtime::RemoveObjectNow(GameObject* o) {
             StopRoutines(c.get());  // OnDestroy may have started one
             c->destroyed_ = true;
             c->EndLife();
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) *it = nullptr;
+            Unlist(c.get());
         }
         x->EndLife();
     }
@@ -325,7 +328,56 @@ void Runtime::ProcessRemovals() {
         for (auto& h : objs)
             if (GameObject* o = h.get()) RemoveObjectNow(o);
     }
+    if (!listsHaveGaps_) return;
+    listsHaveGaps_ = false;
     std::erase(components_, nullptr);
+    std::erase(unstarted_, nullptr);
+    std::erase_if(updaters_, [](const Component* c) { return !c || !c->hasUpdate_; });
+    std::erase_if(lateUpdaters_, [](const Component* c) { return !c || !c->hasLateUpdate_; });
+}
+
+void Runtime::Started(Component* c) {
+    // Mostly the newest components start, so the place is found from the back; a null
+    // (removed, not yet compacted) is passed over.
+    const auto insert = [c](std::vector<Component*>& list) {
+        auto it = list.end();
+        while (it != list.begin()) {
+            const Component* before = *(it - 1);
+            if (before && before->serial_ < c->serial_) break;
+            --it;
+        }
+        list.insert(it, c);
+    };
+    if (c->hasUpdate_) insert(updaters_);
+    if (c->hasLateUpdate_) insert(lateUpdaters_);
+}
+
+void Runtime::StartComponents() {
+    if (!startPending_) return;
+    startPending_ = false;
+    const size_t count = unstarted_.size();
+    for (size_t i = 0; i < count && i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (c && c->awoken_ && !c->started_ && c->enabled_ && !c->destroyed_ &&
+            c->object_->activeInHierarchy_) {
+            c->started_ = true;
+            Started(c);
+            c->Start();
+        }
+    }
+    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+}
+
+void Runtime::Unlist(Component* c) {
+    const auto drop = [c](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), c);
+        if (it != list.end()) *it = nullptr;
+    };
+    listsHaveGaps_ = true;
+    drop(components_);
+    drop(unstarted_);
+    drop(updaters_);
+    drop(lateUpdaters_);
 }
 
 // --- scenes
@@ -376,6 +428,7 @@ void Runtime::FinishTask(RoutineTask* task) {
     task->leaf = {};
     task->done = true;
     task->owner = nullptr;
+    tasksEnded_ = true;
 }
 
 void Runtime::StopRoutine(const std::shared_ptr<RoutineTask>& task) {
@@ -432,6 +485,8 @@ void Runtime::ResumeRoutines() {
         if (!IsWaitOver(task->leaf.promise().wait)) continue;
         Resume(task);
     }
+    if (!tasksEnded_) return;
+    tasksEnded_ = false;
     std::erase_if(tasks_, [](const auto& t) { return !t || t->done; });
 }
 
@@ -462,27 +517,28 @@ void Runtime::Step(float realDelta) {
     // Rebuilt only above, so a handler that sets handlers changes the next frame's calls.
     for (auto& handler : inputHandlerCalls_) handler(*this);
 
-    // isActiveAndEnabled, inline: these loops visit every component every frame.
+    StartComponents();
+    // isActiveAndEnabled, inline: these loops visit every started component each frame.
     const auto live = [](const Component* c) {
         return c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_;
     };
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->awoken_ && !c->started_ && live(c)) {
-            c->started_ = true;
-            c->Start();
+    const size_t updaters = updaters_.size();
+    for (size_t i = 0; i < updaters && i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c && c->hasUpdate_ && live(c)) {
+            c->Update();
+            if (!c->hasUpdate_) listsHaveGaps_ = true;
         }
-    }
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->hasUpdate_ && c->started_ && live(c)) c->Update();
     }
     ResumeRoutines();
     animation_->Advance(*this);
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->hasLateUpdate_ && c->started_ && live(c)) c->LateUpdate();
+    const size_t lateUpdaters = lateUpdaters_.size();
+    for (size_t i = 0; i < lateUpdaters && i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c && c->hasLateUpdate_ && live(c)) {
+            c->LateUpdate();
+            if (!c->hasLateUpdate_) listsHaveGaps_ = true;
+        }
     }
 
     ProcessRemovals();

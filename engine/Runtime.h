@@ -116,6 +116,11 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
+    // Something may have become ready for its Start: the next frame looks.
+    void MayStart() { startPending_ = true; }
+    void StartComponents();
+    void Started(Component* c);
+    void Unlist(Component* c);
     void QueueDestroy(GameObject* o);
     void QueueDestroy(Component* c);
     void ProcessRemovals();
@@ -137,6 +142,16 @@ private:
     RandomSource random_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; nulls are compacted at removals
+    // The frame's calls walk short lists instead of every component: those not started
+    // yet, and the started ones that may still have an Update or a LateUpdate. All are
+    // in creation order (by serial), with nulls compacted at removals.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool startPending_ = false;
+    bool listsHaveGaps_ = false;
+    bool tasksEnded_ = false;  // tasks_ holds ended tasks to drop  // a removal or a component found to have no Update
+    uint64_t nextSerial_ = 0;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<std::shared_ptr<RoutineTask>> tasks_;

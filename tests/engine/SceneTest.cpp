@@ -80,6 +80,49 @@ TEST_F(SceneFixture, DisabledComponentNeitherStartsNorUpdates) {
     EXPECT_EQ(calls.back(), "A.Update");
 }
 
+// The frame calls Update in creation order, however late each component started.
+TEST_F(SceneFixture, UpdatesFollowCreationOrderWhateverTheStartOrder) {
+    GameObject* late = runtime.CreateObject("Late");
+    late->SetActive(false);
+    late->AddComponent<Probe>();
+    auto* disabled = runtime.CreateObject("Disabled")->AddComponent<Probe>();
+    disabled->SetEnabled(false);
+    runtime.CreateObject("Early")->AddComponent<Probe>();
+    runtime.Step(kFrame);
+    late->SetActive(true);
+    disabled->SetEnabled(true);
+    calls.clear();
+    runtime.Step(kFrame);
+    runtime.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Late.Start", "Disabled.Start", "Late.Update",
+                                               "Disabled.Update", "Early.Update", "Late.Update",
+                                               "Disabled.Update", "Early.Update"}));
+
+    // Made during a frame: it starts and updates from the next one, after the older ones.
+    struct Spawner : Component {
+        void Update() override {
+            if (!done) runtime().CreateObject("Spawned")->AddComponent<Probe>();
+            done = true;
+        }
+        bool done = false;
+    };
+    runtime.CreateObject("Spawner")->AddComponent<Spawner>();
+    runtime.Step(kFrame);
+    calls.clear();
+    runtime.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Spawned.Start", "Late.Update", "Disabled.Update",
+                                               "Early.Update", "Spawned.Update"}));
+    calls.clear();
+    late->SetActive(false);
+    disabled->gameObject().Destroy();
+    runtime.Step(kFrame);
+    runtime.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Late.OnDisable", "Disabled.Update", "Early.Update",
+                                               "Spawned.Update", "Disabled.OnDisable",
+                                               "Disabled.OnDestroy", "Early.Update",
+                                               "Spawned.Update"}));
+}
+
 TEST_F(SceneFixture, HandleReadsEmptyOnlyAfterTheFrameOfRemoval) {
     GameObject* o = runtime.CreateObject("Chip_Red");
     Handle<GameObject> objectHandle = o;
