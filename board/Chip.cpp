@@ -42,8 +42,9 @@ const char* Chip::ColorName(int id) {
 
 namespace {
 
+// A chip leaves these lists in OnDestroy at the latest, so no entry outlives its chip.
 void Erase(std::vector<engine::Handle<Chip>>& list, const Chip* c) {
-    std::erase_if(list, [c](const engine::Handle<Chip>& h) { return h.get() == c || !h; });
+    std::erase_if(list, [c](const engine::Handle<Chip>& h) { return h.PointsAt(c); });
 }
 
 bool IsPlayingSession() {

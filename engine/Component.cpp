@@ -4,10 +4,21 @@
 
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Runtime.h"
 
 namespace engine {
 
 Runtime& Component::runtime() const { return object_->runtime(); }
+
+void Component::Update() {
+    hasUpdate_ = false;
+    runtime().DropFromFrame();
+}
+
+void Component::LateUpdate() {
+    hasLateUpdate_ = false;
+    runtime().DropFromFrame();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || destroyed_) return;

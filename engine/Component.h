@@ -58,8 +58,8 @@ protected:
     virtual void Start() {}
     // Reaching these means the component has no Update (LateUpdate) of its own: the
     // frame stops calling it.
-    virtual void Update() { hasUpdate_ = false; }
-    virtual void LateUpdate() { hasLateUpdate_ = false; }
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

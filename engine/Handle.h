@@ -43,6 +43,9 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { ptr_ = nullptr; token_.reset(); }
+    // Whether the handle was made for `p`, alive or not: an identity test that skips the
+    // liveness check, for lists whose entries leave them before their objects die.
+    bool PointsAt(const T* p) const { return ptr_ == p; }
 
     // Two handles are equal when they name the same living thing, or are both empty.
     template <class U>

@@ -275,10 +275,13 @@ void Runtime::RemoveComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
     c->EndLife();
-    Unlist(c);
+    listsHaveGaps_ = true;
     auto& owned = c->object_->components_;
     auto jt = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
-    if (jt != owned.end()) owned.erase(jt);
+    if (jt != owned.end()) {
+        deadComponents_.push_back(std::move(*jt));
+        owned.erase(jt);
+    }
 }
 
 void Runtime::RemoveObjectNow(GameObject* o) {
@@ -302,7 +305,7 @@ void Runtime::RemoveObjectNow(GameObject* o) {
             StopRoutines(c.get());  // OnDestroy may have started one
             c->destroyed_ = true;
             c->EndLife();
-            Unlist(c.get());
+            listsHaveGaps_ = true;
         }
         x->EndLife();
     }
@@ -312,7 +315,10 @@ void Runtime::RemoveObjectNow(GameObject* o) {
     objectCount_ -= static_cast<int>(all.size());
     auto& list = o->parent_ ? o->parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
-    if (it != list.end()) list.erase(it);  // frees the whole subtree
+    if (it != list.end()) {
+        deadObjects_.push_back(std::move(*it));
+        list.erase(it);
+    }
 }
 
 void Runtime::ProcessRemovals() {
@@ -328,24 +334,25 @@ void Runtime::ProcessRemovals() {
         for (auto& h : objs)
             if (GameObject* o = h.get()) RemoveObjectNow(o);
     }
-    if (!listsHaveGaps_) return;
-    listsHaveGaps_ = false;
-    std::erase(components_, nullptr);
-    std::erase(unstarted_, nullptr);
-    std::erase_if(updaters_, [](const Component* c) { return !c || !c->hasUpdate_; });
-    std::erase_if(lateUpdaters_, [](const Component* c) { return !c || !c->hasLateUpdate_; });
+    if (listsHaveGaps_) {
+        listsHaveGaps_ = false;
+        const auto gone = [](const Component* c) { return c->destroyed_; };
+        std::erase_if(components_, gone);
+        std::erase_if(unstarted_, gone);
+        std::erase_if(updaters_, [](const Component* c) { return c->destroyed_ || !c->hasUpdate_; });
+        std::erase_if(lateUpdaters_,
+                      [](const Component* c) { return c->destroyed_ || !c->hasLateUpdate_; });
+    }
+    // The removed stayed in memory until every list had let go of them.
+    deadObjects_.clear();  // whole subtrees
+    deadComponents_.clear();
 }
 
 void Runtime::Started(Component* c) {
-    // Mostly the newest components start, so the place is found from the back; a null
-    // (removed, not yet compacted) is passed over.
+    // Mostly the newest components start, so the place is found from the back.
     const auto insert = [c](std::vector<Component*>& list) {
         auto it = list.end();
-        while (it != list.begin()) {
-            const Component* before = *(it - 1);
-            if (before && before->serial_ < c->serial_) break;
-            --it;
-        }
+        while (it != list.begin() && (*(it - 1))->serial_ > c->serial_) --it;
         list.insert(it, c);
     };
     if (c->hasUpdate_) insert(updaters_);
@@ -358,27 +365,16 @@ void Runtime::StartComponents() {
     const size_t count = unstarted_.size();
     for (size_t i = 0; i < count && i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
-        if (c && c->awoken_ && !c->started_ && c->enabled_ && !c->destroyed_ &&
+        if (c->awoken_ && !c->started_ && c->enabled_ && !c->destroyed_ &&
             c->object_->activeInHierarchy_) {
             c->started_ = true;
             Started(c);
             c->Start();
         }
     }
-    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
-void Runtime::Unlist(Component* c) {
-    const auto drop = [c](std::vector<Component*>& list) {
-        auto it = std::find(list.begin(), list.end(), c);
-        if (it != list.end()) *it = nullptr;
-    };
-    listsHaveGaps_ = true;
-    drop(components_);
-    drop(unstarted_);
-    drop(updaters_);
-    drop(lateUpdaters_);
-}
 
 // --- scenes
 
@@ -525,20 +521,14 @@ void Runtime::Step(float realDelta) {
     const size_t updaters = updaters_.size();
     for (size_t i = 0; i < updaters && i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
-        if (c && c->hasUpdate_ && live(c)) {
-            c->Update();
-            if (!c->hasUpdate_) listsHaveGaps_ = true;
-        }
+        if (c->hasUpdate_ && live(c)) c->Update();
     }
     ResumeRoutines();
     animation_->Advance(*this);
     const size_t lateUpdaters = lateUpdaters_.size();
     for (size_t i = 0; i < lateUpdaters && i < lateUpdaters_.size(); ++i) {
         Component* c = lateUpdaters_[i];
-        if (c && c->hasLateUpdate_ && live(c)) {
-            c->LateUpdate();
-            if (!c->hasLateUpdate_) listsHaveGaps_ = true;
-        }
+        if (c->hasLateUpdate_ && live(c)) c->LateUpdate();
     }
 
     ProcessRemovals();

@@ -120,7 +120,8 @@ private:
     void MayStart() { startPending_ = true; }
     void StartComponents();
     void Started(Component* c);
-    void Unlist(Component* c);
+    // A component found to have no Update (LateUpdate) of its own leaves the list.
+    void DropFromFrame() { listsHaveGaps_ = true; }
     void QueueDestroy(GameObject* o);
     void QueueDestroy(Component* c);
     void ProcessRemovals();
@@ -141,16 +142,19 @@ private:
     Input input_;
     RandomSource random_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; nulls are compacted at removals
+    std::vector<Component*> components_;  // creation order
     // The frame's calls walk short lists instead of every component: those not started
     // yet, and the started ones that may still have an Update or a LateUpdate. All are
-    // in creation order (by serial), with nulls compacted at removals.
+    // in creation order (by serial). Removed components stay listed, flagged destroyed,
+    // until the end of the removals compacts the lists and frees them.
     std::vector<Component*> unstarted_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     bool startPending_ = false;
-    bool listsHaveGaps_ = false;
-    bool tasksEnded_ = false;  // tasks_ holds ended tasks to drop  // a removal or a component found to have no Update
+    bool listsHaveGaps_ = false;  // a removal or a component found to have no Update
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    bool tasksEnded_ = false;  // tasks_ holds ended tasks to drop
     uint64_t nextSerial_ = 0;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
