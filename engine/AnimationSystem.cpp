@@ -41,9 +41,10 @@ void AnimationSystem::Advance(Runtime& runtime) {
     const float scaled = runtime.deltaTime();
     const float unscaled = runtime.unscaledDeltaTime();
     // Clip events may enable players (appended: they run in this pass) or disable them.
+    // Most players (one on every chip) rest: the cheap test comes first.
     for (size_t i = 0; i < players_.size(); ++i)
         if (Animation* p = players_[i])
-            if (p->isActiveAndEnabled()) p->Advance(scaled, unscaled);
+            if (p->isPlaying() && p->isActiveAndEnabled()) p->Advance(scaled, unscaled);
     std::erase(players_, nullptr);
 
     const float unscaledCapped = std::min(unscaled, runtime.maximumDeltaTime());

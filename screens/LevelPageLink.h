@@ -33,6 +33,7 @@ struct LevelPageState {
     // Inventory items that buy more of the limit on the offer page.
     int moveItems = 0;
     int timeItems = 0;
+    bool operator==(const LevelPageState&) const = default;
 };
 
 class LevelPageLink {

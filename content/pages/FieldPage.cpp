@@ -81,6 +81,11 @@ class FieldHudView : public engine::Component {
         const float speed = std::max(top * 0.3f, 300.0f);
         const float target = static_cast<float>(s.score);
         shown_ = target > shown_ ? std::min(target, shown_ + speed * dt) : target;
+        // Most frames change nothing the HUD shows.
+        if (drawn_ && s == drawnState_ && shown_ == drawnShown_) return;
+        drawn_ = true;
+        drawnState_ = s;
+        drawnShown_ = shown_;
 
         level->text = "LEVEL " + std::to_string(s.level);
         if (s.timed) {
@@ -120,6 +125,9 @@ class FieldHudView : public engine::Component {
             goal->text = std::to_string(std::max(0, s.goalLeft));
     }
     float shown_ = 0;
+    bool drawn_ = false;
+    LevelPageState drawnState_;
+    float drawnShown_ = 0;
 };
 
 engine::UIImage* Pod(GameObject* parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
