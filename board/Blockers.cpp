@@ -177,5 +177,8 @@ void Weed::Grow() {
         Chip::Sound("WeedCreate");
         weed->Initialize();
         --seed;
+        // Like a blocker that goes, one that comes changes which cells generators can
+        // reach; cells left marked as fed would never refill and never match.
+        SlotGravity::Reshading();
     }
 }

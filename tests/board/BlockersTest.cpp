@@ -144,6 +144,23 @@ TEST_F(BlockersTest, ACellListedTwiceGrowsOnceAndSpendsOneSeed) {
     EXPECT_EQ(Heard("WeedCreate"), 1);
 }
 
+// A new weed cuts its column off the generator: the cells below it can only be refilled
+// by slides from then on. Left marked as fed, their chips stopped matching whenever
+// anything moved, so a listed move was refused forever.
+TEST_F(BlockersTest, ANewWeedPutsTheCellsBelowItInShadow) {
+    Build(Literal(R"(["g ", "RW", "GX", "BR"])",
+                  R"("g": {"generator": true, "chip": "SimpleChip", "color_id": 2},
+                     "W": {"block_type": "Weed"}, "X": {"block_type": "Block"})"),
+          false);
+    for (int y = 0; y < 3; ++y) ASSERT_FALSE(Slot::GetSlot(0, y)->GetShadow());
+    Weed::seed = 1;
+    Weed::Grow();
+    ASSERT_TRUE(Slot::GetSlot(0, 2)->block) << "the weed's only free neighbour";
+    EXPECT_TRUE(Slot::GetSlot(0, 1)->GetShadow());
+    EXPECT_TRUE(Slot::GetSlot(0, 0)->GetShadow());
+    EXPECT_FALSE(Slot::GetSlot(0, 3)->GetShadow()) << "the generator's own cell";
+}
+
 TEST_F(BlockersTest, HitWeedRecordsTheSwapCountAndLeavesWhenItsClipEnds) {
     Build(Literal(R"(["RWG"])", R"("W": {"block_type": "Weed"})"), false);
     Slot* s = Slot::GetSlot(1, 0);
