@@ -6,7 +6,8 @@
 //   - no chip stays at the head of the busy list longer than the antifreeze allows
 //     without an event;
 //   - the score never goes down.
-// (That every level ends within its limit plus a bound is the playout's check.)
+// (That every level ends within its limit plus a bound, and that a move the session
+// lists stands when it is played, are the playout's checks.)
 #include <cstdint>
 #include <string>
 

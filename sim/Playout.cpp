@@ -1,5 +1,6 @@
 #include "sim/Playout.h"
 
+#include <optional>
 #include <string>
 
 #include "board/Blockers.h"
@@ -15,6 +16,7 @@
 #include "session/SessionAssistant.h"
 #include "sim/Invariants.h"
 #include "sim/Jobs.h"
+#include "sim/SimOptions.h"
 
 namespace sim {
 
@@ -117,6 +119,14 @@ MoveTrial ForkedTrial(HeadlessGame& game) {
     };
 }
 
+bool IsMix(const CellSwap& cells) {
+    const Slot* a = Slot::GetSlot(int2(cells.from.x, cells.from.y));
+    const Slot* b = Slot::GetSlot(int2(cells.to.x, cells.to.y));
+    const Chip* ca = a ? a->chip() : nullptr;
+    const Chip* cb = b ? b->chip() : nullptr;
+    return ca && cb && SessionAssistant::Mix::FindMix(ca->chipType, cb->chipType);
+}
+
 }  // namespace
 
 double PlayoutBound(const HeadlessGame& game) {
@@ -141,6 +151,15 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
     const MoveTrial trial = options.bot == BotKind::Smart ? ForkedTrial(game) : MoveTrial();
     InvariantChecker invariants;
     const double bound = PlayoutBound(game);
+    // A move the session listed has to stand when it is played: watched from the
+    // request until the swap routine lets go. A mix is left out (it stands by rule,
+    // and counts its swap only after its effect has started).
+    struct ListedSwap {
+        CellSwap cells;
+        int potencial = 0;
+        int swapEvent = 0, eventCount = 0;
+    };
+    std::optional<ListedSwap> listed;
     // After a refused swap the bot waits for something to change before it asks again.
     bool refused = false;
     CalmSignals refusedAt;
@@ -165,14 +184,33 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
                     sofar.frames = game.frame() + 7200;
                     options.onSwap(sofar);
                 }
+                const SessionAssistant* session = SessionAssistant::main.get();
+                const bool mix = IsMix(cells);
+                const int swapsBefore = session ? session->swapEvent : 0;
+                const int eventsBefore = session ? session->eventCount : 0;
                 if (!game.RequestSwap(cells) || !game.Swapping()) {
                     refused = true;
                     refusedAt = game.Signals();
                     refusedFrame = game.frame();
+                } else if (!mix) {
+                    listed = ListedSwap{cells, moves[*pick].potencial, swapsBefore, eventsBefore};
                 }
             }
         }
         game.Step();
+        if (listed && !game.Swapping()) {
+            const SessionAssistant* session = SessionAssistant::main.get();
+            // Played back: the swap ended with an event but no move counted.
+            if (options.checkInvariants && session && session->eventCount > listed->eventCount &&
+                session->swapEvent == listed->swapEvent && p.violation.empty())
+                p.violation = "the listed move " + FormatCellSwap(listed->cells) + " (potencial " +
+                              std::to_string(listed->potencial) + ") was played back";
+            listed.reset();
+        }
+        if (!p.violation.empty()) {
+            p.violationFrame = game.frame();
+            break;
+        }
         if (options.checkInvariants && p.violation.empty()) {
             p.violation = invariants.Check(game.gameTime());
             if (!p.violation.empty()) {
