@@ -151,9 +151,9 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
     const MoveTrial trial = options.bot == BotKind::Smart ? ForkedTrial(game) : MoveTrial();
     InvariantChecker invariants;
     const double bound = PlayoutBound(game);
-    // A move the session listed has to stand when it is played: watched from the
-    // request until the swap routine lets go. A mix is left out (it stands by rule,
-    // and counts its swap only after its effect has started).
+    // A move the session listed has to stand when it is played (in every run, not only
+    // the soak's): watched from the request until the swap routine lets go. A mix is
+    // left out (it stands by rule, and counts its swap only after its effect started).
     struct ListedSwap {
         CellSwap cells;
         int potencial = 0;
@@ -201,8 +201,8 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
         if (listed && !game.Swapping()) {
             const SessionAssistant* session = SessionAssistant::main.get();
             // Played back: the swap ended with an event but no move counted.
-            if (options.checkInvariants && session && session->eventCount > listed->eventCount &&
-                session->swapEvent == listed->swapEvent && p.violation.empty())
+            if (session && session->eventCount > listed->eventCount &&
+                session->swapEvent == listed->swapEvent)
                 p.violation = "the listed move " + FormatCellSwap(listed->cells) + " (potencial " +
                               std::to_string(listed->potencial) + ") was played back";
             listed.reset();
@@ -222,6 +222,8 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
     p.replay.frames = game.frame();
     p.replay.digest = Digest(FormatBoardText(game.Capture(), false));
     RunResult& r = p.result;
+    // A bot would ask for the refused move again and again: the run ends there.
+    if (r.error.empty() && !p.violation.empty()) r.error = p.violation;
     r.finished = game.IsOver();
     r.won = game.Won();
     r.score = game.score();

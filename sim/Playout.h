@@ -2,7 +2,8 @@
 // Plays one level to its end with a bot: whenever the board is calm the bot picks one
 // of the session's rated moves and plays it through SwapByPlayer; the extra-moves offer
 // is declined. Optionally records the game as a replay and checks the soak's
-// invariants after every frame.
+// invariants after every frame. A listed move that the session plays back (the move
+// search and the swap disagree about the board) ends any run, as an error.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ struct PlayoutOptions {
 struct Playout {
     RunResult result;
     Replay replay;
-    std::string violation;  // the first broken invariant, "" when none
+    std::string violation;  // the first broken invariant or refused listed move, "" when none
     uint64_t violationFrame = 0;
 };
 
