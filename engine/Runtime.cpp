@@ -375,7 +375,6 @@ void Runtime::StartComponents() {
     std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
-
 // --- scenes
 
 void Runtime::LoadScene(const std::string& name) {
