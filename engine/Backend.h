@@ -15,7 +15,7 @@ class Input;
 class Runtime;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Polls the platform's events into `input` (start of every frame).
     virtual void PollInput(Input& input) = 0;
@@ -29,7 +29,7 @@ public:
 
 // Draws nothing; the screen has a fixed size so layout code behaves as in a window.
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(Vec2 screen = {540, 960}) : screen_(screen) {}
     void PollInput(Input& input) override {
         for (auto& action : std::exchange(queued_, {})) action(input);
@@ -44,7 +44,7 @@ public:
     // window's events would be. Input written between frames is cleared by the frame.
     void QueueInput(std::function<void(Input&)> action) { queued_.push_back(std::move(action)); }
 
-private:
+  private:
     Vec2 screen_;
     std::vector<std::function<void(Input&)>> queued_;
     bool quit_ = false;

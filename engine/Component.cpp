@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Runtime& Component::runtime() const { return object_->runtime(); }
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
 void Component::Update() {
     hasUpdate_ = false;
@@ -46,7 +48,9 @@ RoutineRef Component::StartRoutine(Routine routine) {
     return runtime().StartRoutine(this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { runtime().StopRoutines(this); }
+void Component::StopAllRoutines() {
+    runtime().StopRoutines(this);
+}
 
 bool Component::HasMessage(const std::string& name) const {
     return std::any_of(messages_.begin(), messages_.end(),

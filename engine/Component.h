@@ -24,7 +24,7 @@ class GameObject;
 class Runtime;
 
 class Component : public Lifetime {
-public:
+  public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *object_; }
@@ -47,7 +47,7 @@ public:
     void Destroy();
     bool IsDestroying() const { return destroying_; }
 
-protected:
+  protected:
     Component() = default;
     void ExposeMessage(std::string name, MessageHandler handler) {
         messages_.emplace_back(std::move(name), std::move(handler));
@@ -63,7 +63,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     std::string sortingLayer = "Default";
     int sortingOrder = 0;

@@ -14,22 +14,22 @@ struct LifeToken {
 
 // Anything that can be pointed at by a Handle derives from this.
 class Lifetime {
-public:
+  public:
     Lifetime() : life_(std::make_shared<LifeToken>()) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     const std::shared_ptr<LifeToken>& LifeTokenOf() const { return life_; }
 
-protected:
+  protected:
     void EndLife() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) : ptr_(p) {
@@ -42,7 +42,10 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { ptr_ = nullptr; token_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
     // Whether the handle was made for `p`, alive or not: an identity test that skips the
     // liveness check, for lists whose entries leave them before their objects die.
     bool PointsAt(const T* p) const { return ptr_ == p; }
@@ -63,7 +66,7 @@ public:
         return h;
     }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     T* ptr_ = nullptr;

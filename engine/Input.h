@@ -18,7 +18,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Pointer in screen pixels, origin at the bottom-left (world y grows upwards).
     Vec2 mousePosition;
     bool mouseDown[3] = {};  // went down this frame
@@ -56,10 +56,20 @@ public:
     }
 
     // Helpers for headless drivers and tests.
-    void PressMouse(int b, Vec2 at) { mousePosition = at; mouseDown[b] = mouseHeld[b] = true; }
-    void ReleaseMouse(int b, Vec2 at) { mousePosition = at; mouseHeld[b] = false; mouseUp[b] = true; }
+    void PressMouse(int b, Vec2 at) {
+        mousePosition = at;
+        mouseDown[b] = mouseHeld[b] = true;
+    }
+    void ReleaseMouse(int b, Vec2 at) {
+        mousePosition = at;
+        mouseHeld[b] = false;
+        mouseUp[b] = true;
+    }
     void PressKey(Key k) { keyDown[static_cast<int>(k)] = keyHeld[static_cast<int>(k)] = true; }
-    void ReleaseKey(Key k) { keyHeld[static_cast<int>(k)] = false; keyUp[static_cast<int>(k)] = true; }
+    void ReleaseKey(Key k) {
+        keyHeld[static_cast<int>(k)] = false;
+        keyUp[static_cast<int>(k)] = true;
+    }
 };
 
 }  // namespace engine

@@ -19,18 +19,27 @@ Sinks& State() {
 
 const char* LevelText(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view c, std::string_view n, std::string_view m) { Write(LogLevel::Info, c, n, m); }
-void Log::Warning(std::string_view c, std::string_view n, std::string_view m) { Write(LogLevel::Warning, c, n, m); }
-void Log::Error(std::string_view c, std::string_view n, std::string_view m) { Write(LogLevel::Error, c, n, m); }
+void Log::Info(std::string_view c, std::string_view n, std::string_view m) {
+    Write(LogLevel::Info, c, n, m);
+}
+void Log::Warning(std::string_view c, std::string_view n, std::string_view m) {
+    Write(LogLevel::Warning, c, n, m);
+}
+void Log::Error(std::string_view c, std::string_view n, std::string_view m) {
+    Write(LogLevel::Error, c, n, m);
+}
 
 void Log::Write(LogLevel level, std::string_view category, std::string_view name,
                 std::string_view message) {
@@ -56,6 +65,8 @@ void Log::RemoveSink(int id) {
     std::erase_if(list, [id](const auto& p) { return p.first == id; });
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
 
 }  // namespace engine

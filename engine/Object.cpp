@@ -34,7 +34,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
 
     auto& from = parent_ ? parent_->children_ : runtime_->roots_;
-    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     auto& to = newParent ? newParent->children_ : runtime_->roots_;
@@ -64,7 +65,8 @@ GameObject* GameObject::FindDescendant(const std::string& path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         cur = cur->FindChild(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -99,8 +101,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !prototype_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) runtime_->RunLifecycleOnActivate(this);
-    else runtime_->RunLifecycleOnDeactivate(this);
+    if (now)
+        runtime_->RunLifecycleOnActivate(this);
+    else
+        runtime_->RunLifecycleOnDeactivate(this);
     // Children may be re-parented by the callbacks above: walk a snapshot.
     std::vector<GameObject*> kids;
     kids.reserve(children_.size());
@@ -121,13 +125,17 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
             localScale.z != 0 ? l.z / localScale.z : 0};
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float GameObject::rotation() const { return localRotation + (parent_ ? parent_->rotation() : 0.0f); }
+float GameObject::rotation() const {
+    return localRotation + (parent_ ? parent_->rotation() : 0.0f);
+}
 
 void GameObject::SetRotation(float worldDegrees) {
     localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
@@ -137,8 +145,12 @@ Vec3 GameObject::lossyScale() const {
     return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
 }
 
-Vec3 GameObject::up() const { return Rotate({0, 1, 0}, rotation()); }
-Vec3 GameObject::right() const { return Rotate({1, 0, 0}, rotation()); }
+Vec3 GameObject::up() const {
+    return Rotate({0, 1, 0}, rotation());
+}
+Vec3 GameObject::right() const {
+    return Rotate({1, 0, 0}, rotation());
+}
 
 int GameObject::SendMessage(const std::string& message, const std::any& argument) {
     if (!activeInHierarchy_) return 0;
@@ -163,7 +175,9 @@ void GameObject::DontDestroyOnLoad() {
     if (parent_) Log::Warning("Engine", name, "only a root object survives a scene load");
 }
 
-void GameObject::AttachComponent(Component* c) { runtime_->RegisterComponent(c); }
+void GameObject::AttachComponent(Component* c) {
+    runtime_->RegisterComponent(c);
+}
 
 void GameObject::CollectHierarchy(std::vector<GameObject*>& out) {
     out.push_back(this);

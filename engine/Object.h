@@ -16,7 +16,7 @@ namespace engine {
 class Runtime;
 
 class GameObject : public Lifetime {
-public:
+  public:
     ~GameObject();
 
     std::string name;
@@ -88,7 +88,7 @@ public:
 
     Handle<GameObject> handle() { return Handle<GameObject>(this); }
 
-private:
+  private:
     friend class Runtime;
     friend class Component;
     GameObject(Runtime& runtime, std::string name);

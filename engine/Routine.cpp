@@ -33,8 +33,12 @@ struct FramePool {
 // Under AddressSanitizer frames come straight from the heap, so a frame used after
 // its routine ended is reported instead of silently sharing a pooled block.
 #if defined(__SANITIZE_ADDRESS__)
-void* AllocateRoutineFrame(std::size_t size) { return ::operator new(size); }
-void FreeRoutineFrame(void* p, std::size_t) { ::operator delete(p); }
+void* AllocateRoutineFrame(std::size_t size) {
+    return ::operator new(size);
+}
+void FreeRoutineFrame(void* p, std::size_t) {
+    ::operator delete(p);
+}
 #else
 void* AllocateRoutineFrame(std::size_t size) {
     const std::size_t cls = (size + kGranule - 1) / kGranule;
@@ -45,7 +49,7 @@ void* AllocateRoutineFrame(std::size_t size) {
         list.pop_back();
         return p;
     }
-    return ::operator new(cls * kGranule);
+    return ::operator new(cls* kGranule);
 }
 
 void FreeRoutineFrame(void* p, std::size_t size) {
@@ -79,9 +83,15 @@ void SuspendOnClock(Routine::HandleType h, RoutineWait::Kind kind, double until)
     if (promise.task) promise.task->leaf = h;
 }
 
-double GameClock() { return Runtime::Current().time(); }
-double RealClock() { return Runtime::Current().unscaledTime(); }
-uint64_t FrameNumber() { return Runtime::Current().frameCount(); }
+double GameClock() {
+    return Runtime::Current().time();
+}
+double RealClock() {
+    return Runtime::Current().unscaledTime();
+}
+uint64_t FrameNumber() {
+    return Runtime::Current().frameCount();
+}
 
 }  // namespace detail
 

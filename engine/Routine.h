@@ -43,14 +43,14 @@ void FreeRoutineFrame(void* p, std::size_t size);
 // What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { None, NextFrame, GameTime, RealTime, Until, While, Task } kind = Kind::None;
-    double until = 0;                      // GameTime / RealTime: resume when the clock reaches it
-    std::function<bool()> condition;       // Until / While
-    std::shared_ptr<RoutineTask> task;     // Task: resume when it has ended
-    uint64_t frame = 0;                    // the frame in which the wait began
+    double until = 0;                   // GameTime / RealTime: resume when the clock reaches it
+    std::function<bool()> condition;    // Until / While
+    std::shared_ptr<RoutineTask> task;  // Task: resume when it has ended
+    uint64_t frame = 0;                 // the frame in which the wait began
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineTask* task = nullptr;                 // the started routine this frame belongs to
         std::coroutine_handle<promise_type> parent;  // the routine awaiting this one
@@ -70,7 +70,9 @@ public:
         void unhandled_exception();
 
         static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
-        static void operator delete(void* p, std::size_t size) { detail::FreeRoutineFrame(p, size); }
+        static void operator delete(void* p, std::size_t size) {
+            detail::FreeRoutineFrame(p, size);
+        }
     };
     using HandleType = std::coroutine_handle<promise_type>;
 
@@ -96,7 +98,7 @@ public:
     std::coroutine_handle<> await_suspend(HandleType awaiting) noexcept;
     void await_resume() noexcept {}
 
-private:
+  private:
     void Destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -117,7 +119,7 @@ struct RoutineTask {
 // A weak reference to a started routine: tells whether it still runs, can stop it,
 // and can be awaited by another routine.
 class RoutineRef {
-public:
+  public:
     RoutineRef() = default;
     explicit RoutineRef(std::shared_ptr<RoutineTask> t) : task_(std::move(t)) {}
     bool IsRunning() const { return task_ && !task_->done; }
@@ -129,7 +131,7 @@ public:
     void await_suspend(Routine::HandleType awaiting) noexcept;
     void await_resume() noexcept {}
 
-private:
+  private:
     std::shared_ptr<RoutineTask> task_;
 };
 

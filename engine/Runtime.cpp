@@ -339,7 +339,8 @@ void Runtime::ProcessRemovals() {
         const auto gone = [](const Component* c) { return c->destroyed_; };
         std::erase_if(components_, gone);
         std::erase_if(unstarted_, gone);
-        std::erase_if(updaters_, [](const Component* c) { return c->destroyed_ || !c->hasUpdate_; });
+        std::erase_if(updaters_,
+                      [](const Component* c) { return c->destroyed_ || !c->hasUpdate_; });
         std::erase_if(lateUpdaters_,
                       [](const Component* c) { return c->destroyed_ || !c->hasLateUpdate_; });
     }

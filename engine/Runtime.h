@@ -26,7 +26,7 @@ class AnimationSystem;
 // effects, pages, dialogs). The recipe fills the object it is given; its components
 // wake only once the whole recipe has run.
 class Templates {
-public:
+  public:
     using Recipe = std::function<void(GameObject&)>;
     static void Register(const std::string& name, Recipe recipe);
     static bool Has(const std::string& name);
@@ -37,14 +37,14 @@ public:
 
 // Named scene builders ("Loader", "Game").
 class Scenes {
-public:
+  public:
     using Builder = std::function<void(Runtime&)>;
     static void Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(std::unique_ptr<Backend> backend = nullptr, uint64_t seed = 1);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -111,7 +111,7 @@ public:
     // Number of live objects (for tests and the developer overlay).
     int objectCount() const { return objectCount_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

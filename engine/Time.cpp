@@ -4,15 +4,33 @@
 
 namespace engine {
 
-float Time::deltaTime() { return Runtime::Current().deltaTime(); }
-float Time::unscaledDeltaTime() { return Runtime::Current().unscaledDeltaTime(); }
-double Time::time() { return Runtime::Current().time(); }
-double Time::unscaledTime() { return Runtime::Current().unscaledTime(); }
-float Time::timeScale() { return Runtime::Current().timeScale(); }
-void Time::SetTimeScale(float scale) { Runtime::Current().SetTimeScale(scale); }
-float Time::maximumDeltaTime() { return Runtime::Current().maximumDeltaTime(); }
-void Time::SetMaximumDeltaTime(float s) { Runtime::Current().SetMaximumDeltaTime(s); }
-uint64_t Time::frameCount() { return Runtime::Current().frameCount(); }
+float Time::deltaTime() {
+    return Runtime::Current().deltaTime();
+}
+float Time::unscaledDeltaTime() {
+    return Runtime::Current().unscaledDeltaTime();
+}
+double Time::time() {
+    return Runtime::Current().time();
+}
+double Time::unscaledTime() {
+    return Runtime::Current().unscaledTime();
+}
+float Time::timeScale() {
+    return Runtime::Current().timeScale();
+}
+void Time::SetTimeScale(float scale) {
+    Runtime::Current().SetTimeScale(scale);
+}
+float Time::maximumDeltaTime() {
+    return Runtime::Current().maximumDeltaTime();
+}
+void Time::SetMaximumDeltaTime(float s) {
+    Runtime::Current().SetMaximumDeltaTime(s);
+}
+uint64_t Time::frameCount() {
+    return Runtime::Current().frameCount();
+}
 
 namespace {
 uint64_t SplitMix64(uint64_t& x) {
@@ -21,7 +39,9 @@ uint64_t SplitMix64(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void RandomSource::Seed(uint64_t seed) {
@@ -57,16 +77,28 @@ int RandomSource::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float RandomSource::Value() { return static_cast<float>(NextU32() / 4294967295.0); }
+float RandomSource::Value() {
+    return static_cast<float>(NextU32() / 4294967295.0);
+}
 
 float RandomSource::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-int Random::Range(int a, int b) { return Source().Range(a, b); }
-float Random::Range(float a, float b) { return Source().Range(a, b); }
-float Random::value() { return Source().Value(); }
-void Random::InitState(uint64_t seed) { Source().Seed(seed); }
-RandomSource& Random::Source() { return Runtime::Current().random(); }
+int Random::Range(int a, int b) {
+    return Source().Range(a, b);
+}
+float Random::Range(float a, float b) {
+    return Source().Range(a, b);
+}
+float Random::value() {
+    return Source().Value();
+}
+void Random::InitState(uint64_t seed) {
+    Source().Seed(seed);
+}
+RandomSource& Random::Source() {
+    return Runtime::Current().random();
+}
 
 }  // namespace engine

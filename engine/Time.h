@@ -20,7 +20,7 @@ struct Time {
 // A small, fast, reproducible generator (xoshiro128**): the same seed gives the same
 // game on every machine.
 class RandomSource {
-public:
+  public:
     explicit RandomSource(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -31,7 +31,7 @@ public:
     // Float in [0, 1], both ends included.
     float Value();
 
-private:
+  private:
     uint32_t s_[4];
 };
 

@@ -302,8 +302,8 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
                 verdict = p.result.error;
             // A level that never ended is reported at the frame it was given up.
             const uint64_t frame = p.violation.empty() ? p.result.frames : p.violationFrame;
-            return verdict + "\n" + std::to_string(frame) + "\n" +
-                   (p.result.won ? "won" : "lost") + "\n" + FormatReplay(p.replay);
+            return verdict + "\n" + std::to_string(frame) + "\n" + (p.result.won ? "won" : "lost") +
+                   "\n" + FormatReplay(p.replay);
         },
         [&](const TaskOutcome& t) {
             if (t.cutShort) {

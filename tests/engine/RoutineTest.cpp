@@ -14,7 +14,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A component whose routines write what happened, frame by frame.
 class Recorder : public Component {
-public:
+  public:
     std::vector<std::string> log;
     Routine Steps() {
         log.push_back("start@" + std::to_string(Time::frameCount()));
@@ -65,8 +65,14 @@ TEST_F(RoutineFixture, RunsAtOnceThenOncePerFrame) {
 TEST_F(RoutineFixture, SecondsStandStillAtTimeScaleZeroButRealSecondsRun) {
     bool game = false, real = false;
     struct Waiter : Component {
-        Routine Game(bool& f) { co_await Seconds(0.1f); f = true; }
-        Routine Real(bool& f) { co_await RealSeconds(0.1f); f = true; }
+        Routine Game(bool& f) {
+            co_await Seconds(0.1f);
+            f = true;
+        }
+        Routine Real(bool& f) {
+            co_await RealSeconds(0.1f);
+            f = true;
+        }
     };
     auto* w = object->AddComponent<Waiter>();
     runtime.SetTimeScale(0);
@@ -146,7 +152,8 @@ TEST_P(WaitForTest, CounterRules) {
         }
     };
     auto* host = rec->gameObject().AddComponent<Host>();
-    host->StartRoutine(host->Run([&] { return c.pattern[frame % c.pattern.size()] != 0; }, c.delay, ended));
+    host->StartRoutine(
+        host->Run([&] { return c.pattern[frame % c.pattern.size()] != 0; }, c.delay, ended));
     for (int i = 0; i < c.framesToRun; ++i) {
         ++frame;
         runtime.Step(kFrame);

@@ -16,7 +16,7 @@ std::vector<std::string>* gCalls = nullptr;
 
 // Writes every lifecycle call, prefixed with the object's name.
 class Probe : public Component {
-public:
+  public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -24,7 +24,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* what) {
         if (gCalls) gCalls->push_back(gameObject().name + "." + what);
     }
@@ -46,7 +46,8 @@ TEST_F(SceneFixture, LifecycleOrderOfANewComponent) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
     runtime.Step(kFrame);
     runtime.Step(kFrame);
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update",
+                                               "A.Update"}));
     calls.clear();
     o->Destroy();
     EXPECT_TRUE(calls.empty()) << "removal waits for the end of the frame";
@@ -117,10 +118,10 @@ TEST_F(SceneFixture, UpdatesFollowCreationOrderWhateverTheStartOrder) {
     disabled->gameObject().Destroy();
     runtime.Step(kFrame);
     runtime.Step(kFrame);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Late.OnDisable", "Disabled.Update", "Early.Update",
-                                               "Spawned.Update", "Disabled.OnDisable",
-                                               "Disabled.OnDestroy", "Early.Update",
-                                               "Spawned.Update"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Late.OnDisable", "Disabled.Update", "Early.Update",
+                                        "Spawned.Update", "Disabled.OnDisable",
+                                        "Disabled.OnDestroy", "Early.Update", "Spawned.Update"}));
 }
 
 TEST_F(SceneFixture, HandleReadsEmptyOnlyAfterTheFrameOfRemoval) {
@@ -207,7 +208,8 @@ TEST_F(SceneFixture, SendMessageReachesEveryComponentThatOffersIt) {
     struct Mixer : Component {
         int* hits;
         explicit Mixer(int* h) : hits(h) {
-            ExposeMessage("LineMix", [this](const std::any& arg) { *hits += std::any_cast<int>(arg); });
+            ExposeMessage("LineMix",
+                          [this](const std::any& arg) { *hits += std::any_cast<int>(arg); });
         }
     };
     int hits = 0;
@@ -302,8 +304,18 @@ TEST(RandomSourceTest, RangesAndReproducibility) {
 }
 
 TEST(MathTest, RoundToIntGoesToEvenOnHalves) {
-    struct Case { float in; int out; };
-    for (const Case c : {Case{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}, {12.5f, 12}})
+    struct Case {
+        float in;
+        int out;
+    };
+    for (const Case c : {Case{0.5f, 0},
+                         {1.5f, 2},
+                         {2.5f, 2},
+                         {-0.5f, 0},
+                         {-1.5f, -2},
+                         {2.4f, 2},
+                         {2.6f, 3},
+                         {12.5f, 12}})
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
 }
 
