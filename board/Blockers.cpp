@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 
 std::vector<engine::Handle<Weed>> Weed::all;
@@ -66,14 +67,14 @@ void Block::BlockCrush(bool force) {
         return;
     }
     PlayClip(anim.get(), "BlockCrush");
-    Chip::Sound("BlockHit");
+    AudioAssistant::Shot("BlockHit");
     ShowLevel();
 }
 
 engine::Routine Block::DestroyRoutine() {
     Effect(crush_effect, gameObject());
     PlayClip(anim.get(), "BlockDestroy");
-    Chip::Sound("BlockCrush");
+    AudioAssistant::Shot("BlockCrush");
     while (anim && anim->IsPlaying("BlockDestroy")) co_await engine::NextFrame();
     gameObject().Destroy();
 }
@@ -134,7 +135,7 @@ void Weed::BlockCrush(bool force) {
 
 engine::Routine Weed::DestroyRoutine() {
     Effect(crush_effect, gameObject());
-    Chip::Sound("WeedCrush");
+    AudioAssistant::Shot("WeedCrush");
     if (!anim) anim = gameObject().GetComponent<engine::Animation>();
     PlayClip(anim.get(), "JellyDestroy");
     while (anim && anim->IsPlaying("JellyDestroy")) co_await engine::NextFrame();
@@ -174,7 +175,7 @@ void Weed::Grow() {
         if (!weed) return;
         s->block = weed;
         weed->slot = s;
-        Chip::Sound("WeedCreate");
+        AudioAssistant::Shot("WeedCreate");
         weed->Initialize();
         --seed;
         // Like a blocker that goes, one that comes changes which cells generators can

@@ -18,6 +18,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "profile/ProjectParameters.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 
 using engine::NextFrame;
@@ -25,7 +26,6 @@ using engine::Vec3;
 
 std::vector<engine::Handle<Chip>> Chip::busyList;
 std::vector<engine::Handle<Chip>> Chip::gravityBlockers;
-std::function<void(const std::string&)> Chip::playSound;
 engine::Handle<AnimationAssistant> AnimationAssistant::main;
 
 const std::array<engine::Color, 6> Chip::colors = {
@@ -462,7 +462,7 @@ engine::Routine Chip::CompleteRoutine(std::string name) {
 }
 
 void Chip::OnHit() {
-    Sound("ChipHit");
+    AudioAssistant::Shot("ChipHit");
     if (!IsPlaying()) Play("Hit");
 }
 
@@ -523,5 +523,5 @@ void ChipAnimationEvent::DestroySelf() {
 }
 
 void ChipAnimationEvent::SoundShot(const std::string& name) {
-    Chip::Sound(name);
+    AudioAssistant::Shot(name);
 }

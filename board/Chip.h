@@ -120,12 +120,6 @@ class Chip : public engine::Component {
     // Clips this chip uses, beside the kind's own.
     static std::vector<std::string> GetClipNames() { return {"Flashing", "Awake", "Hit"}; }
 
-    // Sounds go through here until the audio service is wired in; empty does nothing.
-    static std::function<void(const std::string&)> playSound;
-    static void Sound(const std::string& name) {
-        if (playSound) playSound(name);
-    }
-
   protected:
     void Awake() override;
     void OnDestroy() override;

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/RectTransform.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 
 using engine::NextFrame;
@@ -65,7 +66,7 @@ engine::Routine SimpleChip::Destroying() {
     if (!c) co_return;
     engine::Handle<Chip> self(c);
     c->SetBusy(true);
-    Chip::Sound("ChipCrush");
+    AudioAssistant::Shot("ChipCrush");
     co_await Seconds(0.1f);
     if (!self) co_return;
     self->ParentRemove();
@@ -106,7 +107,7 @@ engine::Routine StoneChip::Destroying() {
     if (!c) co_return;
     engine::Handle<Chip> self(c);
     c->SetBusy(true);
-    Chip::Sound("StoneCrush");
+    AudioAssistant::Shot("StoneCrush");
     c->Play("Destroying");
     co_await Seconds(0.1f);
     if (!self) co_return;
@@ -128,7 +129,7 @@ void DropChip::SetLive(bool value) {
 void DropChip::Awake() {
     SetLive(true);
     if (Chip* c = chip()) c->destroyable = false;
-    Chip::Sound("SugarCreate");
+    AudioAssistant::Shot("SugarCreate");
 }
 
 void DropChip::OnDestroy() {
@@ -156,7 +157,7 @@ engine::Routine DropChip::Destroying() {
     if (!c) co_return;
     engine::Handle<Chip> self(c);
     c->SetBusy(true);
-    Chip::Sound("SugarCrush");
+    AudioAssistant::Shot("SugarCrush");
     co_await Seconds(0.2f);
     if (!self) co_return;
     self->SetBusy(false);

@@ -5,6 +5,7 @@
 #include "board/Slot.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
+#include "services/AudioAssistant.h"
 
 void Jam::JamIt(Slot* slot, const std::string& jamType) {
     if (!slot || jamType.empty()) return;
@@ -45,5 +46,5 @@ void Jam::Start() {
         if (type == "Jam A" && !jamAsprite.empty()) r->sprite = jamAsprite;
         if (type == "Jam B" && !jamBsprite.empty()) r->sprite = jamBsprite;
     }
-    Chip::Sound("WeedCreate");
+    AudioAssistant::Shot("WeedCreate");
 }

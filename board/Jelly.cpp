@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "services/AudioAssistant.h"
 
 void Jelly::Start() {
     sr = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -33,14 +34,14 @@ void Jelly::ShowLevel() {
 void Jelly::JellyCrush() {
     if (removing) return;
     if (level <= 1) {
-        Chip::Sound("JellyCrush");
+        AudioAssistant::Shot("JellyCrush");
         removing = true;
         StartRoutine(RemoveRoutine());
         return;
     }
     --level;
     if (engine::Animation* a = anim.get()) a->Play("JellyCrush");
-    Chip::Sound("JellyrHit");
+    AudioAssistant::Shot("JellyrHit");
     ShowLevel();
 }
 

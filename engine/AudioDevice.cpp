@@ -37,6 +37,9 @@ int NullAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, float vo
     std::erase_if(voices_, [this](const Voice& v) { return !IsPlaying(v.id); });
     const int id = next_++;
     voices_.push_back({id, clip, volume, loop, Now(), false});
+    // A long headless run plays sounds by the million: the record keeps the newest.
+    if (played_.size() >= 2 * kPlayedKept)
+        played_.erase(played_.begin(), played_.end() - kPlayedKept);
     played_.push_back({clip->name, volume, loop, Now(), id});
     return id;
 }

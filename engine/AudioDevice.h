@@ -43,6 +43,8 @@ class NullAudioDevice : public AudioDevice {
     bool IsPlaying(int voice) const override;
     void StopAll() override;
 
+    // What was started, oldest first; a long run keeps the newest kPlayedKept or more.
+    static constexpr size_t kPlayedKept = 1024;
     const std::vector<Played>& played() const { return played_; }
     void ClearRecord() { played_.clear(); }
     // The present volume of a voice (-1 when unknown).

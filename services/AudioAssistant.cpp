@@ -22,6 +22,7 @@ float FrameTime() {
 engine::Handle<AudioAssistant> AudioAssistant::main;
 std::vector<std::string> AudioAssistant::mixBuffer;
 float AudioAssistant::mixBufferClearDelay = 0.05f;
+std::vector<std::string> AudioAssistant::shots_;
 
 float AudioAssistant::musicVolume() {
     auto& store = engine::SettingsStore::Current();
@@ -90,7 +91,16 @@ Sound* AudioAssistant::GetSoundByName(const std::string& name) {
     return nullptr;
 }
 
+std::vector<std::string> AudioAssistant::TakeShots() {
+    std::vector<std::string> taken;
+    taken.swap(shots_);
+    return taken;
+}
+
 void AudioAssistant::Shot(const std::string& name) {
+    // A long headless run asks for sounds by the million and nobody takes them.
+    if (shots_.size() >= 2 * kShotsKept) shots_.erase(shots_.begin(), shots_.end() - kShotsKept);
+    shots_.push_back(name);
     AudioAssistant* self = main.get();
     if (!self) return;
     Sound* sound = self->GetSoundByName(name);

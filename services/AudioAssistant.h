@@ -45,6 +45,12 @@ class AudioAssistant : public engine::Component {
     void ChangeSFXVolume(float v);
     // Plays one clip of the sound `name`, at most once per mix-buffer window.
     static void Shot(const std::string& name);
+    // Every name asked of Shot since the last TakeShots, in order, whether it played or
+    // the mix buffer held it back: what the game meant the player to hear (the script
+    // driver's dump and the tests read it). A long run keeps the newest kShotsKept or more.
+    static constexpr size_t kShotsKept = 512;
+    static const std::vector<std::string>& shots() { return shots_; }
+    static std::vector<std::string> TakeShots();
     void PlayMusic(const std::string& trackName);
     void MuteButton();
     Sound* GetSoundByName(const std::string& name);
@@ -54,6 +60,8 @@ class AudioAssistant : public engine::Component {
     void OnDestroy() override;
 
   private:
+    static std::vector<std::string> shots_;
+
     engine::Routine MixBufferRoutine();
     engine::Routine CrossFade(std::shared_ptr<const engine::AudioClip> clip);
     float MusicCeiling() const;

@@ -25,6 +25,7 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionHooks.h"
 
 using engine::NextFrame;
@@ -315,7 +316,7 @@ engine::Routine SessionAssistant::WaitForTheBoard() {
 
 engine::Routine SessionAssistant::ExtraResourcesOffer() {
     ShowPage("NoMoreMoves");
-    Chip::Sound("NoMoreMoves");
+    AudioAssistant::Shot("NoMoreMoves");
     wait = true;
     LogStatus("Status (Limitation)", "Out of limit. Extra resources offer.");
     co_await Seconds(0.5f);
@@ -350,7 +351,7 @@ engine::Routine SessionAssistant::TimeLimitation() {
         LogStatus("Status (Limitation)", "Began.");
         if (engine::Time::timeScale() == 1) timeLeft -= 1;
         timeLeft = std::max(timeLeft, 0.0f);
-        if (timeLeft <= 5) Chip::Sound("TimeWarrning");
+        if (timeLeft <= 5) AudioAssistant::Shot("TimeWarrning");
         co_await Seconds(1);
         if (timeLeft > 0) continue;
         co_await WaitForTheBoard();
@@ -385,7 +386,7 @@ engine::Routine SessionAssistant::BaseSession() {
     LogStatus("Status (Base)", "Session completed. Waiting the cutscene.");
     co_await Seconds(0.2f);
     ShowPage("TargetIsReached");
-    Chip::Sound("TargetIsReached");
+    AudioAssistant::Shot("TargetIsReached");
     co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0.4f);
     ShowPage("Field");
     LogStatus("Status (Base)", "Session completed. Bonus matching.");
@@ -422,7 +423,7 @@ engine::Routine SessionAssistant::YouWin() {
         profile->SaveUserInventory();
     }
     ItemCounter::RefreshAll();
-    Chip::Sound("YouWin");
+    AudioAssistant::Shot("YouWin");
     isPlaying = false;
 
     if (GameCamera* camera = GameCamera::main.get()) camera->HideField();
@@ -436,7 +437,7 @@ engine::Routine SessionAssistant::YouWin() {
 }
 
 void SessionAssistant::ShowLosePopup() {
-    Chip::Sound("YouLose");
+    AudioAssistant::Shot("YouLose");
     isPlaying = false;
     if (GameCamera* camera = GameCamera::main.get()) camera->HideField();
     ShowPage("YouLose");

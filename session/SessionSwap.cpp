@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "profile/ProjectParameters.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 
 using engine::Handle;
@@ -139,11 +140,11 @@ engine::Routine SessionAssistant::SwapByPlayerRoutine(Handle<Chip> a, Handle<Chi
 
     if (count > 0 || onlyForMatching) {
         // 8. It stands.
-        Chip::Sound("SwapSuccess");
+        AudioAssistant::Shot("SwapSuccess");
         ++swapEvent;
     } else {
         // 9. It plays back, each chip along the other's arc.
-        Chip::Sound("SwapFailed");
+        AudioAssistant::Shot("SwapFailed");
         while (progress > 0) {
             if (!a || !b) {
                 release();

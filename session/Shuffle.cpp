@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 
 using engine::Handle;
@@ -127,7 +128,7 @@ engine::Routine SessionAssistant::Shuffle(bool f) {
     }
 
     t = 0;
-    Chip::Sound("Shuffle");
+    AudioAssistant::Shot("Shuffle");
     while (t < 1) {
         t += 3 * engine::Time::unscaledDeltaTime();
         const float e = EaseInOutQuad(t);

@@ -75,10 +75,6 @@ void ScoreAndDestroy(Chip* chip, const std::string& jamType) {
     chip->DestroyChip();
 }
 
-void Sound(const std::string& name) {
-    Chip::Sound(name);
-}
-
 engine::GameObject* Effect(const std::string& name, engine::Vec3 position) {
     ContentAssistant* content = ContentAssistant::main.get();
     engine::GameObject* o = content ? content->GetItem(name, position) : nullptr;

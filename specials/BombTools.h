@@ -37,7 +37,6 @@ void JellyCrush(int2 c);
 // Scores the chip as bombs do, hands it the jam to leave and destroys it.
 void ScoreAndDestroy(Chip* chip, const std::string& jamType);
 
-void Sound(const std::string& name);
 // A copy of the content effect `name` under the board container at `position`, its
 // animation started; nullptr when the content lacks it.
 engine::GameObject* Effect(const std::string& name, engine::Vec3 position);

@@ -11,6 +11,7 @@
 #include "board/Utils.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "services/AudioAssistant.h"
 #include "specials/BombTools.h"
 #include "specials/Lightning.h"
 
@@ -78,7 +79,7 @@ engine::Routine ColorStrike(IBomb& bomb, Handle<Chip> secondary, std::string kin
     chip->SetBusy(true);
     chip->destroyable = false;
     chip->Play("Hit");
-    BombTools::Sound("ColorBombCrush");
+    AudioAssistant::Shot("ColorBombCrush");
     const Handle<Slot> ownSlot = chip->slot;
     BombTools::JellyCrush(BombTools::CoordOf(chip));
     TakeJamOfCell(chip);
@@ -154,7 +155,7 @@ engine::Routine ColorBomb::Destroying() {
     const int2 own = BombTools::CoordOf(chip);
     chip->SetBusy(true);
     chip->Play("Destroying");
-    BombTools::Sound("ColorBombCrush");
+    AudioAssistant::Shot("ColorBombCrush");
     if (own != int2::Null) BombTools::JellyCrush(own);
     chip->SetGravity(false);
 
@@ -229,7 +230,7 @@ engine::Routine ColorBomb::ColorMixRoutine(Handle<Chip> secondary, std::string k
         if (!group.empty()) targets.push_back(Utils::GetRandom(group)->slot);
     co_await Seconds(0.1f);
 
-    BombTools::Sound("ColorBombCrush");
+    AudioAssistant::Shot("ColorBombCrush");
     chip->Play("Destroying");
     const engine::Color boltColor = ChipColor(chip);
     for (const Handle<Slot>& target : targets) {
@@ -333,7 +334,7 @@ engine::Routine RainbowHeart::DestroyChipFunction() {
     chip->SetBusy(true);
     chip->SetGravity(false);
     chip->Play("Match");
-    BombTools::Sound("RainbowHeartCrush");
+    AudioAssistant::Shot("RainbowHeartCrush");
     BombTools::EventCounter();
     BombTools::JellyCrush(BombTools::CoordOf(chip));
     chips.push_back(chip);

@@ -10,6 +10,7 @@
 #include "board/Utils.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "services/AudioAssistant.h"
 #include "specials/BombReach.h"
 #include "specials/BombTools.h"
 
@@ -133,7 +134,7 @@ engine::Routine CrossBomb::Destroying() {
         if (!Has(sides, s))
             if (engine::GameObject* arrow = gameObject().FindChild(ArrowName(s))) arrow->Destroy();
     chip->Play("Destroying");
-    BombTools::Sound("CrossBombCrush");
+    AudioAssistant::Shot("CrossBombCrush");
 
     if (!chip->slot) {
         chip->ParentRemove();
@@ -186,7 +187,7 @@ engine::Routine CrossBomb::CrossMixRoutine() {
     BombTools::EventCounter();
 
     BombTools::Effect("CrossMixEffect", gameObject().position());
-    BombTools::Sound("CrossBombCrush");
+    AudioAssistant::Shot("CrossBombCrush");
     chip->Minimize();
 
     if (coord != int2::Null) {
@@ -221,7 +222,7 @@ engine::Routine CrossBomb::CrossSimpleMixRoutine() {
     chip->jamType = BombTools::JamOnCell(chip);
 
     engine::GameObject* effect = BombTools::Effect("SimpleCrossMixEffect", gameObject().position());
-    BombTools::Sound("CrossBombCrush");
+    AudioAssistant::Shot("CrossBombCrush");
     const std::vector<Side> band = sides;
     if (effect)
         for (Side s : kStraightSides)

@@ -4,6 +4,7 @@
 #include "board/Jam.h"
 #include "board/Slot.h"
 #include "engine/Object.h"
+#include "services/AudioAssistant.h"
 #include "specials/BombReach.h"
 #include "specials/BombTools.h"
 
@@ -13,7 +14,7 @@ using engine::Seconds;
 void IBomb::Awake() {
     _chip = gameObject().GetComponent<Chip>();
     birth = BombTools::EventCount();
-    BombTools::Sound(CreationSound());
+    AudioAssistant::Shot(CreationSound());
 }
 
 bool IBomb::RefusesByBirth() {
@@ -47,7 +48,7 @@ engine::Routine IBomb::DiamondBlast() {
     BombTools::EventCounter();
 
     BombTools::Effect("SimpleMixEffect", gameObject().position());
-    BombTools::Sound("BombCrush");
+    AudioAssistant::Shot("BombCrush");
     BombTools::EventCounter();
 
     if (const Slot* s = chip->slot.get())

@@ -14,6 +14,7 @@
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "services/AudioAssistant.h"
 #include "specials/BombTools.h"
 #include "specials/Curves.h"
 
@@ -127,7 +128,7 @@ engine::Routine Ladybird::Destroying() {
     chip->SetBusy(true);
     chip->SetGravity(false);
     chip->Play("Flying");
-    BombTools::Sound("LadybirdCreate");
+    AudioAssistant::Shot("LadybirdCreate");
     for (engine::Graphic* g : gameObject().GetComponentsInChildren<engine::Graphic>(true))
         g->sortingLayer = "Foreground";
 
@@ -188,7 +189,7 @@ engine::Routine Ladybird::Destroying() {
 
     chip->SetBusy(false);
     chip->SetGravity(true);
-    BombTools::Sound("LadybirdCrush");
+    AudioAssistant::Shot("LadybirdCrush");
     BombTools::EventCounter();
     ReleaseTarget();
     co_await Seconds(0.1f);

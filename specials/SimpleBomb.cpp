@@ -5,6 +5,7 @@
 #include "board/Slot.h"
 #include "board/Utils.h"
 #include "engine/Object.h"
+#include "services/AudioAssistant.h"
 #include "specials/BombReach.h"
 #include "specials/BombTools.h"
 
@@ -24,7 +25,7 @@ engine::Routine SimpleBomb::Destroying() {
     co_await Seconds(0.1f);
 
     chip->Play("Destroying");
-    BombTools::Sound("BombCrush");
+    AudioAssistant::Shot("BombCrush");
     co_await Seconds(0.05f);
 
     BombTools::JellyCrush(coord);

@@ -9,6 +9,7 @@
 #include "board/Jelly.h"
 #include "board/SlotGravity.h"
 #include "engine/Sprite.h"
+#include "services/AudioAssistant.h"
 
 using boardtest::BoardFixture;
 
@@ -26,14 +27,11 @@ std::string Literal(const std::string& rows, const std::string& legend,
 
 // Records the sounds the board asks for.
 struct BlockersTest : BoardFixture {
-    std::vector<std::string> sounds;
-    BlockersTest() {
-        Chip::playSound = [this](const std::string& s) { sounds.push_back(s); };
-    }
-    ~BlockersTest() override { Chip::playSound = nullptr; }
+    BlockersTest() { AudioAssistant::TakeShots(); }
 
     int Heard(const std::string& name) const {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+        const auto& shots = AudioAssistant::shots();
+        return static_cast<int>(std::count(shots.begin(), shots.end(), name));
     }
     void NextEvent() { session().EventCounter(); }
     static std::string Picture(const engine::Component* c) {

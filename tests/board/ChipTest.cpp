@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <string>
 
 #include "BoardFixture.h"
 #include "board/Jelly.h"
@@ -10,19 +11,20 @@
 #include "board/SlotGravity.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
+#include "services/AudioAssistant.h"
 
 using boardtest::BoardFixture;
 using boardtest::kFrame;
 
 namespace {
 
-// Counts the sounds the board plays.
+// Counts the sounds the board asks for from its start.
 struct SoundCounter {
-    std::map<std::string, int> counts;
-    SoundCounter() {
-        Chip::playSound = [this](const std::string& n) { ++counts[n]; };
+    SoundCounter() { AudioAssistant::TakeShots(); }
+    int Count(const std::string& name) const {
+        const auto& shots = AudioAssistant::shots();
+        return static_cast<int>(std::count(shots.begin(), shots.end(), name));
     }
-    ~SoundCounter() { Chip::playSound = nullptr; }
 };
 
 TEST_F(BoardFixture, BusyAndGravityListsHoldEachChipOnce) {
@@ -58,7 +60,7 @@ TEST_F(BoardFixture, AFallingChipAcceleratesAndLandsOnceWithTheNewestMovementId)
     ASSERT_TRUE(handle);
     EXPECT_EQ(ChipAt(0, 1), handle.get());
     EXPECT_EQ(handle->gameObject().localPosition, engine::Vec3::zero()) << "exactly on the centre";
-    EXPECT_EQ(sounds.counts["ChipHit"], 1) << "it lands once, not in every cell it passes";
+    EXPECT_EQ(sounds.Count("ChipHit"), 1) << "it lands once, not in every cell it passes";
     EXPECT_EQ(handle->movementID, session().lastMovementId);
     EXPECT_GT(handle->movementID, 0);
     // Speed grows: later steps are longer than the first ones.

@@ -6,6 +6,7 @@
 
 #include "board/Blockers.h"
 #include "engine/Log.h"
+#include "services/AudioAssistant.h"
 #include "tests/scenarios/ScenarioFixture.h"
 
 using scenario::Scenario;
@@ -20,15 +21,12 @@ std::vector<Chip*> Flashing() {
     return out;
 }
 
-// Records the sounds of the play.
+// The sounds of the play from its start.
 struct Sounds {
-    std::vector<std::string> heard;
-    Sounds() {
-        Chip::playSound = [this](const std::string& s) { heard.push_back(s); };
-    }
-    ~Sounds() { Chip::playSound = nullptr; }
+    Sounds() { AudioAssistant::TakeShots(); }
     int Count(const std::string& name) const {
-        return static_cast<int>(std::count(heard.begin(), heard.end(), name));
+        const auto& shots = AudioAssistant::shots();
+        return static_cast<int>(std::count(shots.begin(), shots.end(), name));
     }
 };
 
