@@ -157,6 +157,7 @@ void BuildGameScene(Runtime& runtime) {
     CreatePages(runtime);
     // The board's input: drags on the board become the player's swaps.
     CreateSessionObjects(runtime);
+    InstallSessionHooks();
     runtime.CreateObject("FirstPage")->AddComponent<FirstPage>();
 }
 

@@ -1,8 +1,13 @@
 #include "content/SessionObjects.h"
 
+#include <string>
+
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "screens/MainMenuManager.h"
 #include "session/ControlAssistant.h"
+#include "session/SessionHooks.h"
 
 namespace content {
 
@@ -10,6 +15,25 @@ engine::GameObject* CreateSessionObjects(engine::Runtime& runtime, engine::GameO
     engine::GameObject* o = runtime.CreateObject("ControlAssistant", parent);
     o->AddComponent<ControlAssistant>();
     return o;
+}
+
+void InstallSessionHooks() {
+    SessionHooks::isLevelChallange = MainMenuManager::isLevelChallange;
+    SessionHooks::getTotalStar = [] {
+        if (MainMenuManager* menu = MainMenuManager::instane.get()) menu->getTotalStar();
+    };
+    SessionHooks::bannerShow = [] {
+        if (MainMenuManager* menu = MainMenuManager::instane.get()) menu->BannerShow();
+    };
+    std::string missing;
+    for (const std::string& name : SessionHooks::Missing())
+        missing += (missing.empty() ? "" : ", ") + name;
+    // Said once per run: a process that plays many games would repeat it for each.
+    static std::string said;
+    if (!missing.empty() && missing != said)
+        engine::Log::Warning("Session", "SessionHooks",
+                             "no part of the game answers these yet: " + missing);
+    said = missing;
 }
 
 }  // namespace content

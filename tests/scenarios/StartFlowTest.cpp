@@ -6,12 +6,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "content/Content.h"
+#include "content/SessionObjects.h"
 #include "content/UiStyle.h"
 #include "engine/AppOptions.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -26,6 +29,7 @@
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
+#include "session/SessionHooks.h"
 #include "sim/GameScene.h"
 
 using namespace engine;
@@ -290,6 +294,59 @@ TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMenu) {
     game.Click("Pause/Card/Body/Quit");
     ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
     EXPECT_FALSE(game.session().isPlaying);
+}
+
+// The session reaches the menu through its hooks: a win is counted among the menu's
+// stars at once, and a challenge level's win adds to that level's total.
+TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    for (const std::string& name : SessionHooks::Missing())
+        EXPECT_TRUE(name != "isLevelChallange" && name != "getTotalStar" && name != "bannerShow")
+            << name << " is left at its default";
+
+    game.PlayFromMenu();
+    ASSERT_EQ(MainMenuManager::totalStar, 0);
+    game.Win();
+    EXPECT_GE(MainMenuManager::totalStar, 1) << "counted before the menu is shown again";
+    game.Click("YouWin/Card/Body/List");
+    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+
+    // The first challenge of the list, played on level 1's board.
+    auto challenge = std::make_shared<LevelProfile>(*Level::all.at(1));
+    challenge->level = 301;
+    Level::all[301] = challenge;
+    Level::RunLevel(301);
+    ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
+    ASSERT_TRUE(game.Reach("Field", 5));
+    game.Win();
+    EXPECT_GT(game.record().GetScoreTotal(301), 0) << "a challenge keeps its total";
+    EXPECT_EQ(game.record().GetScoreTotal(1), 0) << "a story level keeps none";
+}
+
+// A hook no part answers is named in the log when the game starts, once; a change in
+// what is missing is said again.
+TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
+    std::vector<std::string> lines;
+    const int sink = Log::AddSink([&](const LogLine& l) {
+        if (l.name == "SessionHooks") lines.push_back(l.message);
+    });
+    const auto reportScore = SessionHooks::reportScore;
+    SessionHooks::reportScore = [](int) {};
+    content::InstallSessionHooks();
+    SessionHooks::reportScore = reportScore;
+    for (int run = 0; run < 2; ++run) {
+        Game game(save);
+        ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    }
+    Log::RemoveSink(sink);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].find("reportScore"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("reportScore"), std::string::npos) << lines[1];
+    for (const char* name : {"hasLevelBonus", "applyMapLocation", "duelJamAcount"})
+        EXPECT_NE(lines[1].find(name), std::string::npos) << lines[1];
+    for (const char* name : {"isLevelChallange", "getTotalStar", "bannerShow"})
+        EXPECT_EQ(lines[1].find(name), std::string::npos) << lines[1];
 }
 
 TEST_F(StartFlow, TheMenusSoundSwitchMutesAndBringsSoundBack) {
