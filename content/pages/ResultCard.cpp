@@ -47,29 +47,16 @@ class ResultView : public engine::Component {
         earned_ = 0;
         for (int i = 0; i < 3; ++i)
             if (state_.score >= thresholds[i]) earned_ = i + 1;
-        // A duel is lost to the rival while its jam stands; otherwise to the points or
-        // the goal.
-        const bool rivalWon = state_.goal == "Duel" && state_.goalLeft > 0;
-        const bool pointsShort = state_.goal == "None" || state_.score < state_.firstStarScore;
+        goalIcon->sprite = UiStyle::GoalIcon(state_.goal);
         if (kind == ResultKind::Lose) {
-            headline->text = rivalWon      ? "Your rival won"
-                             : pointsShort ? "Not enough points"
-                                           : "The goal was not reached";
+            const LoseReason why = LoseReasonOf(state_);
+            headline->text = why.headline;
+            goal->text = why.detail;
         } else {
             static const char* const praise[] = {"Well done!", "Well done!", "Great!", "Sweet!"};
             headline->text = kind == ResultKind::BestScore ? "New best score!" : praise[earned_];
-        }
-        goalIcon->sprite = UiStyle::GoalIcon(state_.goal);
-        if (kind != ResultKind::Lose)
             goal->text = "Goal complete";
-        else if (rivalWon)
-            goal->text = "Rival's jam on " + std::to_string(state_.goalLeft) +
-                         (state_.goalLeft == 1 ? " cell" : " cells");
-        else if (pointsShort)
-            goal->text = UiStyle::Thousands(std::max(0, state_.firstStarScore - state_.score)) +
-                         " points to go";
-        else
-            goal->text = std::to_string(std::max(0, state_.goalLeft)) + " left to go";
+        }
         const int shownBest =
             std::max(state_.bestScore, kind == ResultKind::Lose ? 0 : state_.score);
         best->text = shownBest > 0 ? "Best  " + UiStyle::Thousands(shownBest) : "";
@@ -129,7 +116,41 @@ void Spin(GameObject& obj, float secondsPerTurn) {
     anim->playAutomatically = true;
 }
 
+// "3 blocks left", "1 block left".
+std::string Left(int n, const std::string& one, const std::string& many,
+                 const std::string& after = "left") {
+    std::string text = UiStyle::Thousands(n);
+    for (const std::string& word : {n == 1 ? one : many, after})
+        if (!word.empty()) text += " " + word;
+    return text;
+}
+
 }  // namespace
+
+LoseReason LoseReasonOf(const LevelPageState& s) {
+    const int left = std::max(0, s.goalLeft);
+    if (s.goal == "Duel" && left > 0)
+        return {"Your rival won", "Rival's jam on " + Left(left, "cell", "cells", "")};
+    if (s.goal != "None" && s.goal != "Duel" && left > 0) {
+        const char* const headline = "The goal was not reached";
+        if (s.goal == "Jelly") return {headline, Left(left, "jelly", "jelly")};
+        if (s.goal == "Block") return {headline, Left(left, "block", "blocks")};
+        if (s.goal == "Color") return {headline, Left(left, "candy", "candies")};
+        if (s.goal == "SugarDrop")
+            return {headline, Left(left, "sugar drop", "sugar drops", "to bring down")};
+        if (s.goal == "HoneyDrop")
+            return {headline, Left(left, "honey drop", "honey drops", "to bring down")};
+        if (s.goal == "LuckyDrop")
+            return {headline, Left(left, "lucky clover", "lucky clovers", "to bring down")};
+        if (s.goal == "Jam") return {headline, Left(left, "cell", "cells", "without jam")};
+        return {headline, Left(left, "", "", "left to go")};
+    }
+    if (s.score < s.firstStarScore)
+        return {"Not enough points",
+                UiStyle::Thousands(s.firstStarScore - s.score) + " points to go"};
+    // The goal and the points were both there: the board itself ran out of moves.
+    return {"No more moves", "No move was left on the board"};
+}
 
 void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind) {
     const bool win = kind != ResultKind::Lose;

@@ -368,14 +368,25 @@ TEST_P(LossCard, SaysWhatWasMissing) {
     EXPECT_EQ(Text("YouLose/Card/Body/Goal/Text"), c.pill);
 }
 
+// What the goal still missed comes first, whatever the score; the points only once
+// the goal itself was met.
 INSTANTIATE_TEST_SUITE_P(
     Goals, LossCard,
-    ::testing::Values(LossCase{"None", 700, 300, "Not enough points", "300 points to go"},
-                      LossCase{"Jelly", 1200, 5, "The goal was not reached", "5 left to go"},
-                      LossCase{"Jelly", 400, 5, "Not enough points", "600 points to go"},
-                      LossCase{"Duel", 1200, 12, "Your rival won", "Rival's jam on 12 cells"},
-                      LossCase{"Duel", 400, 1, "Your rival won", "Rival's jam on 1 cell"},
-                      LossCase{"Duel", 400, 0, "Not enough points", "600 points to go"}));
+    ::testing::Values(
+        LossCase{"None", 700, 300, "Not enough points", "300 points to go"},
+        LossCase{"Jelly", 1200, 5, "The goal was not reached", "5 jelly left"},
+        LossCase{"Jelly", 400, 2, "The goal was not reached", "2 jelly left"},
+        LossCase{"Jelly", 400, 0, "Not enough points", "600 points to go"},
+        LossCase{"Block", 0, 1, "The goal was not reached", "1 block left"},
+        LossCase{"Block", 0, 3, "The goal was not reached", "3 blocks left"},
+        LossCase{"Color", 0, 14, "The goal was not reached", "14 candies left"},
+        LossCase{"SugarDrop", 0, 1, "The goal was not reached", "1 sugar drop to bring down"},
+        LossCase{"HoneyDrop", 0, 2, "The goal was not reached", "2 honey drops to bring down"},
+        LossCase{"LuckyDrop", 0, 2, "The goal was not reached", "2 lucky clovers to bring down"},
+        LossCase{"Jam", 0, 1200, "The goal was not reached", "1,200 cells without jam"},
+        LossCase{"Duel", 1200, 12, "Your rival won", "Rival's jam on 12 cells"},
+        LossCase{"Duel", 400, 1, "Your rival won", "Rival's jam on 1 cell"},
+        LossCase{"Duel", 400, 0, "Not enough points", "600 points to go"}));
 
 TEST(PageOption, OnlyKnownPagesAreAccepted) {
     AppOptions::Reset();

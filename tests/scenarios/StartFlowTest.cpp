@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Jelly.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "content/Content.h"
@@ -347,6 +348,20 @@ TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
         EXPECT_NE(lines[1].find(name), std::string::npos) << lines[1];
     for (const char* name : {"isLevelChallange", "getTotalStar", "bannerShow"})
         EXPECT_EQ(lines[1].find(name), std::string::npos) << lines[1];
+}
+
+// Level 2 asks for the jelly: lost with jelly still on the board, its card names the
+// jelly, not the points.
+TEST_F(StartFlow, ALossNamesTheGoalLeftBeforeThePoints) {
+    save->SetInt(UserProfileUtils::kCurrentLevelKey, 2);
+    Game game(save);
+    game.PlayFromMenu();
+    ASSERT_EQ(LevelProfile::main->target, FieldTarget::Jelly);
+    const int jelly = static_cast<int>(Runtime::Current().FindObjectsOfType<Jelly>().size());
+    ASSERT_GT(jelly, 0);
+    game.Lose();
+    EXPECT_EQ(game.Text("YouLose/Card/Body/Headline"), "The goal was not reached");
+    EXPECT_EQ(game.Text("YouLose/Card/Body/Goal/Text"), std::to_string(jelly) + " jelly left");
 }
 
 TEST_F(StartFlow, TheMenusSoundSwitchMutesAndBringsSoundBack) {
