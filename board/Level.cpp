@@ -5,15 +5,15 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "board/FieldAssistant.h"
 #include "board/Utils.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/Untrusted.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
@@ -92,9 +92,21 @@ int Int(const json& v, const std::string& field) {
     return v.get<int>();
 }
 
-float Float(const json& v, const std::string& field) {
+int Int(const json& v, const std::string& field, int lo, int hi) {
+    const int i = Int(v, field);
+    if (i < lo || i > hi)
+        Bad(field,
+            std::to_string(i) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    return i;
+}
+
+// A share or a strength from 0 to 1.
+float Fraction(const json& v, const std::string& field) {
     if (!v.is_number()) Bad(field, "must be a number");
-    return v.get<float>();
+    // Checked as a double: a value beyond a float's range cannot even be converted.
+    const double d = v.get<double>();
+    if (!(d >= 0 && d <= 1)) Bad(field, "must be within 0..1");
+    return static_cast<float>(d);
 }
 
 bool Bool(const json& v, const std::string& field) {
@@ -104,13 +116,22 @@ bool Bool(const json& v, const std::string& field) {
 
 std::string Text(const json& v, const std::string& field) {
     if (!v.is_string()) Bad(field, "must be text");
+    // Every name a level uses is short; a long one would be copied into every cell.
+    if (v.get_ref<const std::string&>().size() > LevelFiles::kMaxNameLength)
+        Bad(field, "is longer than " + std::to_string(LevelFiles::kMaxNameLength) +
+                       " characters; no name of the game is that long");
     return v.get<std::string>();
 }
 
 int2 Coordinate(const json& v, const std::string& field) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
         Bad(field, "must be a coordinate [x, y]");
-    return {v[0].get<int>(), v[1].get<int>()};
+    return {Int(v[0], field + "[0]"), Int(v[1], field + "[1]")};
+}
+
+// A name from the file as a message quotes it.
+std::string Quoted(const std::string& name) {
+    return "\"" + engine::Excerpt(name) + "\"";
 }
 
 std::string Join(const std::vector<std::string>& names) {
@@ -122,7 +143,7 @@ std::string Join(const std::vector<std::string>& names) {
 template <class E>
 E Enum(const json& v, const std::string& field, const std::vector<std::string>& names) {
     if (v.is_number_integer()) {
-        const int i = v.get<int>();
+        const int i = Int(v, field);
         if (i < 0 || i >= static_cast<int>(names.size()))
             Bad(field, "has no value " + std::to_string(i) + " (use 0.." +
                            std::to_string(names.size() - 1) + " or a name: " + Join(names) + ")");
@@ -132,7 +153,7 @@ E Enum(const json& v, const std::string& field, const std::vector<std::string>& 
     const std::string s = v.get<std::string>();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == s) return static_cast<E>(i);
-    Bad(field, "\"" + s + "\" is not one of " + Join(names));
+    Bad(field, Quoted(s) + " is not one of " + Join(names));
 }
 
 const std::vector<std::string>& LevelFieldNames() {
@@ -186,7 +207,10 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 
 // The known name closest to a misspelt one, or "" when none is close.
 std::string Closest(const std::string& name, const std::vector<std::string>& known) {
+    // The search costs the product of the lengths; no field name is longer than this.
+    constexpr size_t kLongestTypo = 32;
     std::string best;
+    if (name.size() > kLongestTypo) return best;
     size_t bestDistance = 3;  // a typo of up to two letters
     for (const std::string& k : known) {
         const size_t d = EditDistance(name, k);
@@ -239,7 +263,7 @@ const std::vector<std::string>& SideNames() {
 void ReadCell(SlotSettings& s, const json& v, const std::string& where, bool allowPosition) {
     if (!v.is_object()) Bad(where, "must be an object of cell fields");
     for (const auto& [key, value] : v.items()) {
-        const std::string f = where + "." + key;
+        const std::string f = where + "." + engine::Excerpt(key);
         if (key == "position" && allowPosition)
             s.position = Coordinate(value, f);
         else if (key == "position")
@@ -253,17 +277,20 @@ void ReadCell(SlotSettings& s, const json& v, const std::string& where, bool all
         else if (key == "chip")
             s.chip = Text(value, f);
         else if (key == "color_id")
-            s.color_id = Int(value, f);
+            s.color_id = Int(value, f, 0, 6);
         else if (key == "jelly_level")
-            s.jelly_level = Int(value, f);
+            s.jelly_level = Int(value, f, 0, LevelFiles::kMaxStrength);
         else if (key == "jam")
             s.jam = Text(value, f);
         else if (key == "block_type")
             s.block_type = Text(value, f);
         else if (key == "block_level")
-            s.block_level = Int(value, f);
+            s.block_level = Int(value, f, 0, LevelFiles::kMaxStrength);
         else if (key == "tags") {
             if (!value.is_array()) Bad(f, "must be a list of texts");
+            if (value.size() > LevelFiles::kMaxTags)
+                Bad(f, "holds " + std::to_string(value.size()) + " tags; a cell takes at most " +
+                           std::to_string(LevelFiles::kMaxTags));
             s.tags.clear();
             for (size_t i = 0; i < value.size(); ++i)
                 s.tags.push_back(Text(value[i], f + "[" + std::to_string(i) + "]"));
@@ -282,7 +309,11 @@ std::vector<std::string> Rows(const json& v, const std::string& field) {
 }
 
 std::string CharName(char c) {
-    return std::string("'") + c + "'";
+    return "'" + engine::Excerpt(std::string(1, c)) + "'";
+}
+
+std::string SizeRange() {
+    return "1.." + std::to_string(LevelProfile::maxSize);
 }
 
 // The compact form: rows of characters (top row first) and a legend of what each
@@ -291,14 +322,19 @@ void ReadGrid(LevelProfile& p, const json& doc) {
     const std::vector<std::string> rows = Rows(doc["rows"], "rows");
     const int height = static_cast<int>(rows.size());
     const int width = static_cast<int>(rows[0].size());
+    // Before any cell is made: a board beyond the largest would make cells for nothing.
+    if (width < 1 || width > LevelProfile::maxSize)
+        Bad("width", std::to_string(width) + " is outside " + SizeRange() + " (the rows' length)");
+    if (height > LevelProfile::maxSize)
+        Bad("height", std::to_string(height) + " is outside " + SizeRange() + " (the rows)");
     for (size_t r = 0; r < rows.size(); ++r)
         if (static_cast<int>(rows[r].size()) != width)
             Bad("rows[" + std::to_string(r) + "]", "has " + std::to_string(rows[r].size()) +
                                                        " characters, the first row has " +
                                                        std::to_string(width));
-    if (doc.contains("width") && doc["width"] != width)
+    if (doc.contains("width") && Int(doc["width"], "width") != width)
         Bad("width", "does not match the rows (" + std::to_string(width) + " wide)");
-    if (doc.contains("height") && doc["height"] != height)
+    if (doc.contains("height") && Int(doc["height"], "height") != height)
         Bad("height", "does not match the rows (" + std::to_string(height) + " high)");
     p.width = width;
     p.height = height;
@@ -309,7 +345,7 @@ void ReadGrid(LevelProfile& p, const json& doc) {
     if (doc.contains("legend")) {
         if (!doc["legend"].is_object()) Bad("legend", "must map characters to cell fields");
         for (const auto& [k, v] : doc["legend"].items()) {
-            if (k.size() != 1) Bad("legend." + k, "must be a single character");
+            if (k.size() != 1) Bad("legend." + engine::Excerpt(k), "must be a single character");
             legend[k] = v;
         }
     }
@@ -330,6 +366,9 @@ void ReadGrid(LevelProfile& p, const json& doc) {
     if (!doc.contains("layers")) return;
     const json& layers = doc["layers"];
     if (!layers.is_array()) Bad("layers", "must be a list of {rows, legend}");
+    if (layers.size() > LevelFiles::kMaxLayers)
+        Bad("layers", "holds " + std::to_string(layers.size()) + " layers; a level takes at most " +
+                          std::to_string(LevelFiles::kMaxLayers));
     for (size_t l = 0; l < layers.size(); ++l) {
         const std::string name = "layers[" + std::to_string(l) + "]";
         const json& layer = layers[l];
@@ -359,43 +398,80 @@ void ReadGrid(LevelProfile& p, const json& doc) {
     }
 }
 
-void Validate(const LevelProfile& p, const std::vector<std::string>& chipKinds) {
+// The blockers a cell may carry (board/Blockers.h), and whether a chip sits under each.
+struct BlockerKind {
+    const char* name;
+    bool holdsChip;
+};
+constexpr BlockerKind kBlockerKinds[] = {{"Block", false}, {"Branch", true}, {"Weed", false}};
+
+const BlockerKind* FindBlocker(const std::string& name) {
+    for (const BlockerKind& k : kBlockerKinds)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+// Each wall once: a second entry would only cost the board builder another frame.
+void CheckWalls(const std::vector<int2>& walls, const char* field,
+                const std::function<bool(int2)>& inside, const std::string& size) {
+    std::map<std::pair<int, int>, size_t> seen;
+    for (size_t i = 0; i < walls.size(); ++i) {
+        const std::string where = std::string(field) + "[" + std::to_string(i) + "]";
+        if (!inside(walls[i]))
+            Bad(where, walls[i].ToString() + " is outside the " + size + " board");
+        const auto [it, fresh] = seen.emplace(std::make_pair(walls[i].x, walls[i].y), i);
+        if (!fresh)
+            Bad(where, walls[i].ToString() + " is the same wall as " + field + "[" +
+                           std::to_string(it->second) + "]; give each wall once");
+    }
+}
+
+void Validate(const LevelProfile& p, const std::vector<std::string>& chipKinds, bool grid) {
     if (p.width < 1 || p.width > LevelProfile::maxSize)
-        Bad("width",
-            std::to_string(p.width) + " is outside 1.." + std::to_string(LevelProfile::maxSize));
+        Bad("width", std::to_string(p.width) + " is outside " + SizeRange());
     if (p.height < 1 || p.height > LevelProfile::maxSize)
-        Bad("height",
-            std::to_string(p.height) + " is outside 1.." + std::to_string(LevelProfile::maxSize));
-    if (p.colorCount < 1 || p.colorCount > 6)
-        Bad("colorCount", std::to_string(p.colorCount) + " is outside 1..6");
-    if (p.stonePortion < 0 || p.stonePortion > 1) Bad("stonePortion", "must be within 0..1");
+        Bad("height", std::to_string(p.height) + " is outside " + SizeRange());
+    // With fewer colours the board cascades for ever or offers no move.
+    if (p.colorCount < 3 || p.colorCount > 6)
+        Bad("colorCount", std::to_string(p.colorCount) + " is outside 3..6");
     auto inside = [&](int2 c) { return c.IsItHit(0, 0, p.width - 1, p.height - 1); };
     auto size = std::to_string(p.width) + "x" + std::to_string(p.height);
+    std::map<std::pair<int, int>, size_t> cells;
+    bool holdsChip = false;
     for (size_t i = 0; i < p.slots.size(); ++i) {
         const SlotSettings& s = p.slots[i];
         const std::string where = "slots[" + std::to_string(i) + "] at " + s.position.ToString();
         if (!inside(s.position)) Bad(where + ".position", "is outside the " + size + " board");
+        const auto [first, fresh] = cells.emplace(std::make_pair(s.position.x, s.position.y), i);
+        if (!fresh)
+            Bad(where + ".position", "is the same cell as slots[" + std::to_string(first->second) +
+                                         "]; give each cell once");
         if (!(s.teleport == int2::Null) && !inside(s.teleport))
             Bad(where + ".teleport", s.teleport.ToString() + " is outside the " + size + " board");
         if (!s.chip.empty() &&
-            std::find(chipKinds.begin(), chipKinds.end(), s.chip) == chipKinds.end()) {
-            std::string known;
-            for (const std::string& k : chipKinds) known += (known.empty() ? "" : ", ") + k;
-            Bad(where + ".chip", "unknown chip kind \"" + s.chip + "\" (known: " + known + ")");
-        }
+            std::find(chipKinds.begin(), chipKinds.end(), s.chip) == chipKinds.end())
+            Bad(where + ".chip",
+                "unknown chip kind " + Quoted(s.chip) + " (known: " + Join(chipKinds) + ")");
         if (!s.jam.empty() && s.jam != "Jam A" && s.jam != "Jam B")
             Bad(where + ".jam", "must be \"Jam A\", \"Jam B\" or \"\"");
-        if (s.jelly_level < 0) Bad(where + ".jelly_level", "must not be negative");
-        if (s.color_id < 0) Bad(where + ".color_id", "must be 0 (random) or a colour 1..6");
+        const BlockerKind* blocker = nullptr;
+        if (!s.block_type.empty()) {
+            blocker = FindBlocker(s.block_type);
+            if (!blocker) {
+                std::vector<std::string> known;
+                for (const BlockerKind& k : kBlockerKinds) known.push_back(k.name);
+                Bad(where + ".block_type",
+                    "unknown blocker " + Quoted(s.block_type) + " (known: " + Join(known) + ")");
+            }
+        }
+        if (!blocker || blocker->holdsChip) holdsChip = true;
     }
-    for (size_t i = 0; i < p.wall_vertical.size(); ++i)
-        if (!inside(p.wall_vertical[i]))
-            Bad("wall_vertical[" + std::to_string(i) + "]",
-                p.wall_vertical[i].ToString() + " is outside the " + size + " board");
-    for (size_t i = 0; i < p.wall_horizontal.size(); ++i)
-        if (!inside(p.wall_horizontal[i]))
-            Bad("wall_horizontal[" + std::to_string(i) + "]",
-                p.wall_horizontal[i].ToString() + " is outside the " + size + " board");
+    CheckWalls(p.wall_vertical, "wall_vertical", inside, size);
+    CheckWalls(p.wall_horizontal, "wall_horizontal", inside, size);
+    if (!holdsChip)
+        Bad(grid ? "rows" : "slots",
+            "has no cell that can hold a chip; a level needs at least one cell that is not a "
+            "hole and not under a blocker that fills it");
 }
 
 std::vector<int2> Coordinates(const json& v, const std::string& field) {
@@ -415,35 +491,36 @@ void ReadProfile(LevelProfile& p, const json& doc, const std::vector<std::string
         if (key == "levelID")
             p.levelID = Int(v, key);
         else if (key == "width") {
-            if (!grid) p.width = Int(v, key);
+            if (!grid) p.width = Int(v, key, 1, LevelProfile::maxSize);
         } else if (key == "height") {
-            if (!grid) p.height = Int(v, key);
+            if (!grid) p.height = Int(v, key, 1, LevelProfile::maxSize);
         } else if (key == "colorCount")
-            p.colorCount = Int(v, key);
+            p.colorCount = Int(v, key, 3, 6);
         else if (key == "targetColorCount")
-            p.targetColorCount = Int(v, key);
+            p.targetColorCount = Int(v, key, 0, LevelFiles::kMaxGoalCount);
         else if (key == "targetSugarDropsCount")
-            p.targetSugarDropsCount = Int(v, key);
+            p.targetSugarDropsCount = Int(v, key, 0, LevelFiles::kMaxGoalCount);
         else if (key == "firstStarScore")
-            p.firstStarScore = Int(v, key);
+            p.firstStarScore = Int(v, key, 0, LevelFiles::kMaxScore);
         else if (key == "secondStarScore")
-            p.secondStarScore = Int(v, key);
+            p.secondStarScore = Int(v, key, 0, LevelFiles::kMaxScore);
         else if (key == "thirdStarScore")
-            p.thirdStarScore = Int(v, key);
+            p.thirdStarScore = Int(v, key, 0, LevelFiles::kMaxScore);
         else if (key == "stonePortion")
-            p.stonePortion = Float(v, key);
+            p.stonePortion = Fraction(v, key);
         else if (key == "target")
             p.target = Enum<FieldTarget>(v, key, TargetNames());
         else if (key == "limitation")
             p.limitation = Enum<Limitation>(v, key, LimitationNames());
         else if (key == "limit")
-            p.limit = Int(v, key);
+            p.limit = Int(v, key, 1, LevelFiles::kMaxLimit);
         else if (key == "ai_difficult")
-            p.ai_difficult = Float(v, key);
+            p.ai_difficult = Fraction(v, key);
         else if (key == "countOfEachTargetCount") {
             if (!v.is_array() || v.size() > 6) Bad(key, "must be a list of up to 6 whole numbers");
             for (size_t i = 0; i < v.size(); ++i)
-                p.countOfEachTargetCount[i] = Int(v[i], key + "[" + std::to_string(i) + "]");
+                p.countOfEachTargetCount[i] =
+                    Int(v[i], key + "[" + std::to_string(i) + "]", 0, LevelFiles::kMaxGoalCount);
         } else if (key == "slots") {
             if (!v.is_array()) Bad(key, "must be a list of cells");
             for (size_t i = 0; i < v.size(); ++i) {
@@ -459,9 +536,22 @@ void ReadProfile(LevelProfile& p, const json& doc, const std::vector<std::string
         else if (key == "wall_horizontal")
             p.wall_horizontal = Coordinates(v, key);
         else
-            UnknownField(key, key, false);
+            UnknownField(engine::Excerpt(key), key, false);
     }
-    Validate(p, chipKinds);
+    // Only the star scores the file gives are held to their order: a level that names
+    // its first star alone keeps the defaults of the others.
+    const char* const stars[] = {"firstStarScore", "secondStarScore", "thirdStarScore"};
+    const int scores[] = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
+    int below = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (!doc.contains(stars[i])) continue;
+        if (below >= 0 && scores[i] < scores[below])
+            Bad(stars[i], std::to_string(scores[i]) + " is below " + stars[below] + " " +
+                              std::to_string(scores[below]) +
+                              "; each star must cost at least the one before");
+        below = i;
+    }
+    Validate(p, chipKinds, grid);
 }
 
 }  // namespace
@@ -469,34 +559,23 @@ void ReadProfile(LevelProfile& p, const json& doc, const std::vector<std::string
 std::shared_ptr<LevelProfile> LevelFiles::Parse(const std::string& text, const std::string& name,
                                                 const std::vector<std::string>& chipKinds,
                                                 std::string* error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        std::string why = "is not valid JSON";
-        try {
-            const json again = json::parse(text);
-        } catch (const json::parse_error& e) {
-            // Where an editor shows it: line and column of the byte the reader stopped at.
-            const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-            const size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
-            const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-            const size_t column =
-                at - (lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1) + 1;
-            why += " at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                   ": look for a missing comma, quote or bracket there or just before";
-        }
+    auto fail = [&](const std::string& why) -> std::shared_ptr<LevelProfile> {
         if (error) *error = name + ": " + why;
         return nullptr;
-    }
+    };
+    if (text.size() > engine::kMaxDataFileBytes)
+        return fail("is larger than 1 MB; no level is that big");
+    std::string why;
+    const std::optional<json> doc = engine::ParseUntrustedJson(text, &why);
+    if (!doc) return fail(why);
     auto profile = std::make_shared<LevelProfile>();
     try {
-        ReadProfile(*profile, doc, chipKinds);
+        ReadProfile(*profile, *doc, chipKinds);
     } catch (const BadField& bad) {
-        if (error) *error = name + ": " + bad.field + " " + bad.what;
-        return nullptr;
-    } catch (const json::exception& e) {
-        if (error) *error = name + ": " + e.what();
-        return nullptr;
+        return fail(bad.field + " " + bad.what);
+    } catch (const std::exception& e) {
+        // A fault of the reader itself must still leave only this level empty.
+        return fail(std::string("cannot be read (") + e.what() + ")");
     }
     return profile;
 }
@@ -504,14 +583,14 @@ std::shared_ptr<LevelProfile> LevelFiles::Parse(const std::string& text, const s
 std::shared_ptr<LevelProfile> LevelFiles::Read(const std::string& path,
                                                const std::vector<std::string>& chipKinds,
                                                std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
+    std::string why;
+    const std::optional<std::string> text =
+        engine::ReadUntrustedFile(path, engine::kMaxDataFileBytes, &why);
+    if (!text) {
+        if (error) *error = path + ": " + why;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, chipKinds, error);
+    return Parse(*text, path, chipKinds, error);
 }
 
 int LevelFiles::LoadAll(const std::string& directory, const std::vector<std::string>& chipKinds,

@@ -35,6 +35,15 @@ class Level : public engine::Component {
 struct LevelFiles {
     // File names above this are refused: each number up to the highest takes a place.
     static constexpr int kMaxLevelNumber = 9999;
+    // The ranges a level file is held to: beyond them no level means anything, and a
+    // value there would overflow a sum or make a game without end.
+    static constexpr int kMaxLimit = 999;  // moves or seconds
+    static constexpr int kMaxScore = 100000000;
+    static constexpr int kMaxGoalCount = 9999;  // chips, drops or colours to collect
+    static constexpr int kMaxStrength = 99;     // jelly layers, blocker level
+    static constexpr size_t kMaxTags = 16;
+    static constexpr size_t kMaxLayers = 16;
+    static constexpr size_t kMaxNameLength = 64;
     // Reads one level. On failure returns nullptr and says in `error` which file, which
     // field and what is wrong. `chipKinds` are the names the chip-kind table knows.
     static std::shared_ptr<LevelProfile> Read(const std::string& path,

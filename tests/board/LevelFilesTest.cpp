@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "BoardFixture.h"
 #include "engine/Log.h"
+#include "engine/Untrusted.h"
 
 using boardtest::BoardFixture;
 
@@ -89,8 +91,8 @@ TEST(LevelFilesTest, BadFilesNameTheFileTheFieldAndTheFault) {
          "unknown chip kind \"Bomb\""},
         {R"({"width": 13})", "width", "outside 1..12"},
         {R"({"rows": ["............."]})", "width", "outside 1..12"},
-        {R"({"colorCount": 0})", "colorCount", "outside 1..6"},
-        {R"({"colorCount": 7})", "colorCount", "outside 1..6"},
+        {R"({"colorCount": 0})", "colorCount", "outside 3..6"},
+        {R"({"colorCount": 7})", "colorCount", "outside 3..6"},
         {R"({"width": 3, "slots": [{"position": [3, 0]}]})", "slots[0] at (3, 0).position",
          "outside the 3x9 board"},
         {R"({"slots": [{"position": [1, 1], "teleport": [1, 9]}]})", "teleport", "outside"},
@@ -123,6 +125,124 @@ TEST(LevelFilesTest, BadFilesNameTheFileTheFieldAndTheFault) {
     }
 }
 
+struct RefusalCase {
+    std::string text;
+    std::string field;
+    std::string what;
+};
+
+void ExpectRefused(const std::vector<RefusalCase>& cases) {
+    for (const RefusalCase& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.text, &error)) << c.text.substr(0, 200);
+        EXPECT_EQ(error.rfind("data/levels/004.json: " + c.field, 0), 0u) << error;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
+    }
+}
+
+// Levels that parse but that no game can mean: each is refused naming its field.
+TEST(LevelFilesTest, NonsenseLevelsAreRefusedNamingTheField) {
+    const std::string cell = R"("slots": [{"position": [0, 0]}])";
+    auto with = [&](const std::string& fields) { return "{" + cell + ", " + fields + "}"; };
+    ExpectRefused({
+        // no cell where a chip could be
+        {"{}", "slots", "has no cell that can hold a chip"},
+        {R"({"slots": []})", "slots", "has no cell that can hold a chip"},
+        {R"({"rows": ["   ", "   "]})", "rows", "has no cell that can hold a chip"},
+        {R"({"rows": ["bb"], "legend": {"b": {"block_type": "Block"}}})", "rows",
+         "no cell that can hold a chip"},
+        // colours, limits and scores
+        {with(R"("colorCount": 2)"), "colorCount", "2 is outside 3..6"},
+        {with(R"("colorCount": 1)"), "colorCount", "1 is outside 3..6"},
+        {with(R"("limit": 0)"), "limit", "0 is outside 1..999"},
+        {with(R"("limit": -3)"), "limit", "-3 is outside 1..999"},
+        {with(R"("firstStarScore": -1)"), "firstStarScore", "-1 is outside 0.."},
+        {with(R"("firstStarScore": 300, "secondStarScore": 200)"), "secondStarScore",
+         "200 is below firstStarScore 300"},
+        {with(R"("firstStarScore": 50, "thirdStarScore": 40)"), "thirdStarScore",
+         "40 is below firstStarScore 50"},
+        {with(R"("countOfEachTargetCount": [2147483647, 2147483647])"), "countOfEachTargetCount[0]",
+         "outside 0..9999"},
+        {with(R"("targetSugarDropsCount": -1)"), "targetSugarDropsCount", "outside 0..9999"},
+        {with(R"("stonePortion": 1e300)"), "stonePortion", "must be within 0..1"},
+        {with(R"("ai_difficult": -0.5)"), "ai_difficult", "must be within 0..1"},
+        // numbers that would wrap at 32 bits
+        {R"({"slots": [{"position": [4294967296, 0]}]})", "slots[0].position[0]", "too large"},
+        {with(R"("target": 4294967297)"), "target", "too large"},
+        {R"({"slots": [{"position": [0, 0], "gravity": 4294967298}]})", "slots[0].gravity",
+         "too large"},
+        // cells
+        {R"({"slots": [{"position": [0, 0], "color_id": 7}]})", "slots[0].color_id",
+         "7 is outside 0..6"},
+        {R"({"slots": [{"position": [0, 0], "block_type": "Block", "block_level": -2147483648}]})",
+         "slots[0].block_level", "outside 0..99"},
+        {R"({"slots": [{"position": [0, 0], "jelly_level": 100}]})", "slots[0].jelly_level",
+         "outside 0..99"},
+        {R"({"slots": [{"position": [0, 0], "block_type": "SimpleChipRed"}]})",
+         "slots[0] at (0, 0).block_type", "unknown blocker \"SimpleChipRed\" (known: Block"},
+        {R"({"slots": [{"position": [1, 1], "chip": "Stone"}, {"position": [1, 1]}]})",
+         "slots[1] at (1, 1).position", "is the same cell as slots[0]"},
+        {with(R"("wall_vertical": [[1, 1], [2, 2], [1, 1]])"), "wall_vertical[2]",
+         "is the same wall as wall_vertical[0]"},
+        {with(R"("wall_horizontal": [[0, 0], [0, 0]])"), "wall_horizontal[1]", "same wall"},
+        // a grid's size given as text is a fault of type, not of size
+        {R"({"rows": ["..."], "width": "3"})", "width", "must be a whole number"},
+    });
+}
+
+// Files made to hurt the reader: each is refused at once with a short message.
+TEST(LevelFilesTest, HostileFilesAreRefusedBriefly) {
+    const std::string longKey(50000, 'k');
+    ExpectRefused({
+        {R"({"limit": 1e400})", "", "holds a number too large to read at line 1, column"},
+        {R"({"rows": ["a"], "legend": {"a": {"tags": )" + std::string(20000, '[') +
+             std::string(20000, ']') + "}}}",
+         "", "nests lists or objects deeper than 32 levels at line 1, column"},
+        {R"({"limit": 5, "limit": 6})", "", "gives the key \"limit\" twice"},
+        {"{\"" + longKey + "\": 1}", "kkkk", "is not a level field"},
+        {R"({"slots": [{"position": [0, 0], "chip": ")" + std::string(100, 'c') + R"("}]})",
+         "slots[0].chip", "longer than 64 characters"},
+        {R"({"rows": ["a"], "legend": {"a": {"tags": [)" +
+             [] {
+                 std::string tags = R"("t")";
+                 for (int i = 0; i < 16; ++i) tags += R"(, "t")";
+                 return tags;
+             }() +
+             "]}}}",
+         "legend.a.tags", "holds 17 tags; a cell takes at most 16"},
+        {R"({"rows": ["."], "layers": [)" +
+             [] {
+                 std::string layers = R"({"rows": ["."], "legend": {}})";
+                 for (int i = 0; i < 16; ++i) layers += R"(, {"rows": ["."], "legend": {}})";
+                 return layers;
+             }() +
+             "]}",
+         "layers", "holds 17 layers"},
+        {R"({"rows": [)" +
+             [] {
+                 std::string rows = R"(".")";
+                 for (int i = 0; i < 12; ++i) rows += R"(, ".")";
+                 return rows;
+             }() +
+             "]}",
+         "height", "13 is outside 1..12"},
+        {std::string(engine::kMaxDataFileBytes + 1, ' '), "", "is larger than 1 MB"},
+    });
+    // A long unknown key is neither searched for a near name nor echoed in full.
+    std::string error;
+    EXPECT_FALSE(Parse("{\"" + longKey + "\": 1}", &error));
+    EXPECT_LT(error.size(), 1000u) << error.substr(0, 1000);
+    EXPECT_NE(error.find("... (50000 bytes)"), std::string::npos) << error.substr(0, 300);
+    // A control character from the file is shown escaped.
+    EXPECT_FALSE(Parse(R"({"target": "Go\u0007ld"})", &error));
+    EXPECT_NE(error.find(R"("Go\x07ld" is not one of)"), std::string::npos) << error;
+}
+
+// The smallest level a folder can hold: one row of cells.
+std::string Level(int limit) {
+    return R"({"rows": ["..."], "limit": )" + std::to_string(limit) + "}";
+}
+
 struct LevelDirFixture : BoardFixture {
     std::filesystem::path dir;
     LevelDirFixture() {
@@ -148,35 +268,54 @@ struct LevelDirFixture : BoardFixture {
 };
 
 TEST_F(LevelDirFixture, ABrokenFileIsLoggedAndTheOthersKeepTheirNumbers) {
-    Write("001.json", R"({"limit": 11})");
-    Write("002.json", R"({"limit": 12, "colorCount": 9})");
-    Write("003.json", R"({"limit": 13})");
-    Write("005.json", R"({"limit": 15})");
+    Write("001.json", Level(11));
+    Write("002.json", R"({"limit": 12, "colorCount": 9, "rows": ["..."]})");
+    Write("003.json", Level(13));
+    Write("005.json", Level(15));
     Write("notes.txt", "not a level");
+    // Files made to hurt: each must leave only its own number empty.
+    Write("006.json", R"({"limit": 1e400, "rows": ["..."]})");
+    Write("007.json", R"({"rows": ["a"], "legend": {"a": {"tags": )" + std::string(20000, '[') +
+                          std::string(20000, ']') + "}}}");
+    std::filesystem::create_directory(dir / "008.json");
+    ASSERT_EQ(::mkfifo((dir / "009.json").c_str(), 0600), 0) << "a pipe nobody writes to";
+    Write("010.json", std::string(engine::kMaxDataFileBytes + 1, ' '));
+    Write("011.json", Level(21));
     std::vector<std::string> errors;
     const int read = LoadAll(errors);
 
-    EXPECT_EQ(read, 3);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("002.json: colorCount"), std::string::npos) << errors[0];
-    EXPECT_EQ(Level::all.size(), 3u);
-    EXPECT_FALSE(Level::all.count(2));
-    EXPECT_FALSE(Level::all.count(4));
+    EXPECT_EQ(read, 4);
+    const std::pair<const char*, const char*> said[] = {
+        {"002.json: colorCount", "outside 3..6"},
+        {"006.json: holds a number too large", "line 1, column"},
+        {"007.json: nests lists or objects deeper", "line 1, column"},
+        {"008.json: is a folder", ""},
+        {"009.json: is not a regular file", ""},
+        {"010.json: is larger than 1 MB", ""},
+    };
+    ASSERT_EQ(errors.size(), std::size(said));
+    for (size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_NE(errors[i].find(said[i].first), std::string::npos) << errors[i];
+        EXPECT_NE(errors[i].find(said[i].second), std::string::npos) << errors[i];
+    }
+    EXPECT_EQ(Level::all.size(), 4u);
+    for (int empty : {2, 4, 6, 7, 8, 9, 10}) EXPECT_FALSE(Level::all.count(empty)) << empty;
     ASSERT_TRUE(Level::all.count(3));
     EXPECT_EQ(Level::all[3]->limit, 13);
     EXPECT_EQ(Level::all[3]->level, 3);
     EXPECT_EQ(Level::all[5]->limit, 15);
+    EXPECT_EQ(Level::all[11]->limit, 21);
     EXPECT_EQ(runtime->Find("Levels"), nullptr) << "the level objects remove themselves";
 }
 
 TEST_F(LevelDirFixture, FileNamesThatAreNoLevelNumberOrRepeatOneAreRefused) {
     // Two names for level 1: the first by name order wins, whatever the directory order.
-    Write("1.json", R"({"limit": 21})");
-    Write("001.json", R"({"limit": 11})");
-    Write("000.json", R"({"limit": 10})");
-    Write("99999999999.json", R"({"limit": 99})");
-    Write("10000.json", R"({"limit": 99})");
-    Write("002.json", R"({"limit": 12})");
+    Write("1.json", Level(21));
+    Write("001.json", Level(11));
+    Write("000.json", Level(10));
+    Write("99999999999.json", Level(99));
+    Write("10000.json", Level(99));
+    Write("002.json", Level(12));
     std::vector<std::string> errors;
     const int read = LoadAll(errors);
 

@@ -18,7 +18,7 @@ using simtest::WriteTemp;
 //   a b a
 // Swapping the centre up makes a line of "a" on top and a line of "b" below it.
 const char* kCross = R"({
-  "limit": 9, "colorCount": 2,
+  "limit": 9, "colorCount": 3,
   "rows": ["aba", "bab", "aba"],
   "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
              "b": {"chip": "SimpleChip", "color_id": 2}}
