@@ -203,6 +203,13 @@ class SessionAssistant : public engine::Component {
     static std::optional<std::vector<Combinations>> LoadCombinations(const std::string& path,
                                                                      std::string* error);
     static std::optional<std::vector<Mix>> LoadMixes(const std::string& path, std::string* error);
+    // The same for text already read; `source` names it in errors.
+    static std::optional<std::vector<ChipInfo>> ParseChipInfos(const std::string& text,
+                                                               const std::string& source,
+                                                               std::string* error);
+    static std::optional<std::vector<Combinations>> ParseCombinations(const std::string& text,
+                                                                      const std::string& source,
+                                                                      std::string* error);
     // Ascending priority.
     static void SortCombinations(std::vector<Combinations>& rows);
     // The first row of `rows` (sorted) that fits the solution, from `start` on; -1 when none.

@@ -1,9 +1,10 @@
 // The authored tables the session reads: special-chip patterns and special-chip mixes.
 #include <algorithm>
-#include <fstream>
+#include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/Untrusted.h"
 #include "session/SessionAssistant.h"
 #include "specials/MixTable.h"
 
@@ -11,20 +12,28 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<Json> ReadJson(const std::string& path, std::string* error, const char* what) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read; the " + what + " belongs in data/tables/";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        if (error) *error = path + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
+// No kind or content name is longer.
+constexpr size_t kMaxName = 64;
+
+// The file's text, or nullopt with `error` naming the file and what `what` is for.
+std::optional<std::string> ReadTable(const std::string& path, std::string* error,
+                                     const char* what) {
+    std::string why;
+    auto text = engine::ReadUntrustedFile(path, engine::kMaxDataFileBytes, &why);
+    if (!text && error)
+        *error = path + ": " + why +
+                 (why.rfind("cannot be read", 0) == 0
+                      ? std::string("; the ") + what + " belongs in data/tables/"
+                      : std::string());
+    return text;
+}
+
+std::optional<Json> ParseTable(const std::string& text, const std::string& source,
+                               std::string* error) {
+    std::string why;
+    auto json = engine::ParseUntrustedJson(text, &why);
+    if (!json && error) *error = source + ": " + why;
+    return json;
 }
 
 // Reads an optional field of `row` into `out`; false (with the message) when it has the wrong type.
@@ -33,15 +42,23 @@ bool Field(const Json& row, const char* name, T& out, const std::string& where, 
            const char* expected) {
     auto it = row.find(name);
     if (it == row.end()) return true;
-    const bool ok = std::is_same_v<T, bool>          ? it->is_boolean()
-                    : std::is_same_v<T, int>         ? it->is_number_integer()
-                    : std::is_same_v<T, std::string> ? it->is_string()
-                                                     : false;
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>) {
+        ok = it->is_boolean();
+    } else if constexpr (std::is_same_v<T, int>) {
+        // A number beyond an int would wrap round to another one.
+        ok = it->is_number_integer() &&
+             (it->is_number_unsigned() ? it->template get<uint64_t>() <= INT_MAX
+                                       : it->template get<int64_t>() >= INT_MIN &&
+                                             it->template get<int64_t>() <= INT_MAX);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        ok = it->is_string() && it->template get_ref<const std::string&>().size() <= kMaxName;
+    }
     if (!ok) {
         if (error) *error = where + ": \"" + name + "\" must be " + expected;
         return false;
     }
-    out = it->get<T>();
+    out = it->template get<T>();
     return true;
 }
 
@@ -55,36 +72,35 @@ const SessionAssistant::ChipInfo* SessionAssistant::FindChipInfo(const std::stri
 
 std::optional<std::vector<SessionAssistant::ChipInfo>> SessionAssistant::LoadChipInfos(
     const std::string& path, std::string* error) {
+    const auto text = ReadTable(path, error, "chip-kind table");
+    if (!text) return std::nullopt;
+    return ParseChipInfos(*text, path, error);
+}
+
+std::optional<std::vector<SessionAssistant::ChipInfo>> SessionAssistant::ParseChipInfos(
+    const std::string& text, const std::string& source, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<std::vector<ChipInfo>> {
-        if (error) *error = path + ": " + why;
+        if (error) *error = source + ": " + why;
         return std::nullopt;
     };
-    std::ifstream in(path);
-    if (!in) return fail("cannot be read");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fail("is not valid JSON");
-    if (!doc.is_array()) return fail("must be a list of rows");
+    const auto doc = ParseTable(text, source, error);
+    if (!doc) return std::nullopt;
+    if (!doc->is_array()) return fail("must be a list of rows");
     std::vector<ChipInfo> rows;
-    for (size_t i = 0; i < doc.size(); ++i) {
-        const nlohmann::json& r = doc[i];
+    for (size_t i = 0; i < doc->size(); ++i) {
+        const Json& r = (*doc)[i];
         const std::string where = "row " + std::to_string(i + 1);
         if (!r.is_object()) return fail(where + " must be an object");
         ChipInfo info;
-        if (!r.contains("name") || !r["name"].is_string() || r["name"].get<std::string>().empty())
-            return fail(where + ": \"name\" must be a non-empty text");
-        info.name = r["name"].get<std::string>();
-        info.contentName = info.name;
-        if (r.contains("contentName")) {
-            if (!r["contentName"].is_string())
-                return fail(where + ": \"contentName\" must be text");
-            info.contentName = r["contentName"].get<std::string>();
+        if (!Field(r, "name", info.name, where, error, "a non-empty text") ||
+            !Field(r, "contentName", info.contentName, where, error, "text") ||
+            !Field(r, "color", info.color, where, error, "true or false") ||
+            !Field(r, "shirtName", info.shirtName, where, error, "text")) {
+            if (error) *error = source + ": " + *error;
+            return std::nullopt;
         }
-        if (r.contains("color")) {
-            if (!r["color"].is_boolean()) return fail(where + ": \"color\" must be true or false");
-            info.color = r["color"].get<bool>();
-        }
-        if (r.contains("shirtName") && r["shirtName"].is_string())
-            info.shirtName = r["shirtName"].get<std::string>();
+        if (info.name.empty()) return fail(where + ": \"name\" must be a non-empty text");
+        if (!r.contains("contentName")) info.contentName = info.name;
         rows.push_back(std::move(info));
     }
     return rows;
@@ -92,7 +108,14 @@ std::optional<std::vector<SessionAssistant::ChipInfo>> SessionAssistant::LoadChi
 
 std::optional<std::vector<SessionAssistant::Combinations>> SessionAssistant::LoadCombinations(
     const std::string& path, std::string* error) {
-    auto json = ReadJson(path, error, "pattern table");
+    const auto text = ReadTable(path, error, "pattern table");
+    if (!text) return std::nullopt;
+    return ParseCombinations(*text, path, error);
+}
+
+std::optional<std::vector<SessionAssistant::Combinations>> SessionAssistant::ParseCombinations(
+    const std::string& text, const std::string& path, std::string* error) {
+    auto json = ParseTable(text, path, error);
     if (!json) return std::nullopt;
     const Json* rows =
         json->is_object() && json->contains("combinations") ? &(*json)["combinations"] : nullptr;

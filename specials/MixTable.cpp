@@ -1,9 +1,9 @@
 #include "specials/MixTable.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/Untrusted.h"
 
 namespace {
 
@@ -46,23 +46,27 @@ const MixRow* MixTable::Find(const std::vector<MixRow>& rows, const std::string&
 }
 
 std::optional<std::vector<MixRow>> MixTable::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Fail(error, path + ": cannot be read; the mix table belongs in data/tables/mixes.json");
+    std::string why;
+    const auto text = engine::ReadUntrustedFile(path, engine::kMaxDataFileBytes, &why);
+    if (!text) {
+        Fail(error, path + ": " + why +
+                        (why.rfind("cannot be read", 0) == 0
+                             ? "; the mix table belongs in data/tables/mixes.json"
+                             : ""));
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 std::optional<std::vector<MixRow>> MixTable::Parse(const std::string& text,
                                                    const std::string& source, std::string* error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Fail(error, source + ": not valid JSON");
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::ParseUntrustedJson(text, &why);
+    if (!parsed) {
+        Fail(error, source + ": " + why);
         return std::nullopt;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("mixes") || !doc["mixes"].is_array()) {
         Fail(error, source + ": expected an object with an array \"mixes\"");
         return std::nullopt;
@@ -86,7 +90,7 @@ std::optional<std::vector<MixRow>> MixTable::Parse(const std::string& text,
                    item["function"].get<std::string>()};
         for (const std::string* kind : {&row.a, &row.b})
             if (!IsKnownKind(*kind)) {
-                Fail(error, where + ": unknown chip kind \"" + *kind +
+                Fail(error, where + ": unknown chip kind \"" + engine::Excerpt(*kind) +
                                 "\"; use one of the kind names of the chip-kind table");
                 return std::nullopt;
             }
@@ -94,7 +98,8 @@ std::optional<std::vector<MixRow>> MixTable::Parse(const std::string& text,
         if (std::find(offered.begin(), offered.end(), row.function) == offered.end()) {
             std::string list;
             for (const auto& f : offered) list += (list.empty() ? "" : ", ") + f;
-            Fail(error, where + ": \"" + row.a + "\" has no entry point \"" + row.function + "\"" +
+            Fail(error, where + ": \"" + row.a + "\" has no entry point \"" +
+                            engine::Excerpt(row.function) + "\"" +
                             (list.empty() ? "; it cannot be a mix target" : "; it offers " + list));
             return std::nullopt;
         }

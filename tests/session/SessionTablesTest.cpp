@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "engine/Untrusted.h"
 #include "session/SessionAssistant.h"
+#include "specials/MixTable.h"
 
 namespace {
 
@@ -136,4 +140,71 @@ TEST(PatternTable, AbsentFieldsTakeTheirDefaults) {
     EXPECT_TRUE(r.vertical);
     EXPECT_FALSE(r.square);
     EXPECT_EQ(r.minCount, 4);
+}
+
+// The three tables read text that may be damaged: each refuses hostile text with the
+// file named, and a folder or an oversized file before reading a byte.
+TEST(Tables, HostileTextIsRefusedByEveryReader) {
+    using Reader = std::function<bool(const std::string& text, std::string* error)>;
+    const std::pair<const char*, Reader> readers[] = {
+        {"chipInfos.json",
+         [](const std::string& t, std::string* e) {
+             return SessionAssistant::ParseChipInfos(t, "chipInfos.json", e).has_value();
+         }},
+        {"combinations.json",
+         [](const std::string& t, std::string* e) {
+             return SessionAssistant::ParseCombinations(t, "combinations.json", e).has_value();
+         }},
+        {"mixes.json",
+         [](const std::string& t, std::string* e) {
+             return MixTable::Parse(t, "mixes.json", e).has_value();
+         }},
+    };
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::pair<std::string, const char*> texts[] = {
+        {"[1e400]", "number too large to read at line 1, column"},
+        {R"({"combinations": [1e400], "mixes": [1e400]})", "number too large"},
+        {deep, "deeper than 32 levels"},
+        {R"({"mixes": [], "mixes": []})", "gives the key \"mixes\" twice"},
+    };
+    for (const auto& [source, read] : readers)
+        for (const auto& [text, says] : texts) {
+            std::string error;
+            EXPECT_FALSE(read(text, &error)) << source << ": " << text.substr(0, 80);
+            EXPECT_EQ(error.rfind(std::string(source) + ": ", 0), 0u) << error;
+            EXPECT_NE(error.find(says), std::string::npos) << source << ": " << error;
+        }
+    // Numbers that would wrap round and names no kind has are refused, not cut.
+    const std::pair<const char*, const char*> rows[] = {
+        {R"({"combinations": [{"chip": "HLineBomb", "minCount": 4294967300}]})",
+         "row 0: \"minCount\" must be an integer"},
+        {R"({"combinations": [{"chip": "HLineBomb", "priority": -9223372036854775808}]})",
+         "\"priority\" must be an integer"},
+    };
+    for (const auto& [text, says] : rows) {
+        std::string error;
+        EXPECT_FALSE(SessionAssistant::ParseCombinations(text, "combinations.json", &error));
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(SessionAssistant::ParseChipInfos(
+        R"([{"name": ")" + std::string(100, 'x') + R"("}])", "chipInfos.json", &error));
+    EXPECT_NE(error.find("row 1: \"name\" must be a non-empty text"), std::string::npos) << error;
+}
+
+TEST(Tables, AFolderOrAnOversizedFileIsNotRead) {
+    const std::string folder = ::testing::TempDir() + "tables_test_folder.json";
+    std::filesystem::create_directories(folder);
+    const std::string big = WriteTemp(std::string(engine::kMaxDataFileBytes + 1, ' '));
+    for (const auto& [path, says] :
+         {std::pair{folder, "is a folder"}, std::pair{big, "is larger than 1 MB"}}) {
+        std::string error;
+        EXPECT_FALSE(SessionAssistant::LoadChipInfos(path, &error));
+        EXPECT_NE(error.find(path + ": " + says), std::string::npos) << error;
+        EXPECT_FALSE(SessionAssistant::LoadCombinations(path, &error));
+        EXPECT_NE(error.find(path + ": " + says), std::string::npos) << error;
+        EXPECT_FALSE(SessionAssistant::LoadMixes(path, &error));
+        EXPECT_NE(error.find(path + ": " + says), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
 }
