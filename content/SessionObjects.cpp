@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "screens/MainMenuManager.h"
 #include "session/ControlAssistant.h"
+#include "session/EndBonusFastForward.h"
 #include "session/SessionHooks.h"
 
 namespace content {
@@ -14,6 +15,7 @@ namespace content {
 engine::GameObject* CreateSessionObjects(engine::Runtime& runtime, engine::GameObject* parent) {
     engine::GameObject* o = runtime.CreateObject("ControlAssistant", parent);
     o->AddComponent<ControlAssistant>();
+    o->AddComponent<EndBonusFastForward>();
     return o;
 }
 

@@ -8,7 +8,8 @@ class Runtime;
 
 namespace content {
 
-// Creates the board input (ControlAssistant) under `parent`. Returns the new object.
+// Creates the board input (ControlAssistant, and the end bonus's fast forward) under
+// `parent`. Returns the new object.
 engine::GameObject* CreateSessionObjects(engine::Runtime& runtime,
                                          engine::GameObject* parent = nullptr);
 

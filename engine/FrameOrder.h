@@ -20,5 +20,9 @@
 //                  requested scene load runs.
 //   9. Drawing     the backend draws the scene.
 //
+// Fast forward (Runtime::SetFramesPerStep(n)): one Step runs steps 1-8 n times, each
+// with a normal frame's game time (input is polled and real time passes in the first
+// only), then draws once.
+//
 // Headless drivers call Step(1/60) with a seeded random source, so two runs with the
 // same seed and the same inputs are the same bit for bit.

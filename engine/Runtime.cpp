@@ -497,14 +497,20 @@ void Runtime::SetInputHandler(const std::string& name, std::function<void(Runtim
 }
 
 void Runtime::Step(float realDelta) {
+    // Read again after every frame: fast forward may start or end inside this Step.
+    for (int i = 0; i < framesPerStep_; ++i) Frame(realDelta, i == 0 ? realDelta : 0, i == 0);
+    backend_->Render(*this);
+}
+
+void Runtime::Frame(float gameDelta, float realDelta, bool poll) {
     ++frame_;
     unscaledDeltaTime_ = realDelta;
-    deltaTime_ = std::min(realDelta, maximumDeltaTime_) * timeScale_;
+    deltaTime_ = std::min(gameDelta, maximumDeltaTime_) * timeScale_;
     time_ += deltaTime_;
     unscaledTime_ += realDelta;
 
     input_.BeginFrame();
-    backend_->PollInput(input_);
+    if (poll) backend_->PollInput(input_);
     if (inputHandlersChanged_) {
         inputHandlersChanged_ = false;
         inputHandlerCalls_.clear();
@@ -536,7 +542,6 @@ void Runtime::Step(float realDelta) {
         const std::string scene = std::exchange(pendingScene_, {});
         LoadSceneNow(scene);
     }
-    backend_->Render(*this);
 }
 
 }  // namespace engine

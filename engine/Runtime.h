@@ -81,7 +81,15 @@ class Runtime {
     const std::string& activeScene() const { return activeScene_; }
 
     // --- the frame
+    // One frame of the game, or framesPerStep() of them in a row (see below).
     void Step(float realDeltaSeconds);
+    // Fast forward: each Step plays `n` game frames, each with the game time of a
+    // normal frame, and draws once. Input reaches the first of them and real time
+    // passes in the first only, so the game's own frames (and so its result) are those
+    // it would play at normal speed, while pages and real-time waits keep their pace.
+    // 1 (normal) unless set; a change made during a Step counts from its next frame.
+    void SetFramesPerStep(int n) { framesPerStep_ = n < 1 ? 1 : n; }
+    int framesPerStep() const { return framesPerStep_; }
     uint64_t frameCount() const { return frame_; }
     Input& input() { return input_; }
     // Runs every frame right after the input is polled (FrameOrder.h step 2), in name
@@ -136,6 +144,8 @@ class Runtime {
     void Resume(RoutineTask* task);
     bool IsWaitOver(const RoutineWait& w) const;
     void ForEachObject(const std::function<bool(GameObject*)>& f) const;
+    // One game frame, all but the drawing: `realDelta` of real time; `poll` reads input.
+    void Frame(float gameDelta, float realDelta, bool poll);
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<AnimationSystem> animation_;  // outlives the scene's removal in ~Runtime
@@ -177,6 +187,7 @@ class Runtime {
     double time_ = 0, unscaledTime_ = 0;
     float timeScale_ = 1;
     float maximumDeltaTime_ = 1.0f / 3.0f;
+    int framesPerStep_ = 1;
 };
 
 }  // namespace engine

@@ -96,10 +96,18 @@ class Game {
         backend_->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
         Step();
     }
-    void PressBack() {
-        backend_->QueueInput([](Input& in) { in.PressKey(Key::Escape); });
+    void PressBack() { PressKey(Key::Escape); }
+    void PressKey(Key key) {
+        backend_->QueueInput([key](Input& in) { in.PressKey(key); });
         Step();
-        backend_->QueueInput([](Input& in) { in.ReleaseKey(Key::Escape); });
+        backend_->QueueInput([key](Input& in) { in.ReleaseKey(key); });
+        Step();
+    }
+    // A press and release at a point of the screen (pixels, origin bottom-left).
+    void Tap(Vec2 at) {
+        backend_->QueueInput([at](Input& in) { in.PressMouse(0, at); });
+        Step();
+        backend_->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
         Step();
     }
     // From the main menu into the level on its play button.
@@ -362,6 +370,62 @@ TEST_F(StartFlow, ALossNamesTheGoalLeftBeforeThePoints) {
     game.Lose();
     EXPECT_EQ(game.Text("YouLose/Card/Body/Headline"), "The goal was not reached");
     EXPECT_EQ(game.Text("YouLose/Card/Body/Goal/Text"), std::to_string(jelly) + " jelly left");
+}
+
+// Level 1 won with all its moves left: the end bonus sets off a special chip for every
+// move. A tap or a key once it has begun plays the rest of it four times as fast, to
+// the same score; the back key keeps its own meaning.
+TEST_F(StartFlow, ATapOrAKeyPlaysTheRestOfTheEndBonusFourTimesAsFast) {
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> press;
+        bool faster;
+    };
+    const Case cases[] = {
+        {"no press", nullptr, false},
+        {"a key", [](Game& g) { g.PressKey(Key::Space); }, true},
+        {"a tap on the board",
+         [](Game& g) {
+             g.Tap({360, 640});
+         },
+         true},
+        {"the back key", [](Game& g) { g.PressBack(); }, false},
+    };
+    int normalFrames = 0, normalScore = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game(SettingsStore::CreateInMemory());
+        game.PlayFromMenu();
+        game.session().score = LevelProfile::main->thirdStarScore;  // the goal is met
+        ASSERT_TRUE(game.StepUntil([&] { return game.session().IsBurnLastMovesToPowerups(); }, 10));
+        ASSERT_GT(game.session().movesCount, 5) << "moves left for the bonus";
+        int frames = 0;
+        if (c.press) {
+            c.press(game);
+            frames += 2;
+        }
+        if (game.page() == "Pause") {  // the back key paused the bonus: go on
+            game.Click("Pause/Card/Body/Resume");
+            frames += 2;
+        }
+        while (game.page() != "YouWin" && game.page() != "YouWinBestScore" && frames < 60 * 300) {
+            game.Step();
+            ++frames;
+        }
+        ASSERT_EQ(game.page(), "YouWin");
+        EXPECT_EQ(Runtime::Current().framesPerStep(), 1) << "normal speed after the bonus";
+        if (!c.press) {
+            normalFrames = frames;
+            normalScore = game.session().score;
+            continue;
+        }
+        EXPECT_EQ(game.session().score, normalScore) << "the same bonus, only quicker";
+        if (c.faster) {
+            EXPECT_LT(frames, normalFrames / 2) << frames << " frames against " << normalFrames;
+        } else {
+            EXPECT_GT(frames, normalFrames * 3 / 4) << frames << " frames against " << normalFrames;
+        }
+    }
 }
 
 TEST_F(StartFlow, TheMenusSoundSwitchMutesAndBringsSoundBack) {
