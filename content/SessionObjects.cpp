@@ -30,11 +30,13 @@ void InstallSessionHooks() {
     std::string missing;
     for (const std::string& name : SessionHooks::Missing())
         missing += (missing.empty() ? "" : ", ") + name;
-    // Said once per run: a process that plays many games would repeat it for each.
+    // A status line, like the session's own, for the overlay and the log's sinks; every
+    // simulator run would print a warning. Said once per run: a process that plays many
+    // games would repeat it for each.
     static std::string said;
     if (!missing.empty() && missing != said)
-        engine::Log::Warning("Session", "SessionHooks",
-                             "no part of the game answers these yet: " + missing);
+        engine::Log::Info("Session", "SessionHooks",
+                          "no part of the game answers these yet: " + missing);
     said = missing;
 }
 
