@@ -31,6 +31,10 @@ class OrderedCounts {
             entries_.emplace_back(key, value);
     }
 
+    // Adds a key the caller knows is absent, without searching: a long list read from
+    // the save loads in linear time.
+    void Append(const Key& key, int value) { entries_.emplace_back(key, value); }
+
     int size() const { return static_cast<int>(entries_.size()); }
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }

@@ -8,7 +8,7 @@ namespace {
 
 void KeepLarger(OrderedCounts<int>& counts, int key, int value) {
     if (!counts.Contains(key)) counts.Set(key, 0);
-    counts.Set(key, std::max(counts.Get(key), value));
+    counts.Set(key, std::clamp(std::max(counts.Get(key), value), 0, UserProfile::kMaxCount));
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ void UserProfile::SetItem(const std::string& key, int value) {
                            "item key \"" + key + "\" holds \":\" or \";\"; not stored");
         return;
     }
-    inventory.Set(key, std::max(0, value));
+    inventory.Set(key, std::clamp(value, 0, kMaxCount));
 }
 
 void UserProfile::SetScore(int level_number, int value) {

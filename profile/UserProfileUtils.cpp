@@ -1,9 +1,12 @@
 #include "profile/UserProfileUtils.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <unordered_set>
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/Untrusted.h"
 #include "profile/Clock.h"
 #include "profile/ProjectParameters.h"
 
@@ -40,7 +43,11 @@ std::string JoinList(const OrderedCounts<Key>& counts, std::string_view storeKey
     return text;
 }
 
+// No item key of the game is longer.
+constexpr size_t kMaxItemKeyLength = 64;
+
 std::optional<std::string> ReadKey(std::string_view part) {
+    if (part.size() > kMaxItemKeyLength) return std::nullopt;
     return std::string(part);
 }
 std::optional<int> ReadLevel(std::string_view part) {
@@ -48,31 +55,54 @@ std::optional<int> ReadLevel(std::string_view part) {
 }
 
 template <class Key, class KeyReader>
-OrderedCounts<Key> SplitList(std::string_view text, std::string_view storeKey, KeyReader readKey) {
+OrderedCounts<Key> SplitList(std::string_view text, std::string_view storeKey, KeyReader readKey,
+                             size_t maxEntries) {
     OrderedCounts<Key> counts;
     if (text.empty()) return counts;
+    // A damaged save may hold any number of bad entries: the first few are named, the
+    // rest only counted, so the log stays readable.
+    constexpr int kNamed = 10;
+    int complaints = 0, unnamed = 0;
+    auto complain = [&](std::string_view entry, const char* what) {
+        if (++complaints > kNamed) {
+            ++unnamed;
+            return;
+        }
+        Complain(storeKey, "entry \"" + engine::Excerpt(entry) + "\" " + what);
+    };
+    std::unordered_set<Key> seen;
+    size_t dropped = 0;
     size_t start = 0;
     for (;;) {
         const size_t end = std::min(text.find(';', start), text.size());
         const std::string_view entry = text.substr(start, end - start);
         const size_t colon = entry.find(':');
-        const std::string entryText = "entry \"" + std::string(entry) + "\" ";
         if (colon == std::string_view::npos ||
             entry.find(':', colon + 1) != std::string_view::npos) {
-            Complain(storeKey, entryText + "is not key:count; skipped");
+            complain(entry, "is not key:count; skipped");
         } else if (const std::optional<Key> key = readKey(entry.substr(0, colon)); !key) {
-            Complain(storeKey, entryText + "has no level number; skipped");
+            complain(entry, std::is_same_v<Key, int> ? "has no level number; skipped"
+                                                     : "has a key too long for an item; skipped");
         } else if (const std::optional<int> count = ParseInt32(entry.substr(colon + 1)); !count) {
-            Complain(storeKey, entryText + "has no whole number as count; skipped");
-        } else if (counts.Contains(*key)) {
-            Complain(storeKey, entryText + "repeats a key; the first one is kept");
+            complain(entry, "has no whole number as count; skipped");
+        } else if (seen.count(*key)) {
+            complain(entry, "repeats a key; the first one is kept");
+        } else if (counts.size() >= static_cast<int>(maxEntries)) {
+            ++dropped;
         } else {
-            if (*count < 0) Complain(storeKey, entryText + "is negative; read as 0");
-            counts.Set(*key, std::max(0, *count));
+            if (*count < 0) complain(entry, "is negative; read as 0");
+            if (*count > UserProfile::kMaxCount)
+                complain(entry, "is more than the game can hold; read as the most it can");
+            seen.insert(*key);
+            counts.Append(*key, std::clamp(*count, 0, UserProfile::kMaxCount));
         }
         if (end == text.size()) break;
         start = end + 1;
     }
+    if (unnamed > 0) Complain(storeKey, std::to_string(unnamed) + " more bad entries skipped");
+    if (dropped > 0)
+        Complain(storeKey, std::to_string(dropped) + " entries past the first " +
+                               std::to_string(maxEntries) + " dropped; no record holds that many");
     return counts;
 }
 
@@ -116,7 +146,13 @@ UserProfile UserProfileUtils::ReadProfileFromDevice(const engine::SettingsStore&
                                                     int dailyRewardHour) {
     UserProfile profile;
     profile.name = store.GetString(kNameKey, "");
-    profile.current_level = std::max(1, store.GetInt(kCurrentLevelKey, 0));
+    // A level beyond every level the game can register would be counted up to.
+    const int level = store.GetInt(kCurrentLevelKey, 0);
+    profile.current_level = std::clamp(level, 1, UserProfile::kMaxLevel);
+    if (level > UserProfile::kMaxLevel)
+        Complain(kCurrentLevelKey, std::to_string(level) +
+                                       " is past the last level there can be; read as " +
+                                       std::to_string(UserProfile::kMaxLevel));
     profile.lastSave = ReadDateTime(store, kLastSaveKey, profile.lastSave);
     profile.next_life_time = ReadDateTime(store, kNextLifeTimeKey, profile.next_life_time);
     const int hour = std::clamp(dailyRewardHour, 0, 23);
@@ -148,10 +184,10 @@ std::string UserProfileUtils::ListText(const OrderedCounts<int>& counts) {
 
 OrderedCounts<std::string> UserProfileUtils::ParseItemList(std::string_view text,
                                                            std::string_view storeKey) {
-    return SplitList<std::string>(text, storeKey, ReadKey);
+    return SplitList<std::string>(text, storeKey, ReadKey, UserProfile::kMaxItemKinds);
 }
 
 OrderedCounts<int> UserProfileUtils::ParseLevelList(std::string_view text,
                                                     std::string_view storeKey) {
-    return SplitList<int>(text, storeKey, ReadLevel);
+    return SplitList<int>(text, storeKey, ReadLevel, UserProfile::kMaxLevel + 1);
 }

@@ -73,9 +73,11 @@ bool MainMenuManager::isLevelChallange(int id) {
 
 void MainMenuManager::getTotalStar() {
     totalStar = 0;
+    // Only registered levels can hold stars: walk them, not every number up to the one
+    // reached (a damaged record may hold a huge one).
     const int current = CurrentLevel();
-    for (int k = 0; k <= current; ++k)
-        if (Level::all.count(k)) totalStar += ScoreStarFromMemory::HowManyStars(k);
+    for (auto it = Level::all.begin(); it != Level::all.end() && it->first <= current; ++it)
+        totalStar += ScoreStarFromMemory::HowManyStars(it->first);
     const engine::SettingsStore& store = engine::SettingsStore::Current();
     for (const Challange& c : listChallange)
         if (store.GetInt(c.name, c.star) == -1) totalStar -= c.star;

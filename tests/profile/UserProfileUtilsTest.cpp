@@ -50,13 +50,15 @@ TEST_F(StoreTest, FreshInstall) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(StoreTest, StoredLevelBelowOneReadsAsOne) {
-    for (int stored : {0, -4}) {
+TEST_F(StoreTest, StoredLevelIsHeldToTheLevelsThereCanBe) {
+    const std::pair<int, int> cases[] = {{0, 1},       {-4, 1},       {37, 37},
+                                         {9999, 9999}, {10000, 9999}, {2147483647, 9999}};
+    for (const auto& [stored, read] : cases) {
+        warnings.clear();
         store->SetInt(UserProfileUtils::kCurrentLevelKey, stored);
-        EXPECT_EQ(Read().current_level, 1) << stored;
+        EXPECT_EQ(Read().current_level, read) << stored;
+        EXPECT_EQ(warnings.size(), stored > 9999 ? 1u : 0u) << stored;
     }
-    store->SetInt(UserProfileUtils::kCurrentLevelKey, 37);
-    EXPECT_EQ(Read().current_level, 37);
 }
 
 TEST_F(StoreTest, WritesEveryKeyInOrderThenFlushesOnce) {
@@ -181,6 +183,64 @@ TEST_F(StoreTest, BadLevelNumbersInScoresAreSkipped) {
     EXPECT_EQ(p.scoreTotal.entries(), (std::vector<std::pair<int, int>>{{301, 5}}));
     EXPECT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("Profile_score"), std::string::npos);
+}
+
+TEST_F(StoreTest, CountsAreHeldBelowWhereARewardWouldWrapRound) {
+    store->SetString("Profile_inventory", "seed:2147483647;life:1000000000;spin:999999999");
+    store->SetString("Profile_score", "1:2147483647");
+    store->SetString("Profile_scoreTotal", "301:2147483647");
+    UserProfile p = Read();
+    EXPECT_EQ(p["seed"], UserProfile::kMaxCount);
+    EXPECT_EQ(p["life"], UserProfile::kMaxCount);
+    EXPECT_EQ(p["spin"], UserProfile::kMaxCount);
+    EXPECT_EQ(warnings.size(), 4u) << "each count above the most is named";
+    p["seed"] += 2147483647;
+    EXPECT_EQ(p["seed"], UserProfile::kMaxCount);
+    p["spin"] -= -2147483647 - 1;
+    EXPECT_EQ(p["spin"], UserProfile::kMaxCount);
+    p["life"] -= 2147483647;
+    EXPECT_EQ(p["life"], 0);
+    // A challenge total grows by the old total plus the new score.
+    p.SetScoreTotal(301, p.GetScoreTotal(301) + 2000000000);
+    EXPECT_EQ(p.GetScoreTotal(301), UserProfile::kMaxCount);
+    p.SetScore(1, 2147483647);
+    EXPECT_EQ(p.GetScore(1), UserProfile::kMaxCount);
+}
+
+TEST_F(StoreTest, ListsLongerThanARecordCanHoldAreCutWithOneLine) {
+    std::string items, scores;
+    for (int i = 0; i < 200000; ++i)
+        items += "item" + std::to_string(i) + ":" + std::to_string(i) + ";";
+    for (int i = 1; i <= 20000; ++i) scores += std::to_string(i) + ":5;";
+    items.pop_back();
+    scores.pop_back();
+    store->SetString("Profile_inventory", items);
+    store->SetString("Profile_score", scores);
+    const UserProfile p = Read();
+    ASSERT_EQ(p.inventory.size(), static_cast<int>(UserProfile::kMaxItemKinds));
+    EXPECT_EQ(p.inventory.entries().back(), (std::pair<std::string, int>{"item999", 999}))
+        << "the first entries are kept, in their order";
+    EXPECT_EQ(p.score.size(), UserProfile::kMaxLevel + 1);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Profile_inventory: 199000 entries past the first 1000 dropped"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("Profile_score: 10000 entries past the first 10000 dropped"),
+              std::string::npos)
+        << warnings[1];
+}
+
+TEST_F(StoreTest, ManyBadEntriesAreNamedAFewTimesAndCounted) {
+    std::string items = "seed:4;";
+    for (int i = 0; i < 5000; ++i) items += "bad" + std::string(200, 'x') + ";";
+    items += "life:" + std::string(30, '9') + ";" + std::string(100000, 'k') + ":1";
+    store->SetString("Profile_inventory", items);
+    const UserProfile p = Read();
+    EXPECT_EQ(p.inventory.entries(), (std::vector<std::pair<std::string, int>>{{"seed", 4}}));
+    ASSERT_EQ(warnings.size(), 11u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_LT(warnings[i].size(), 200u) << warnings[i];
+    EXPECT_NE(warnings[10].find("4992 more bad entries skipped"), std::string::npos)
+        << warnings[10];
 }
 
 TEST_F(StoreTest, CorruptDateTextKeepsTheFreshValueOfThatFieldOnly) {

@@ -193,6 +193,45 @@ TEST_F(StartFlow, ARecordPastTheLastLevelPlaysTheLastLevel) {
     EXPECT_EQ(LevelProfile::main->level, last);
 }
 
+// A save damaged or made by someone else: the game still starts and opens the menu,
+// with what the record holds brought into the range the game can hold.
+TEST_F(StartFlow, ADamagedRecordStillOpensTheMenu) {
+    std::string manyItems;
+    for (int i = 0; i < 200000; ++i) manyItems += "item" + std::to_string(i) + ":1;";
+    std::string manyScores;
+    for (int i = 1; i <= 200000; ++i) manyScores += std::to_string(i) + ":100;";
+    struct Case {
+        const char* name;
+        const char* key;
+        std::string text;  // "" for the int of current_level
+    };
+    const Case cases[] = {
+        {"a level no game reaches", UserProfileUtils::kCurrentLevelKey, ""},
+        {"200,000 items", UserProfileUtils::kInventoryKey, manyItems},
+        {"200,000 scores", UserProfileUtils::kScoreKey, manyScores},
+        {"counts at the top of the int range", UserProfileUtils::kInventoryKey,
+         "seed:2147483647;life:2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = SettingsStore::CreateInMemory();
+        if (c.text.empty())
+            store->SetInt(c.key, 2147483647);
+        else
+            store->SetString(c.key, c.text);
+        Game game(store);
+        ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+        EXPECT_LE(game.record().current_level, UserProfile::kMaxLevel);
+        // The game adds items of its own (lives) to those it read.
+        EXPECT_LE(game.record().inventory.size(),
+                  static_cast<int>(UserProfile::kMaxItemKinds) + 16);
+        EXPECT_LE(game.record().score.size(), UserProfile::kMaxLevel + 1);
+        // A reward on top of the most a count can hold stays there.
+        game.record()["seed"] += 20;
+        EXPECT_LE(game.record()["seed"], UserProfile::kMaxCount);
+    }
+}
+
 TEST_F(StartFlow, ClosingThePopupOrTheBackKeyReturnsToTheMenu) {
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
