@@ -2,6 +2,7 @@
 
 #include "content/BoardTemplates.h"
 #include "content/GameScene.h"
+#include "content/Languages.h"
 #include "content/LevelPages.h"
 
 namespace content {
@@ -13,6 +14,7 @@ void RegisterContent() {
     RegisterLoaderScene();
     RegisterGameScene();
     RegisterPageOptions();
+    RegisterLanguageOptions();
     RegisterBoardOptions();
 }
 

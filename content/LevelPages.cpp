@@ -5,6 +5,7 @@
 
 #include "board/Level.h"
 #include "board/LevelProfile.h"
+#include "content/Languages.h"
 #include "content/PageKit.h"
 #include "content/PageLinks.h"
 #include "content/UiStyle.h"
@@ -96,6 +97,8 @@ const std::vector<std::string>& LevelPageNames() {
 
 engine::GameObject* CreatePages(engine::Runtime& runtime) {
     UiStyle::RegisterSprites();
+    // Every text of the pages is a phrase of the language in use.
+    CreateLocalization(runtime);
     engine::GameObject* root = runtime.CreateObject("UI");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->sortingOrder = 10;

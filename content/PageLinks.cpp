@@ -1,59 +1,21 @@
 #include "content/PageLinks.h"
 
-#include <algorithm>
-#include <numeric>
 #include <string>
 
-#include "board/Blockers.h"
-#include "board/Jam.h"
-#include "board/Jelly.h"
 #include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "engine/Runtime.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfile.h"
 #include "screens/BackKeys.h"
+#include "screens/GoalCounts.h"
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 
 namespace content {
-namespace {
 
-template <class T>
-int CountInScene() {
-    if (!engine::Runtime::HasCurrent()) return 0;
-    return static_cast<int>(engine::Runtime::Current().FindObjectsOfType<T>().size());
-}
-
-}  // namespace
-
-// How much of the goal is left, counted the way the session's goal routine sees it.
 int GoalLeft(const LevelProfile& level, const SessionAssistant& session) {
-    switch (level.target) {
-        case FieldTarget::None:
-            return std::max(0, level.firstStarScore - session.score);
-        case FieldTarget::Jelly:
-            return CountInScene<Jelly>();
-        case FieldTarget::Block:
-            return CountInScene<Block>();
-        case FieldTarget::Color:
-            // A colour already finished can count below 0; it must not hide the others.
-            return std::accumulate(session.countOfEachTargetCount.begin(),
-                                   session.countOfEachTargetCount.end(), 0,
-                                   [](int sum, int left) { return sum + std::max(0, left); });
-        case FieldTarget::SugarDrop:
-        case FieldTarget::HoneyDrop:
-        case FieldTarget::LuckyDrop:
-            return std::max(0, level.targetSugarDropsCount - session.targetSugarDropsCount);
-        case FieldTarget::Jam:
-            return std::max(0, CountInScene<Slot>() - CountInScene<Jam>());
-        case FieldTarget::Duel:
-            // The rival's cells: the player wins when none are left.
-            return SessionHooks::duelJamBcount();
-    }
-    return 0;
+    return goals::GoalLeft(level, session);
 }
 
 namespace {
