@@ -5,6 +5,7 @@
 
 #include "board/Chip.h"
 #include "board/ContentAssistant.h"
+#include "board/SessionLink.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/Utils.h"
@@ -13,15 +14,14 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "services/AudioAssistant.h"
-#include "session/SessionAssistant.h"
 
 std::vector<engine::Handle<Weed>> Weed::all;
 
 namespace {
 
 int EventCount() {
-    const SessionAssistant* s = SessionAssistant::main.get();
-    return s ? s->eventCount : 0;
+    const SessionLink* s = SessionLink::main;
+    return s ? s->EventCount() : 0;
 }
 
 void Effect(const std::string& key, engine::GameObject& at) {
@@ -126,7 +126,7 @@ void Weed::OnDestroy() {
 
 void Weed::BlockCrush(bool force) {
     if ((eventCountBorn == EventCount() && !force) || destroying) return;
-    if (const SessionAssistant* s = SessionAssistant::main.get()) lastWeedCrush = s->swapEvent;
+    if (const SessionLink* s = SessionLink::main) lastWeedCrush = s->SwapEvent();
     eventCountBorn = EventCount();
     if (Slot* s = slot.get()) s->SetScore(1);
     destroying = true;

@@ -10,6 +10,7 @@
 #include "board/Jelly.h"
 #include "board/LevelProfile.h"
 #include "board/ScoreBubble.h"
+#include "board/SessionLink.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/Utils.h"
@@ -17,9 +18,8 @@
 #include "engine/AnimationClip.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "profile/ProjectParameters.h"
 #include "services/AudioAssistant.h"
-#include "session/SessionAssistant.h"
+#include "services/ProjectParameters.h"
 
 using engine::NextFrame;
 using engine::Vec3;
@@ -48,8 +48,8 @@ void Erase(std::vector<engine::Handle<Chip>>& list, const Chip* c) {
 }
 
 bool IsPlayingSession() {
-    const SessionAssistant* s = SessionAssistant::main.get();
-    return s && s->isPlaying;
+    const SessionLink* s = SessionLink::main;
+    return s && s->IsPlaying();
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ engine::Routine Chip::Physics() {
                         if (SlotGravity* g = s->slotGravity.get()) g->GravityReaction();
                     if (o.localPosition == Vec3::zero()) {
                         SetBusy(false);
-                        if (SessionAssistant* session = SessionAssistant::main.get())
+                        if (SessionLink* session = SessionLink::main)
                             movementID = session->GetMovementID();
                         velocity *= 0.5f;
                         OnHit();
@@ -305,7 +305,7 @@ int Chip::GetPotencial() {
     std::vector<Chip*> stack;
     // Bombs that reach the whole board answer with a list of their own.
     const std::vector<Chip*>& dangered = GetDangeredChips(stack);
-    const SessionAssistant* session = SessionAssistant::main.get();
+    const SessionLink* session = SessionLink::main;
     int potencial = 1;
     for (const Chip* d : dangered) {
         switch (target) {
@@ -320,7 +320,7 @@ int Chip::GetPotencial() {
                 potencial += 10 * BlockedNeighbours(d);
                 break;
             case FieldTarget::Color:
-                if (d->IsColored() && session && session->countOfEachTargetCount[d->id] > 0)
+                if (d->IsColored() && session && session->ColorTargetLeft(d->id) > 0)
                     potencial += 10;
                 break;
             case FieldTarget::SugarDrop:
@@ -364,8 +364,7 @@ engine::Routine Chip::DestroyRoutine() {
     if (IChipLogic* l = logic.get()) co_await l->Destroying();
     if (!self || !destroying) co_return;
     if (IsColored())
-        if (SessionAssistant* session = SessionAssistant::main.get())
-            --session->countOfEachTargetCount[id];
+        if (SessionLink* session = SessionLink::main) session->ColorChipDestroyed(id);
     gameObject().Destroy();
 }
 
@@ -394,16 +393,9 @@ engine::Routine Chip::MinimizeRoutine() {
 }
 
 void Chip::SetScore(float s) {
-    const int points = engine::Mathf::RoundToInt(SessionAssistant::scoreC * s);
-    if (SessionAssistant* session = SessionAssistant::main.get()) session->score += points;
+    const int points = engine::Mathf::RoundToInt(SessionLink::scoreC * s);
+    if (SessionLink* session = SessionLink::main) session->AddScore(points);
     if (points > 3) ScoreBubble::Bubbling(points, gameObject(), id);
-}
-
-void Chip::Swap(Chip* chip, Side side) {
-    const Slot* s = chip ? chip->slot.get() : nullptr;
-    const Slot* neighbour = s ? s->Near(side) : nullptr;
-    SessionAssistant* session = SessionAssistant::main.get();
-    if (neighbour && session) session->SwapByPlayer(chip, neighbour->chip(), false, false);
 }
 
 void Chip::Reset() {
@@ -472,8 +464,7 @@ void Chip::Flashing(int eventCount) {
 
 engine::Routine Chip::FlashingRoutine(int eventCount) {
     Play("Flashing");
-    while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount)
-        co_await NextFrame();
+    while (SessionLink::main && SessionLink::main->EventCount() == eventCount) co_await NextFrame();
     Complete("Flashing");
 }
 

@@ -110,8 +110,6 @@ class Chip : public engine::Component {
     void OnHit();
     void Flashing(int eventCount);
     void Reset();
-    // A player's swap of `chip` with its neighbour in `side`, if it has one.
-    static void Swap(Chip* chip, Side side);
 
     // The clip that plays now ("" when none) and the seconds since it started.
     const std::string& playingClip() const;

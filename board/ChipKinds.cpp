@@ -5,6 +5,7 @@
 #include "board/Chip.h"
 #include "board/ContentAssistant.h"
 #include "board/GameCamera.h"
+#include "board/SessionLink.h"
 #include "board/Slot.h"
 #include "engine/Camera.h"
 #include "engine/Graphic.h"
@@ -12,7 +13,6 @@
 #include "engine/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AudioAssistant.h"
-#include "session/SessionAssistant.h"
 
 using engine::NextFrame;
 using engine::Seconds;
@@ -73,8 +73,8 @@ engine::Routine SimpleChip::Destroying() {
     self->SetBusy(false);
 
     // On a colour goal the chip flies to its colour's target icon.
-    SessionAssistant* session = SessionAssistant::main.get();
-    if (self->IsColored() && session && session->countOfEachTargetCount[self->id] > 0) {
+    const SessionLink* session = SessionLink::main;
+    if (self->IsColored() && session && session->ColorTargetLeft(self->id) > 0) {
         const std::string icon = std::string("ColorTargetItem") + Chip::ColorName(self->id);
         if (engine::GameObject* target = engine::Runtime::Current().Find(icon)) {
             engine::Handle<engine::GameObject> targetHandle = target->handle();
@@ -142,13 +142,13 @@ std::vector<Chip*>& DropChip::GetDangeredChips(std::vector<Chip*>& stack) {
 
 void DropChip::Update() {
     Chip* c = chip();
-    SessionAssistant* session = SessionAssistant::main.get();
+    SessionLink* session = SessionLink::main;
     if (!c || c->destroying || !session) return;
     Slot* s = c->slot.get();
     if (!s || !session->CanIWait() || !s->sugarDropSlot) return;
     if (!(c->gameObject().localPosition == Vec3::zero())) return;
     c->destroyable = true;
-    ++session->targetSugarDropsCount;
+    session->DropCollected();
     c->DestroyChip();
 }
 

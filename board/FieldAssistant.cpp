@@ -7,11 +7,13 @@
 #include "board/Blockers.h"
 #include "board/Chip.h"
 #include "board/ChipKinds.h"
+#include "board/ChipTables.h"
 #include "board/ContentAssistant.h"
 #include "board/GameCamera.h"
 #include "board/IBlock.h"
 #include "board/Jam.h"
 #include "board/Jelly.h"
+#include "board/SessionLink.h"
 #include "board/Slot.h"
 #include "board/SlotGenerator.h"
 #include "board/SlotGravity.h"
@@ -21,10 +23,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "profile/Common.h"
-#include "profile/ProjectParameters.h"
-#include "screens/CPanel.h"
-#include "screens/UIAssistant.h"
-#include "session/SessionAssistant.h"
+#include "services/ProjectParameters.h"
 
 using engine::NextFrame;
 using engine::Vec3;
@@ -57,24 +56,10 @@ void FieldAssistant::StartLevel() {
 }
 
 engine::Routine FieldAssistant::StartLevelRoutine() {
-    if (bannerHide) bannerHide();
-    if (UIAssistant::main) UIAssistant::main->ShowPage("Loading");
-    while (CPanel::uiAnimation > 0) co_await NextFrame();
-
-    SessionAssistant* session = SessionAssistant::main.get();
-    if (session) session->SetEnabled(false);
-    SessionAssistant::Reset();
-    if (bannerHide) bannerHide();
-
+    if (SessionLink* session = SessionLink::main) co_await session->PrepareLevel();
     co_await CreateField();
-
-    session = SessionAssistant::main.get();
-    const LevelProfile* level = LevelProfile::main.get();
-    if (session && level) {
-        session->SetEnabled(true);
-        session->eventCount += 1;
-        session->StartSession(level->target, level->limitation);
-    }
+    if (SessionLink* session = SessionLink::main; session && LevelProfile::main)
+        session->BeginLevel();
     if (GameCamera* camera = GameCamera::main.get()) camera->gameObject().SetPosition({0, 20, -10});
 }
 
@@ -98,8 +83,7 @@ engine::Routine FieldAssistant::CreateField() {
         co_return;
     }
     field = std::make_unique<Field>(*level->GetClone());
-    if (SessionAssistant* session = SessionAssistant::main.get())
-        session->colorMask = field->colorMask;
+    if (SessionLink* session = SessionLink::main) session->ColorMask() = field->colorMask;
     // This build's own copies: a newer build replaces `field`.
     const std::vector<std::pair<int2, SlotSettings>> cells = field->slots;
     const std::vector<int2> wallsVertical = field->wall_vertical;
@@ -241,9 +225,9 @@ void FieldAssistant::BuildCell(const SlotSettings& s) {
 
     if (target == FieldTarget::Jam || target == FieldTarget::Duel) Jam::JamIt(slot, s.jam);
 
-    const SessionAssistant* session = SessionAssistant::main.get();
+    const SessionLink* session = SessionLink::main;
     if (!s.chip.empty() && (!slot->block || slot->block->CanItContainChip()) && session) {
-        if (const SessionAssistant::ChipInfo* info = session->FindChipInfo(s.chip)) {
+        if (const ChipInfo* info = session->FindChipInfo(s.chip)) {
             const std::string key =
                 info->contentName + (info->color ? Chip::ColorName(s.color_id) : "");
             if (engine::GameObject* chipObject = content->GetItem(key)) {
@@ -278,10 +262,10 @@ Chip* FieldAssistant::MakeChip(const std::string& key, const std::string& name, 
 }
 
 Chip* FieldAssistant::GetNewSimpleChip(int2 coord, Vec3 position) {
-    const SessionAssistant* session = SessionAssistant::main.get();
+    SessionLink* session = SessionLink::main;
     const int count = field ? field->colorCount : 6;
     const int pick = engine::Random::Range(0, count);
-    const int id = session ? session->colorMask[std::clamp(pick, 0, 5)] : pick;
+    const int id = session ? session->ColorMask()[std::clamp(pick, 0, 5)] : pick;
     return GetNewSimpleChip(coord, position, id);
 }
 
@@ -309,8 +293,8 @@ Chip* FieldAssistant::GetLuckyChip(int2 coord, Vec3 position) {
 }
 
 Chip* FieldAssistant::GetNewBomb(int2 coord, const std::string& powerup, Vec3 position, int id) {
-    const SessionAssistant* session = SessionAssistant::main.get();
-    const SessionAssistant::ChipInfo* info = session ? session->FindChipInfo(powerup) : nullptr;
+    const SessionLink* session = SessionLink::main;
+    const ChipInfo* info = session ? session->FindChipInfo(powerup) : nullptr;
     if (!info) return nullptr;
     const std::string key = info->contentName + (info->color ? Chip::ColorName(id) : "");
     return MakeChip(key, key, coord, position);

@@ -47,8 +47,6 @@ class FieldAssistant : public engine::Component {
 
     // Places the start-up boosters chosen before the level on the finished board.
     static inline std::function<void(engine::GameObject* folder)> placeStartBoosters;
-    // Hides the banner advert while a level loads.
-    static inline std::function<void()> bannerHide;
 
   protected:
     void Awake() override { main = this; }

@@ -5,8 +5,7 @@
 #include "board/FieldAssistant.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "profile/ProjectParameters.h"
-#include "screens/UIAssistant.h"
+#include "services/ProjectParameters.h"
 
 using engine::NextFrame;
 using engine::Vec2;
@@ -58,10 +57,14 @@ void GameCamera::Awake() {
     main = this;
     cam = gameObject().GetComponent<engine::Camera>();
     if (engine::Camera* c = cam.get()) orthographicSize = c->orthographicSize;
-    resizeSubscription_ = UIAssistant::onScreenResize.Add([this] { OnScreenResize(); });
+    screenSeen_ = Screen();
 }
 
 void GameCamera::LateUpdate() {
+    if (const Vec2 screen = Screen(); screen != screenSeen_) {
+        screenSeen_ = screen;
+        OnScreenResize();
+    }
     if (engine::Camera* c = cam.get()) c->orthographicSize = orthographicSize;
 }
 
@@ -71,7 +74,6 @@ void GameCamera::OnDisable() {
 }
 
 void GameCamera::OnDestroy() {
-    UIAssistant::onScreenResize.Remove(resizeSubscription_);
     if (main.get() == this) main.reset();
 }
 
@@ -182,11 +184,14 @@ engine::Routine GameCamera::ResizeRoutine() {
 // --- background
 
 void FieldBackground::Awake() {
-    resizeSubscription_ = UIAssistant::onScreenResize.Add([this] { LoadBackground(); });
+    screenSeen_ = Screen();
 }
 
-void FieldBackground::OnDestroy() {
-    UIAssistant::onScreenResize.Remove(resizeSubscription_);
+void FieldBackground::LateUpdate() {
+    if (const Vec2 screen = Screen(); screen != screenSeen_) {
+        screenSeen_ = screen;
+        LoadBackground();
+    }
 }
 
 void FieldBackground::LoadBackground() {

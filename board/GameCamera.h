@@ -61,7 +61,7 @@ class GameCamera : public engine::Component {
     engine::Routine ShowFieldRoutine();
     engine::Routine ResizeRoutine();
     static float Step(float t);
-    int resizeSubscription_ = 0;
+    engine::Vec2 screenSeen_;  // the screen size of the last fit
     // The show routine is sliding in; a resize then only asks it to aim anew.
     bool sliding_ = false;
     bool refit_ = false;
@@ -80,8 +80,8 @@ class FieldBackground : public engine::Component {
   protected:
     void Awake() override;
     void OnEnable() override { LoadBackground(); }
-    void OnDestroy() override;
+    void LateUpdate() override;
 
   private:
-    int resizeSubscription_ = 0;
+    engine::Vec2 screenSeen_;  // the screen size the picture was fitted to
 };

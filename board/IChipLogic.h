@@ -26,6 +26,8 @@ class IChipLogic : public engine::Component {
     virtual std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) = 0;
     virtual bool IsMatchable() const = 0;
     virtual int GetPotencial() const = 0;
+    // A special chip: it goes off when destroyed (the bombs of the specials room).
+    virtual bool IsPowerup() const { return false; }
 
     // The Chip on the same object.
     Chip* chip() const;

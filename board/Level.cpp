@@ -15,8 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Untrusted.h"
 #include "profile/ProfileAssistant.h"
-#include "screens/CPanel.h"
-#include "screens/UIAssistant.h"
+#include "services/Pages.h"
 
 using nlohmann::json;
 
@@ -37,16 +36,12 @@ int Lives() {
     return p && p->local_profile ? p->local_profile->GetItem("life") : 0;
 }
 
-void ShowPage(const std::string& name) {
-    if (UIAssistant::main) UIAssistant::main->ShowPage(name);
-}
-
 void Choose(int key, const char* popup) {
-    if (CPanel::uiAnimation > 0) return;
+    if (Pages::InTransition()) return;
     auto it = Level::all.find(key);
     if (it == Level::all.end()) return;
     LevelProfile::main = it->second;
-    ShowPage(Lives() <= 0 ? "NotEnoughLifes" : popup);
+    Pages::Show(Lives() <= 0 ? "NotEnoughLifes" : popup);
 }
 
 }  // namespace
@@ -63,7 +58,7 @@ void Level::RunLevel(int l) {
     if (it == all.end()) return;
     LevelProfile::main = it->second;
     if (Lives() <= 0)
-        ShowPage("NotEnoughLifes");
+        Pages::Show("NotEnoughLifes");
     else if (FieldAssistant* fa = FieldAssistant::main.get())
         fa->StartLevel();
 }

@@ -5,13 +5,13 @@
 #include "board/Chip.h"
 #include "board/IBlock.h"
 #include "board/ScoreBubble.h"
+#include "board/SessionLink.h"
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
 #include "board/Utils.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "session/SessionAssistant.h"
 
 SlotRegistry Slot::all;
 engine::Handle<engine::GameObject> Slot::folder;
@@ -140,7 +140,7 @@ bool Slot::GetChipShadow() const {
 }
 
 void Slot::SetScore(float s) {
-    const int points = engine::Mathf::RoundToInt(SessionAssistant::scoreC * s);
-    if (SessionAssistant* session = SessionAssistant::main.get()) session->score += points;
+    const int points = engine::Mathf::RoundToInt(SessionLink::scoreC * s);
+    if (SessionLink* session = SessionLink::main) session->AddScore(points);
     ScoreBubble::Bubbling(points, gameObject());
 }

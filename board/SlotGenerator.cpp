@@ -5,12 +5,12 @@
 #include "board/FieldAssistant.h"
 #include "board/IBlock.h"
 #include "board/LevelProfile.h"
+#include "board/SessionLink.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/Utils.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "session/SessionAssistant.h"
 
 void SlotGenerator::Awake() {
     slot = gameObject().GetComponent<Slot>();
@@ -31,11 +31,11 @@ int SlotGenerator::MaxOfSugarLive(int n, int current) {
 namespace {
 
 template <class Drop>
-bool WantsDrop(SessionAssistant& session, const LevelProfile& level, int maxLive) {
-    if (session.creatingSugarDropsCount <= 0) return false;
+bool WantsDrop(const SessionLink& session, const LevelProfile& level, int maxLive) {
+    if (session.DropsToCreate() <= 0) return false;
     if (Drop::live_count < maxLive) return true;
     const float target = static_cast<float>(level.targetSugarDropsCount);
-    const float pace = 0.4f + 0.6f * (target > 0 ? session.creatingSugarDropsCount / target : 0.0f);
+    const float pace = 0.4f + 0.6f * (target > 0 ? session.DropsToCreate() / target : 0.0f);
     return session.GetResource() <= pace;
 }
 
@@ -43,10 +43,10 @@ bool WantsDrop(SessionAssistant& session, const LevelProfile& level, int maxLive
 
 void SlotGenerator::Update() {
     Slot* s = slot.get();
-    SessionAssistant* session = SessionAssistant::main.get();
+    SessionLink* session = SessionLink::main;
     FieldAssistant* field = FieldAssistant::main.get();
     LevelProfile* level = LevelProfile::main.get();
-    if (!s || !session || !session->isActiveAndEnabled() || !field || !level) return;
+    if (!s || !session || !session->IsRunning() || !field || !level) return;
     if (s->chip() || s->block || !Chip::gravityBlockers.empty()) return;
     const float now = static_cast<float>(engine::Time::time());
     if (now < lastTime + delay) return;
@@ -62,21 +62,21 @@ void SlotGenerator::Update() {
     switch (level->target) {
         case FieldTarget::SugarDrop:
             if (WantsDrop<SugarChip>(*session, *level, maxOfSugarLive)) {
-                --session->creatingSugarDropsCount;
+                session->DropCreated();
                 field->GetSugarChip(s->coord, position);
                 return;
             }
             break;
         case FieldTarget::HoneyDrop:
             if (WantsDrop<HoneyChip>(*session, *level, maxOfSugarLive)) {
-                --session->creatingSugarDropsCount;
+                session->DropCreated();
                 field->GetHoneyChip(s->coord, position);
                 return;
             }
             break;
         case FieldTarget::LuckyDrop:
             if (WantsDrop<LuckyChip>(*session, *level, maxOfSugarLive)) {
-                --session->creatingSugarDropsCount;
+                session->DropCreated();
                 field->GetLuckyChip(s->coord, position);
                 return;
             }

@@ -4,13 +4,13 @@
 
 #include "board/Chip.h"
 #include "board/IBlock.h"
+#include "board/SessionLink.h"
 #include "board/Slot.h"
 #include "board/SlotGenerator.h"
 #include "board/SlotTeleport.h"
 #include "board/Utils.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "session/SessionAssistant.h"
 
 void SlotGravity::Awake() {
     slot = gameObject().GetComponent<Slot>();
@@ -24,8 +24,8 @@ void SlotGravity::Update() {
 
 void SlotGravity::GravityReaction() {
     Slot* s = slot.get();
-    SessionAssistant* session = SessionAssistant::main.get();
-    if (!isActiveAndEnabled() || !s || !session || !session->isPlaying) return;
+    const SessionLink* session = SessionLink::main;
+    if (!isActiveAndEnabled() || !s || !session || !session->IsPlaying()) return;
     Chip* c = s->chip();
     if (!c || !Chip::gravityBlockers.empty()) return;
     if (!(c->gameObject().localPosition == engine::Vec3::zero())) return;

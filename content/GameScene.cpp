@@ -18,9 +18,9 @@
 #include "engine/Time.h"
 #include "engine/ui/UI.h"
 #include "profile/ProfileAssistant.h"
-#include "profile/ProjectParameters.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/ProjectParameters.h"
 
 namespace content {
 namespace {

@@ -24,9 +24,6 @@ void InstallSessionHooks() {
     SessionHooks::getTotalStar = [] {
         if (MainMenuManager* menu = MainMenuManager::instane.get()) menu->getTotalStar();
     };
-    SessionHooks::bannerShow = [] {
-        if (MainMenuManager* menu = MainMenuManager::instane.get()) menu->BannerShow();
-    };
     std::string missing;
     for (const std::string& name : SessionHooks::Missing())
         missing += (missing.empty() ? "" : ", ") + name;

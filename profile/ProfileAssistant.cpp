@@ -7,9 +7,9 @@
 #include "profile/DailySpin.h"
 #include "profile/ItemCounter.h"
 #include "profile/LifeRefill.h"
-#include "profile/ProjectParameters.h"
 #include "profile/UserProfileUtils.h"
-#include "screens/UIAssistant.h"
+#include "services/Pages.h"
+#include "services/ProjectParameters.h"
 
 engine::Handle<ProfileAssistant> ProfileAssistant::main;
 std::function<void()> ProfileAssistant::levelMapRefresh;
@@ -18,13 +18,13 @@ std::function<void()> ProfileAssistant::levelMapUpdateParameters;
 void ProfileAssistant::Awake() {
     main = this;
     const engine::Handle<ProfileAssistant> self(this);
-    showPageSubscription_ = UIAssistant::onShowPage.Add([self](const std::string& page) {
+    showPageSubscription_ = Pages::onShowPage.Add([self](const std::string& page) {
         if (self) self->TryToSaveProfile(page);
     });
 }
 
 void ProfileAssistant::OnDestroy() {
-    UIAssistant::onShowPage.Remove(showPageSubscription_);
+    Pages::onShowPage.Remove(showPageSubscription_);
 }
 
 void ProfileAssistant::Update() {

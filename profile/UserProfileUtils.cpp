@@ -8,7 +8,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Untrusted.h"
 #include "profile/Clock.h"
-#include "profile/ProjectParameters.h"
+#include "services/ProjectParameters.h"
 
 namespace {
 

@@ -4,11 +4,10 @@
 #include "engine/Runtime.h"
 #include "engine/ui/UIButton.h"
 #include "screens/UIAssistant.h"
+#include "services/Banner.h"
 
 std::function<bool()> BackKeyHooks::isShowingDialogConfirm;
 std::function<bool()> BackKeyHooks::isInPlay;
-std::function<void()> BackKeyHooks::bannerShow;
-std::function<void()> BackKeyHooks::bannerRemove;
 
 namespace {
 
@@ -64,8 +63,8 @@ void ApplyBackStep(const BackStep& step, engine::GameObject* btnSetting,
         const bool noList = step.showPage == "LevelList" && !ui->FindPage("LevelList");
         ui->ShowPage(noList ? "MainMenu" : step.showPage);
     }
-    if (step.showBanner && BackKeyHooks::bannerShow) BackKeyHooks::bannerShow();
-    if (step.removeBanner && BackKeyHooks::bannerRemove) BackKeyHooks::bannerRemove();
+    if (step.showBanner) Banner::Show();
+    if (step.removeBanner) Banner::Remove();
 }
 
 void AndroidBackButton::Update() {

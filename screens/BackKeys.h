@@ -23,12 +23,10 @@ struct BackStep {
 };
 
 // What the back controls need from the rest of the game. Unset hooks read as "no
-// dialog open", "not playing" and "no banner".
+// dialog open" and "not playing".
 struct BackKeyHooks {
     static std::function<bool()> isShowingDialogConfirm;
     static std::function<bool()> isInPlay;
-    static std::function<void()> bannerShow;
-    static std::function<void()> bannerRemove;
     static bool DialogOpen() { return isShowingDialogConfirm && isShowingDialogConfirm(); }
     static bool InPlay() { return isInPlay && isInPlay(); }
 };

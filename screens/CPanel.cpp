@@ -5,8 +5,6 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 
-int CPanel::uiAnimation = 0;
-
 void CPanel::SetIsPlaying(bool value) {
     if (value == _isPlaying) return;
     _isPlaying = value;

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "services/Pages.h"
 
 // What the panel's clip routine needs of an animation player: the length of a named
 // clip and posing the object at a time of it. The clip routine drives the time
@@ -20,8 +21,9 @@ class PanelClipPlayer {
 
 class CPanel : public engine::Component {
   public:
-    // Number of panels whose clip routine is playing.
-    static int uiAnimation;
+    // Number of panels whose clip routine is playing; kept with the page requests, so
+    // the rooms below the pages can wait on it.
+    static inline int& uiAnimation = Pages::uiAnimation;
 
     // A frozen panel is not hidden by page changes; cleared whenever the panel is enabled.
     bool freez = false;

@@ -7,6 +7,7 @@
 #include "profile/Common.h"
 #include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
+#include "services/Banner.h"
 
 engine::Handle<MainMenuManager> MainMenuManager::instane;
 
@@ -94,9 +95,9 @@ void MainMenuManager::onQuit() {
 }
 
 void MainMenuManager::BannerShow() {
-    if (bannerShow) bannerShow();
+    Banner::Show();
 }
 
 void MainMenuManager::BannerHide() {
-    if (bannerHide) bannerHide();
+    Banner::Hide();
 }

@@ -22,9 +22,6 @@ class MainMenuManager : public engine::Component {
     static inline int totalStar = 0;
     // Closes the app; the program that owns the window installs it.
     static inline std::function<void()> quitApp;
-    // The banner advert; unset while the game has no adverts.
-    static inline std::function<void()> bannerShow;
-    static inline std::function<void()> bannerHide;
 
     std::vector<Challange> listChallange;
 

@@ -7,12 +7,10 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "screens/CPanel.h"
+#include "services/AudioAssistant.h"
 
 UIAssistant* UIAssistant::main = nullptr;
 engine::Event<> UIAssistant::onScreenResize;
-engine::Event<const std::string&> UIAssistant::onShowPage;
-std::function<void(const std::string&)> UIAssistant::playSoundtrack;
-std::function<std::string()> UIAssistant::currentSoundtrack;
 
 namespace {
 
@@ -24,11 +22,13 @@ bool Contains(const std::vector<engine::Handle<CPanel>>& list, const CPanel* pan
 
 void UIAssistant::Awake() {
     main = this;
+    Pages::manager = this;
     screenSize = runtime().backend().ScreenSize();
 }
 
 void UIAssistant::OnDestroy() {
     if (main == this) main = nullptr;
+    if (Pages::manager == this) Pages::manager = nullptr;
 }
 
 void UIAssistant::Start() {
@@ -89,13 +89,13 @@ void UIAssistant::Show(const Page& page, bool immediate) {
             panel->SetVisible(false, immediate);
     }
 
-    if (shown.soundtrack != "-" && !shown.soundtrack.empty() && playSoundtrack) {
-        const std::string playing = currentSoundtrack ? currentSoundtrack() : std::string();
-        if (playing != shown.soundtrack) playSoundtrack(shown.soundtrack);
+    if (AudioAssistant* audio = AudioAssistant::main.get();
+        audio && shown.soundtrack != "-" && !shown.soundtrack.empty()) {
+        if (audio->currentTrack != shown.soundtrack) audio->PlayMusic(shown.soundtrack);
     }
     if (shown.setTimeScale) engine::Time::SetTimeScale(shown.timeScale);
     engine::Log::Info("UI", "UIAssistant", "Page: " + shown.name);
-    onShowPage.Invoke(shown.name);
+    Pages::onShowPage.Invoke(shown.name);
 }
 
 void UIAssistant::ShowPreviousPage() {

@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "services/Pages.h"
 
 class CPanel;
 
@@ -17,7 +18,7 @@ namespace engine {
 class GameObject;
 }
 
-class UIAssistant : public engine::Component {
+class UIAssistant final : public engine::Component, public PageManager {
   public:
     // A named selection of panels, with the music and game speed that go with it.
     struct Page {
@@ -36,11 +37,6 @@ class UIAssistant : public engine::Component {
     // Set when the manager wakes; null when there is none.
     static UIAssistant* main;
     static engine::Event<> onScreenResize;
-    static engine::Event<const std::string&> onShowPage;
-    // Starts a music track by name; the audio service installs it. Unset: pages play
-    // no music.
-    static std::function<void(const std::string& track)> playSoundtrack;
-    static std::function<std::string()> currentSoundtrack;
 
     std::vector<engine::Handle<engine::GameObject>> UImodules;
     engine::Vec2 screenSize;
@@ -48,10 +44,13 @@ class UIAssistant : public engine::Component {
     std::vector<Page> pages;
     std::vector<std::string> history;  // oldest first
 
-    void ShowPage(const std::string& page_name, bool immediate = false);
+    void ShowPage(const std::string& page_name, bool immediate = false) override;
+    bool HasPage(const std::string& page_name) const override {
+        return FindPage(page_name) != nullptr;
+    }
     void ShowPreviousPage();
     // The last shown page, or "" before any page was shown.
-    std::string GetCurrentPage() const;
+    std::string GetCurrentPage() const override;
     // The first page marked default, or null.
     const Page* GetDefaultPage() const;
     const Page* FindPage(const std::string& page_name) const;

@@ -4,8 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/SettingsStore.h"
-#include "profile/ProjectParameters.h"
-#include "screens/UIAssistant.h"
+#include "services/ProjectParameters.h"
 
 namespace {
 constexpr const char* kMusicVolume = "Music Volume";
@@ -60,19 +59,10 @@ void AudioAssistant::Awake() {
     mute = engine::SettingsStore::Current().GetInt(kMute, 0) == 1;
     // A muted game is silent: the effects too, not only the music.
     if (sfx) sfx->SetMute(mute);
-
-    UIAssistant::playSoundtrack = [](const std::string& track) {
-        if (main) main->PlayMusic(track);
-    };
-    UIAssistant::currentSoundtrack = []() -> std::string { return main ? main->currentTrack : ""; };
 }
 
 void AudioAssistant::OnDestroy() {
-    if (main == this) {
-        main = nullptr;
-        UIAssistant::playSoundtrack = nullptr;
-        UIAssistant::currentSoundtrack = nullptr;
-    }
+    if (main == this) main = nullptr;
 }
 
 void AudioAssistant::ChangeMusicVolume(float v) {

@@ -11,7 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/ui/UI.h"
-#include "profile/ProjectParameters.h"
+#include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 
 engine::Handle<ControlAssistant> ControlAssistant::main;

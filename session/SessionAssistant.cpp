@@ -23,9 +23,9 @@
 #include "profile/Common.h"
 #include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
-#include "screens/CPanel.h"
-#include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
+#include "services/Banner.h"
+#include "services/Pages.h"
 #include "session/SessionHooks.h"
 
 using engine::NextFrame;
@@ -36,11 +36,11 @@ engine::Handle<SessionAssistant> SessionAssistant::main;
 namespace {
 
 void ShowPage(const std::string& name) {
-    if (UIAssistant::main) UIAssistant::main->ShowPage(name);
+    Pages::Show(name);
 }
 
 bool HasPage(const std::string& name) {
-    return UIAssistant::main && UIAssistant::main->FindPage(name);
+    return Pages::Has(name);
 }
 
 // Opens a level through its start popup; a game without the popup (no menus yet)
@@ -53,7 +53,7 @@ void OpenLevel(int level) {
 }
 
 bool PageAnimation() {
-    return CPanel::uiAnimation > 0;
+    return Pages::InTransition();
 }
 
 int CurrentLevel() {
@@ -75,6 +75,7 @@ void SessionAssistant::LogStatus(const char* name, const std::string& message) c
 
 void SessionAssistant::Awake() {
     main = this;
+    SessionLink::main = this;
     if (chipInfos.empty() && combinations.empty() && mixes.empty()) LoadTables();
     SortCombinations(combinations);
 }
@@ -83,6 +84,7 @@ void SessionAssistant::Start() {}
 
 void SessionAssistant::OnDestroy() {
     if (main.get() == this) main.reset();
+    if (SessionLink::main == this) SessionLink::main = nullptr;
 }
 
 void SessionAssistant::Update() {
@@ -174,6 +176,25 @@ float SessionAssistant::GetResource() const {
 }
 
 // --- the start of a play
+
+engine::Routine SessionAssistant::PrepareLevel() {
+    Banner::Hide();
+    ShowPage("Loading");
+    while (PageAnimation()) co_await NextFrame();
+    // The board is built with the session off: gravity and generators keep still.
+    if (SessionAssistant* session = main.get()) session->SetEnabled(false);
+    Reset();
+    Banner::Hide();
+}
+
+void SessionAssistant::BeginLevel() {
+    SessionAssistant* session = main.get();
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!session || !level) return;
+    session->SetEnabled(true);
+    session->eventCount += 1;
+    session->StartSession(level->target, level->limitation);
+}
 
 void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitationType) {
     StopAllRoutines();
@@ -387,7 +408,7 @@ engine::Routine SessionAssistant::BaseSession() {
     co_await Seconds(0.2f);
     ShowPage("TargetIsReached");
     AudioAssistant::Shot("TargetIsReached");
-    co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0.4f);
+    co_await Utils::WaitFor([] { return Pages::uiAnimation == 0; }, 0.4f);
     ShowPage("Field");
     LogStatus("Status (Base)", "Session completed. Bonus matching.");
     co_await BurnLastMovesToPowerups();
@@ -482,7 +503,7 @@ engine::Routine SessionAssistant::QuitTo(std::string page) {
         if (FieldAssistant* field = FieldAssistant::main.get()) field->RemoveField();
         while (PageAnimation()) co_await NextFrame();
     }
-    SessionHooks::bannerShow();
+    Banner::Show();
     ShowPage("Loading");
     while (PageAnimation()) co_await NextFrame();
     co_await Seconds(0.5f);
@@ -537,7 +558,7 @@ void SessionAssistant::OnApplicationPause(bool) {
     // would leave the offer unanswered and the level waiting for ever.
     if (!isPlaying || isWaitConfirmPost || wait) return;
     ShowPage("Pause");
-    SessionHooks::bannerShow();
+    Banner::Show();
 }
 
 // --- the extra-resources offer

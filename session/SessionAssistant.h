@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "board/ChipTables.h"
 #include "board/Int2.h"
 #include "board/LevelProfile.h"
+#include "board/SessionLink.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -19,15 +21,9 @@
 class Chip;
 class Slot;
 
-class SessionAssistant : public engine::Component {
+class SessionAssistant final : public engine::Component, public SessionLink {
   public:
-    // One row of the chip-kind table (data/tables/chipInfos.json).
-    struct ChipInfo {
-        std::string name;         // kind name used by levels and power-up requests
-        std::string contentName;  // content-key prefix of the kind
-        bool color = true;        // the kind comes in the six colours
-        std::string shirtName;
-    };
+    using ChipInfo = ::ChipInfo;
 
     // One row of the blocker-kind table; the game does not read it.
     struct BlockInfo {
@@ -91,7 +87,6 @@ class SessionAssistant : public engine::Component {
     using Predicate = std::function<bool()>;
 
     static engine::Handle<SessionAssistant> main;
-    static constexpr int scoreC = 10;
 
     int blockCountTotal = 0;
     int jellyCountTotal = 0;
@@ -134,13 +129,13 @@ class SessionAssistant : public engine::Component {
     void StartSession(FieldTarget sessionType, Limitation limitationType);
 
     // Playing and no chip moving: the calm-board test most waits use.
-    bool CanIWait() const;
+    bool CanIWait() const override;
     void EventCounter() { ++eventCount; }
     int GetMovesCount() const { return movesCount; }
     // Raises the movement counter and returns its new value.
-    int GetMovementID() { return ++lastMovementId; }
+    int GetMovementID() override { return ++lastMovementId; }
     // Share of the limit left: 1 at the start, 0 when used up.
-    float GetResource() const;
+    float GetResource() const override;
     bool IsBurnLastMovesToPowerups() const { return isBurnLastMovesToPowerups; }
 
     void ShowLosePopup();
@@ -195,7 +190,7 @@ class SessionAssistant : public engine::Component {
 
     // --- the tables
     // The first row whose name is `name`, or nullptr.
-    const ChipInfo* FindChipInfo(const std::string& name) const;
+    const ChipInfo* FindChipInfo(const std::string& name) const override;
     // Each reads one table. On failure: nullopt, and `error` names the file, the row
     // and what is wrong.
     static std::optional<std::vector<ChipInfo>> LoadChipInfos(const std::string& path,
@@ -246,6 +241,22 @@ class SessionAssistant : public engine::Component {
     void OnDestroy() override;
 
   private:
+    // --- what the board reads and raises (SessionLink)
+    bool IsPlaying() const override { return isPlaying; }
+    bool IsRunning() const override { return isActiveAndEnabled(); }
+    int EventCount() const override { return eventCount; }
+    int SwapEvent() const override { return swapEvent; }
+    void AddScore(int points) override { score += points; }
+    int ColorTargetLeft(int id) const override { return countOfEachTargetCount[id]; }
+    void ColorChipDestroyed(int id) override { --countOfEachTargetCount[id]; }
+    int DropsToCreate() const override { return creatingSugarDropsCount; }
+    void DropCreated() override { --creatingSugarDropsCount; }
+    void DropCollected() override { ++targetSugarDropsCount; }
+    std::array<int, 6>& ColorMask() override { return colorMask; }
+    // Steps 1-3 and 5 of the level start, around the board's build.
+    engine::Routine PrepareLevel() override;
+    void BeginLevel() override;
+
     void LogStatus(const char* name, const std::string& message) const;
     engine::Routine QuitTo(std::string page);
     engine::Routine LeaveRoutine(bool toChallenges);

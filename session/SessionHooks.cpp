@@ -31,7 +31,6 @@ std::vector<std::string> SessionHooks::Missing() {
     check(Unset(isLevelChallange, NoChallenge), "isLevelChallange");
     check(Unset(hasLevelBonus, NoBonus), "hasLevelBonus");
     check(Unset(showDialogBonus, AcceptAtOnce), "showDialogBonus");
-    check(Unset(bannerShow, Nothing), "bannerShow");
     check(Unset(applyMapLocation, NoLocation), "applyMapLocation");
     check(Unset(reportScore, NoLeaderboard), "reportScore");
     check(Unset(getTotalStar, Nothing), "getTotalStar");

@@ -1,9 +1,9 @@
 #pragma once
 // The session's calls into parts of the game that are built in other rooms: the
-// challenge list, level gifts, the level map, the banner, the leaderboard, the menu's
+// challenge list, level gifts, the level map, the leaderboard, the menu's
 // star count and the duel panel. Each starts as what that part does when it has
-// nothing to do (not a challenge, no gift, no location, no banner, no leaderboard);
-// the game scene installs the parts it has, and Missing() names the rest.
+// nothing to do (not a challenge, no gift, no location, no leaderboard); the game
+// scene installs the parts it has, and Missing() names the rest.
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,8 +29,6 @@ struct SessionHooks {
     // LevelBonus: whether the level has a gift, and the gift dialog with its yes action.
     static inline std::function<bool(int level)> hasLevelBonus = NoBonus;
     static inline std::function<void(std::function<void()> onYes)> showDialogBonus = AcceptAtOnce;
-    // MainMenuManager.BannerShow
-    static inline std::function<void()> bannerShow = Nothing;
     // The level map's location for `level` applies its background.
     static inline std::function<void(int level)> applyMapLocation = NoLocation;
     // The leaderboard report of a story win.

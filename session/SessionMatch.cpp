@@ -13,7 +13,6 @@
 #include "engine/Runtime.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
-#include "specials/IBomb.h"
 
 namespace {
 
@@ -307,7 +306,8 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& list) {
 
 std::vector<Chip*> SessionAssistant::FindPowerups() const {
     std::vector<Chip*> out;
-    for (IBomb* bomb : runtime().FindObjectsOfType<IBomb>())
-        if (Chip* c = bomb->gameObject().GetComponent<Chip>()) out.push_back(c);
+    for (IChipLogic* logic : runtime().FindObjectsOfType<IChipLogic>())
+        if (logic->IsPowerup())
+            if (Chip* c = logic->gameObject().GetComponent<Chip>()) out.push_back(c);
     return out;
 }

@@ -10,8 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
-#include "profile/ProjectParameters.h"
 #include "services/AudioAssistant.h"
+#include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 
 using engine::Handle;

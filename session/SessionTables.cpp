@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "board/MixTable.h"
 #include "engine/Untrusted.h"
 #include "session/SessionAssistant.h"
-#include "specials/MixTable.h"
 
 namespace {
 

@@ -20,6 +20,7 @@ class IBomb : public IChipLogic, public IAnimateChip {
 
     // The sound played when the bomb appears.
     virtual const char* CreationSound() const = 0;
+    bool IsPowerup() const final { return true; }
 
   protected:
     void Awake() override;

@@ -183,23 +183,6 @@ TEST_F(BoardFixture, ScoreAddsTenTimesTheFactorWithABubbleAboveThree) {
     EXPECT_TRUE(runtime->FindObjectsOfType<ScoreBubble>().empty()) << "bubbles remove themselves";
 }
 
-TEST_F(BoardFixture, SwapAsksTheSessionOnlyWhenThereIsANeighbour) {
-    Build(R"({"rows": ["ab"], "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
-              "b": {"chip": "SimpleChip", "color_id": 2}}})");
-    session().iteraction = true;
-    Chip* a = ChipAt(0, 0);
-    Chip::Swap(a, Side::Left);  // the edge of the board
-    Chip::Swap(a, Side::Top);
-    Step(3);
-    EXPECT_TRUE(Chip::busyList.empty());
-    EXPECT_EQ(a->gameObject().localPosition, engine::Vec3::zero());
-    Chip::Swap(a, Side::Right);
-    Step(3);
-    EXPECT_TRUE(session().swaping) << "a swap with the neighbour is under way";
-    Settle();
-    EXPECT_EQ(ChipAt(0, 0), a) << "no match: the chips go back";
-}
-
 TEST_F(BoardFixture, AnimationEventsCrossFadeTheObjectsOwnAnimation) {
     engine::GameObject* o = runtime->CreateObject("Effect");
     auto* anim = o->AddComponent<engine::Animation>();

@@ -350,7 +350,7 @@ TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
     for (const std::string& name : SessionHooks::Missing())
-        EXPECT_TRUE(name != "isLevelChallange" && name != "getTotalStar" && name != "bannerShow")
+        EXPECT_TRUE(name != "isLevelChallange" && name != "getTotalStar")
             << name << " is left at its default";
 
     game.PlayFromMenu();
@@ -393,7 +393,7 @@ TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
     EXPECT_NE(lines[1].find("reportScore"), std::string::npos) << lines[1];
     for (const char* name : {"hasLevelBonus", "applyMapLocation", "duelJamAcount"})
         EXPECT_NE(lines[1].find(name), std::string::npos) << lines[1];
-    for (const char* name : {"isLevelChallange", "getTotalStar", "bannerShow"})
+    for (const char* name : {"isLevelChallange", "getTotalStar"})
         EXPECT_EQ(lines[1].find(name), std::string::npos) << lines[1];
 }
 

@@ -9,6 +9,7 @@
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/Banner.h"
 
 using namespace engine;
 
@@ -87,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, MenuBarBackTable,
                                            BarCase("Rank", "", false, false)));
 
 // A scene with plain pages of the names the back keys know, and both back keys.
+// Counts what the back keys ask of the banner advert.
+struct CountingBanner : BannerProvider {
+    int shown = 0, removed = 0;
+    void Show() override { ++shown; }
+    void Hide() override {}
+    void Remove() override { ++removed; }
+};
+
 struct BackKeyScene : ::testing::Test {
     HeadlessBackend* backend = new HeadlessBackend;
     Runtime runtime{std::unique_ptr<Backend>(backend)};
@@ -94,7 +103,7 @@ struct BackKeyScene : ::testing::Test {
     GameObject* btnSetting = nullptr;
     GameObject* btnBack = nullptr;
     bool dialogOpen = false, inPlay = false;
-    int banners = 0;
+    CountingBanner banner;
 
     void SetUp() override {
         GameObject* root = runtime.CreateObject("UI");
@@ -114,13 +123,13 @@ struct BackKeyScene : ::testing::Test {
         root->AddComponent<AndroidBackButtonInGamplay>();
         BackKeyHooks::isShowingDialogConfirm = [this] { return dialogOpen; };
         BackKeyHooks::isInPlay = [this] { return inPlay; };
-        BackKeyHooks::bannerShow = [this] { ++banners; };
+        Banner::provider = &banner;
         runtime.Step(1.0f / 60);
     }
     void TearDown() override {
         BackKeyHooks::isShowingDialogConfirm = nullptr;
         BackKeyHooks::isInPlay = nullptr;
-        BackKeyHooks::bannerShow = nullptr;
+        Banner::provider = nullptr;
     }
     void PressBack() {
         backend->QueueInput([](Input& in) { in.PressKey(Key::Escape); });
@@ -160,7 +169,7 @@ TEST_F(BackKeyScene, DuringPlayOnlyTheGameplayTableAnswers) {
     ui->ShowPage("Field");
     PressBack();
     EXPECT_EQ(ui->GetCurrentPage(), "Pause");
-    EXPECT_EQ(banners, 1);
+    EXPECT_EQ(banner.shown, 1);
 
     // "Store" is in both tables; during play it goes back to the board, once.
     ui->ShowPage("Field");

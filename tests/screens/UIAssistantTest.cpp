@@ -45,10 +45,10 @@ struct UIFixture : ::testing::Test {
         runtime = std::make_unique<Runtime>(std::move(b));
         GameObject* root = runtime->CreateObject("UI");
         ui = root->AddComponent<UIAssistant>();
-        showId = UIAssistant::onShowPage.Add([this](const std::string& p) { shown.push_back(p); });
+        showId = Pages::onShowPage.Add([this](const std::string& p) { shown.push_back(p); });
     }
     void TearDown() override {
-        UIAssistant::onShowPage.Remove(showId);
+        Pages::onShowPage.Remove(showId);
         runtime.reset();
         EXPECT_EQ(CPanel::uiAnimation, 0) << "a panel left the transition counter raised";
         CPanel::uiAnimation = 0;

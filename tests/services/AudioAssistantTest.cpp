@@ -9,8 +9,8 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
-#include "profile/ProjectParameters.h"
 #include "services/AudioAssistant.h"
+#include "services/ProjectParameters.h"
 
 using namespace engine;
 

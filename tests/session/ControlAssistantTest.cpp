@@ -63,6 +63,25 @@ TEST(ControlAssistant, DragsOffTheBoardOrAcrossAWallAskForNothing) {
     EXPECT_FALSE(b.session().swaping);
 }
 
+// The swap action the drags raise: towards the board's edge nothing happens; towards a
+// neighbour the session swaps, and with no match the chips go back.
+TEST(ControlAssistant, SwapChipAsksTheSessionOnlyWhenThereIsANeighbour) {
+    Board b;
+    Chip* corner = b.ChipAt({0, 1});
+    ControlAssistant::SwapChip(corner, Side::Left);
+    ControlAssistant::SwapChip(corner, Side::Top);
+    ControlAssistant::SwapChip(nullptr, Side::Right);
+    b.Step(3);
+    EXPECT_FALSE(b.session().swaping);
+    EXPECT_EQ(corner->gameObject().localPosition, engine::Vec3::zero());
+    ControlAssistant::SwapChip(corner, Side::Right);
+    b.Step(3);
+    EXPECT_TRUE(b.session().swaping) << "a swap with the neighbour is under way";
+    b.WaitCalm();
+    EXPECT_EQ(b.ChipAt({0, 1}), corner) << "no match: the chips go back";
+    EXPECT_EQ(b.session().movesCount, 5);
+}
+
 TEST(ControlAssistant, PressesBesideTheBoardAndPausedGamesAreIgnored) {
     Board b;
     EXPECT_EQ(b.control->GetSlotFromTouch(), nullptr);

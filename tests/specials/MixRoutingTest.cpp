@@ -3,10 +3,10 @@
 #include <string>
 
 #include "board/Chip.h"
+#include "board/MixTable.h"
 #include "content/SpecialTemplates.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "specials/MixTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "profile/ProjectParameters.h"
+#include "services/ProjectParameters.h"
 
 engine::Handle<ProjectParameters> ProjectParameters::main;
 

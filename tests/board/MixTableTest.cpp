@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "specials/MixTable.h"
+#include "board/MixTable.h"
 
 namespace {
 

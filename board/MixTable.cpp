@@ -1,4 +1,4 @@
-#include "specials/MixTable.h"
+#include "board/MixTable.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,0 +1,3 @@
+#include "board/SessionLink.h"
+
+SessionLink* SessionLink::main = nullptr;

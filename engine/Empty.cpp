@@ -1,1 +1,0 @@
-// Keeps a room with no sources yet a valid library.

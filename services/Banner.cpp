@@ -1,0 +1,3 @@
+#include "services/Banner.h"
+
+BannerProvider* Banner::provider = nullptr;

@@ -1,0 +1,5 @@
+#include "services/Pages.h"
+
+PageManager* Pages::manager = nullptr;
+int Pages::uiAnimation = 0;
+engine::Event<const std::string&> Pages::onShowPage;
