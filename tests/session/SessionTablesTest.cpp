@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "board/MixTable.h"
 #include "engine/Untrusted.h"
 #include "session/SessionAssistant.h"
-#include "specials/MixTable.h"
 
 namespace {
 
