@@ -16,9 +16,9 @@
 #include "profile/Common.h"
 #include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
-#include "profile/ProjectParameters.h"
 #include "screens/GoalCounts.h"
 #include "screens/MainMenuManager.h"
+#include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 
