@@ -59,44 +59,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-// A glossy gem in the colour's own shape: a soft shadow, a rim, a lit face and a shine.
 void PaintChip(cairo_t* cr, int w, int h, int id) {
-    const Rgb base = kChipColors[id];
-    const double s = std::min(w, h), cx = w / 2.0, cy = h / 2.0, r = s * 0.44;
-    // shadow
-    ColorShapePath(cr, id, cx + s * 0.015, cy + s * 0.035, r);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
-    cairo_fill(cr);
-    // rim
-    ColorShapePath(cr, id, cx, cy, r);
-    Set(cr, Mix(base, {0, 0, 0}, 0.45));
-    cairo_fill(cr);
-    // face
-    ColorShapePath(cr, id, cx, cy - s * 0.01, r * 0.88);
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.45, r * 0.05, cx, cy, r);
-    const Rgb light = Mix(base, {1, 1, 1}, 0.45), dark = Mix(base, {0, 0, 0}, 0.2);
-    cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // inner facet: the same shape, smaller, slightly lighter
-    ColorShapePath(cr, id, cx, cy + r * 0.05, r * 0.45);
-    Set(cr, Mix(base, {1, 1, 1}, 0.18), 0.55);
-    cairo_fill(cr);
-    // shine
-    cairo_save(cr);
-    cairo_translate(cr, cx - r * 0.32, cy - r * 0.42);
-    cairo_scale(cr, 1.0, 0.55);
-    cairo_arc(cr, 0, 0, r * 0.28, 0, 2 * kPi);
-    cairo_restore(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-    cairo_fill(cr);
-    cairo_arc(cr, cx + r * 0.35, cy + r * 0.3, r * 0.06, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_fill(cr);
+    const double s = std::min(w, h);
+    PaintChipGem(cr, id, w / 2.0, h / 2.0, s * 0.44);
 }
 
 void PaintStone(cairo_t* cr, int w, int h) {
@@ -394,6 +359,45 @@ engine::GameObject* Child(engine::GameObject& o, const char* name, const std::st
 }
 
 }  // namespace
+
+void PaintChipGem(cairo_t* cr, int id, double cx, double cy, double r) {
+    const Rgb base = kChipColors[std::clamp(id, 0, 5)];
+    const double s = r / 0.44;
+    // shadow
+    ColorShapePath(cr, id, cx + s * 0.015, cy + s * 0.035, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
+    cairo_fill(cr);
+    // rim
+    ColorShapePath(cr, id, cx, cy, r);
+    Set(cr, Mix(base, {0, 0, 0}, 0.45));
+    cairo_fill(cr);
+    // face
+    ColorShapePath(cr, id, cx, cy - s * 0.01, r * 0.88);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.45, r * 0.05, cx, cy, r);
+    const Rgb light = Mix(base, {1, 1, 1}, 0.45), dark = Mix(base, {0, 0, 0}, 0.2);
+    cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // inner facet: the same shape, smaller, slightly lighter
+    ColorShapePath(cr, id, cx, cy + r * 0.05, r * 0.45);
+    Set(cr, Mix(base, {1, 1, 1}, 0.18), 0.55);
+    cairo_fill(cr);
+    // shine
+    cairo_save(cr);
+    cairo_translate(cr, cx - r * 0.32, cy - r * 0.42);
+    cairo_scale(cr, 1.0, 0.55);
+    cairo_arc(cr, 0, 0, r * 0.28, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_fill(cr);
+    cairo_arc(cr, cx + r * 0.35, cy + r * 0.3, r * 0.06, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_fill(cr);
+}
 
 std::string ChipSprite(int colorId) {
     return std::string("Chip_") + Chip::ColorName(colorId);

@@ -4,6 +4,7 @@
 // and the views that keep cells and score bubbles looking right.
 #include <string>
 
+typedef struct _cairo cairo_t;
 namespace engine {
 class GameObject;
 }
@@ -15,6 +16,9 @@ void RegisterBoardArt();
 
 // "Chip_Red" ... "Chip_Orange".
 std::string ChipSprite(int colorId);
+// The ordinary chip of colour `id` (0..5) as the board shows it, its shape of radius r
+// centred at (cx, cy): special chips are painted on it, so they keep its colour.
+void PaintChipGem(cairo_t* cr, int id, double cx, double cy, double r);
 
 // Dresses a slot template: its cell picture and the marks that show what it does.
 void DressSlot(engine::GameObject& slot);

@@ -7,6 +7,7 @@
 
 #include "board/Chip.h"
 #include "board/Side.h"
+#include "content/BoardArt.h"
 #include "engine/Object.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
@@ -26,16 +27,13 @@ struct Rgb {
     double r, g, b;
 };
 
-// Bright versions of the chip colour table, for painting.
+// The chip colours as the board paints them.
 Rgb Paint(int id) {
-    static const Rgb table[6] = {{0.93, 0.26, 0.30}, {0.30, 0.80, 0.35}, {0.25, 0.55, 0.95},
-                                 {0.98, 0.82, 0.22}, {0.70, 0.38, 0.92}, {1.00, 0.58, 0.20}};
+    static const Rgb table[6] = {{0.92, 0.22, 0.25}, {0.26, 0.78, 0.32}, {0.22, 0.52, 0.95},
+                                 {0.99, 0.80, 0.18}, {0.70, 0.32, 0.88}, {0.99, 0.52, 0.14}};
     return table[std::clamp(id, 0, 5)];
 }
 
-Rgb Lighter(Rgb c, double k) {
-    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k};
-}
 Rgb Darker(Rgb c, double k) {
     return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k)};
 }
@@ -44,21 +42,9 @@ void Source(cairo_t* cr, Rgb c, double a = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
 }
 
-// A shaded gem body in the colour's shape.
+// The colour's gem, exactly as the board paints its ordinary chip.
 void Gem(cairo_t* cr, int id, double cx, double cy, double r) {
-    const Rgb c = Paint(id);
-    ColorShapePath(cr, id, cx, cy, r);
-    cairo_pattern_t* p =
-        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r * 1.1);
-    const Rgb hi = Lighter(c, 0.45), lo = Darker(c, 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    Source(cr, Darker(c, 0.6), 0.8);
-    cairo_set_line_width(cr, r * 0.09);
-    cairo_stroke(cr);
+    PaintChipGem(cr, id, cx, cy, r);
 }
 
 void Shine(cairo_t* cr, double cx, double cy, double r) {
@@ -91,12 +77,22 @@ void FillOutlined(cairo_t* cr, Rgb fill, Rgb line, double width) {
     cairo_stroke(cr);
 }
 
-// The round black bomb with a fuse and a spark, over the colour's gem.
+// The round black bomb with a fuse and a spark, over the colour's gem, small enough
+// that the gem's shape shows around it. The big bomb has a star on its belly and a
+// white rim along the gem.
 void PaintAreaBomb(cairo_t* cr, int id, double s, bool big) {
     const double cx = s / 2, cy = s / 2;
     Gem(cr, id, cx, cy, s * 0.45);
-    const double r = s * (big ? 0.28 : 0.22);
-    const double by = cy + s * 0.04;
+    if (big) {
+        ColorShapePath(cr, id, cx, cy, s * 0.43);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+        cairo_set_line_width(cr, s * 0.045);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    // The triangle's middle sits low, the others' in the centre.
+    const double r = s * (id == 2 ? 0.18 : 0.2);
+    const double by = cy + s * (id == 2 ? 0.1 : 0.04);
     cairo_arc(cr, cx, by, r, 0, 2 * kPi);
     cairo_pattern_t* p =
         cairo_pattern_create_radial(cx - r * 0.4, by - r * 0.4, r * 0.1, cx, by, r);
@@ -148,7 +144,8 @@ void PaintAreaBomb(cairo_t* cr, int id, double s, bool big) {
 void PaintLineBomb(cairo_t* cr, int id, double s, bool across, bool down) {
     const double cx = s / 2, cy = s / 2;
     Gem(cr, id, cx, cy, s * 0.45);
-    const Rgb line = Darker(Paint(id), 0.6);
+    // A dark outline of no colour: a dark shade of the chip's would dull it.
+    const Rgb line = {0.1, 0.08, 0.16};
     auto arrow = [&](double angle) {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
@@ -186,12 +183,13 @@ void PaintColorBomb(cairo_t* cr, int id, double s) {
         Source(cr, c, 0.9);
         cairo_fill(cr);
     }
-    Gem(cr, id, cx, cy, r * 0.42);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_set_line_width(cr, s * 0.03);
     cairo_stroke(cr);
     Shine(cr, cx, cy, r);
+    // The gem last, so neither the glass nor its shine dulls it.
+    Gem(cr, id, cx, cy, r * 0.46);
 }
 
 void PaintUltraColorBomb(cairo_t* cr, double s) {
@@ -274,11 +272,16 @@ void PaintLadybird(cairo_t* cr, int id, double s) {
     cairo_stroke(cr);
     const double spots[][3] = {{-0.45, -0.3, 0.16}, {0.45, -0.3, 0.16}, {-0.5, 0.3, 0.14},
                                {0.5, 0.3, 0.14},    {-0.2, 0.6, 0.1},   {0.2, 0.6, 0.1}};
+    // The spots stay on the shell, so its outline stays the colour's shape.
+    cairo_save(cr);
+    ColorShapePath(cr, id, cx, cy, r * 0.92);
+    cairo_clip(cr);
     for (const auto& sp : spots) {
         cairo_arc(cr, cx + sp[0] * r, cy + sp[1] * r, sp[2] * r * 1.4, 0, 2 * kPi);
         cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
         cairo_fill(cr);
     }
+    cairo_restore(cr);
     Shine(cr, cx, cy, r);
 }
 
