@@ -1,6 +1,7 @@
 #include "screens/GoalCounts.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 #include "board/Blockers.h"
@@ -58,9 +59,12 @@ int GoalLeft(const LevelProfile& level, const SessionAssistant& session) {
             return BlocksOnBoard();
         case FieldTarget::Color:
             // A colour already finished can count below 0; it must not hide the others.
-            return std::accumulate(session.countOfEachTargetCount.begin(),
-                                   session.countOfEachTargetCount.end(), 0,
-                                   [](int sum, int left) { return sum + std::max(0, left); });
+            // Summed wide: six counts of an int each may pass an int's range.
+            return static_cast<int>(std::min<long long>(
+                std::accumulate(session.countOfEachTargetCount.begin(),
+                                session.countOfEachTargetCount.end(), 0LL,
+                                [](long long sum, int left) { return sum + std::max(0, left); }),
+                INT_MAX));
         case FieldTarget::SugarDrop:
         case FieldTarget::HoneyDrop:
         case FieldTarget::LuckyDrop:

@@ -1,5 +1,7 @@
 #include "screens/LevelPageLink.h"
 
+#include <algorithm>
+#include <climits>
 #include <numeric>
 
 #include "board/LevelProfile.h"
@@ -46,8 +48,11 @@ LevelPageState LevelPageLink::FromDescription(const LevelProfile& level) {
             s.goalTotal = countSlots([](const SlotSettings& c) { return c.block_type == "Block"; });
             break;
         case FieldTarget::Color:
-            s.goalTotal = std::accumulate(level.countOfEachTargetCount.begin(),
-                                          level.countOfEachTargetCount.end(), 0);
+            // Summed wide: six counts of an int each may pass an int's range.
+            s.goalTotal = static_cast<int>(
+                std::clamp<long long>(std::accumulate(level.countOfEachTargetCount.begin(),
+                                                      level.countOfEachTargetCount.end(), 0LL),
+                                      INT_MIN, INT_MAX));
             break;
         case FieldTarget::SugarDrop:
         case FieldTarget::HoneyDrop:

@@ -1,5 +1,6 @@
 #include "sim/Playout.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,17 +23,18 @@ namespace sim {
 
 namespace {
 
-// What the board shows of the level's goal, for the smart bot's trials.
+// What the board shows of the level's goal, for the smart bot's trials. The sums are
+// wide: levels and counts are summed over a whole board.
 struct GoalState {
     int score = 0;
-    int jelly = 0;       // jelly layers left
-    int blocks = 0;      // block hits left
-    int colorsLeft = 0;  // colour-goal chips still to collect
-    int dropsIn = 0;     // drops collected
-    int dropHeight = 0;  // summed rows of the drops above the bottom
-    int jamA = 0;        // cells of the player's jam
-    int jamB = 0;        // cells of the opponent's jam
-    int specials = 0;    // special chips on the board
+    int64_t jelly = 0;       // jelly layers left
+    int64_t blocks = 0;      // block hits left
+    int64_t colorsLeft = 0;  // colour-goal chips still to collect
+    int dropsIn = 0;         // drops collected
+    int64_t dropHeight = 0;  // summed rows of the drops above the bottom
+    int jamA = 0;            // cells of the player's jam
+    int jamB = 0;            // cells of the opponent's jam
+    int specials = 0;        // special chips on the board
     bool over = false, won = false;
 };
 
@@ -41,14 +43,14 @@ GoalState ReadGoal(const HeadlessGame& game) {
     const SessionAssistant* s = SessionAssistant::main.get();
     if (!s) return g;
     g.score = s->score;
-    for (int c : s->countOfEachTargetCount) g.colorsLeft += c > 0 ? c : 0;
+    for (const int c : s->countOfEachTargetCount) g.colorsLeft += c > 0 ? c : 0;
     g.dropsIn = s->targetSugarDropsCount;
     if (Slot::folder)
         for (const auto& entry : Slot::all) {
             const Slot* slot = entry.second.get();
             if (!slot) continue;
             if (const Jelly* j = slot->jelly.get()) g.jelly += j->level;
-            if (const IBlock* b = slot->block.get()) g.blocks += b->level + 1;
+            if (const IBlock* b = slot->block.get()) g.blocks += int64_t{b->level} + 1;
             const std::string jam = Jam::GetType(slot);
             if (jam == "Jam A") ++g.jamA;
             if (jam == "Jam B") ++g.jamB;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "board/LevelProfile.h"
 #include "content/PageLinks.h"
@@ -20,7 +21,8 @@ TEST(GoalLeft, ColourGoalCountsOnlyWhatIsStillNeeded) {
     const struct {
         std::array<int, 6> left;
         int shown;
-    } cases[] = {{{3, 0, 2}, 5}, {{-4, 6}, 6}, {{-1, -2}, 0}, {{}, 0}};
+    } cases[] = {
+        {{3, 0, 2}, 5}, {{-4, 6}, 6}, {{-1, -2}, 0}, {{}, 0}, {{INT_MAX, INT_MAX, 7}, INT_MAX}};
     for (const auto& c : cases) {
         session->countOfEachTargetCount = c.left;
         EXPECT_EQ(content::GoalLeft(level, *session), c.shown);
