@@ -1,5 +1,6 @@
 // The pattern table as authored, and how a match's shape picks its row.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,10 +21,12 @@ std::string TablePath(const char* name) {
 }
 
 std::string WriteTemp(const std::string& text) {
-    // ctest runs the tests of this file side by side: one file per test.
+    // ctest runs the tests of this file side by side, and other builds on the machine
+    // may run them too: one file per process and test.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path =
-        ::testing::TempDir() + "combinations_test_" + (test ? test->name() : "") + ".json";
+    const std::string path = ::testing::TempDir() + "combinations_test_" +
+                             std::to_string(::getpid()) + "_" + (test ? test->name() : "") +
+                             ".json";
     std::ofstream(path) << text;
     return path;
 }
@@ -193,7 +196,8 @@ TEST(Tables, HostileTextIsRefusedByEveryReader) {
 }
 
 TEST(Tables, AFolderOrAnOversizedFileIsNotRead) {
-    const std::string folder = ::testing::TempDir() + "tables_test_folder.json";
+    const std::string folder =
+        ::testing::TempDir() + "tables_test_folder_" + std::to_string(::getpid()) + ".json";
     std::filesystem::create_directories(folder);
     const std::string big = WriteTemp(std::string(engine::kMaxDataFileBytes + 1, ' '));
     for (const auto& [path, says] :

@@ -2,6 +2,7 @@
 // Runs match3-sim's commands in the test process and builds games from small level
 // literals written to temporary files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -26,10 +27,11 @@ inline SimRun Sim(const std::vector<std::string>& args) {
 }
 
 // Writes `text` to a file of the test's temporary folder and returns its path. The
-// name carries the test's name: ctest runs tests side by side.
+// name carries the process and the test: ctest runs tests side by side, and other
+// builds on the machine may run the same tests at the same time.
 inline std::string WriteTemp(const std::string& name, const std::string& text) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = ::testing::TempDir() + "sim-" +
+    const std::string path = ::testing::TempDir() + "sim-" + std::to_string(::getpid()) + "-" +
                              (test ? std::string(test->name()) + "-" : std::string()) + name;
     std::ofstream(path) << text;
     return path;
