@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/LevelPages.h"
 #include "engine/AppOptions.h"
 #include "engine/AudioDevice.h"
 #include "engine/Files.h"
@@ -26,6 +27,9 @@
 using namespace engine;
 
 namespace {
+
+// How long a screenshot waits for its page at the fixed step.
+constexpr long long kPageWaitFrames = 60 * 60;
 
 std::optional<long long> ParseNumber(const std::string& s, long long min, long long max) {
     if (s.empty()) return std::nullopt;
@@ -68,7 +72,8 @@ void RegisterBuiltInOptions(Settings& s) {
                              return true;
                          });
     AppOptions::Register("--screenshot", true,
-                         "FILE  write the window to a PNG after the last frame (see --frames)",
+                         "FILE  write the window to a PNG once the first page is shown, "
+                         "after --frames more (default 60), then quit",
                          [&s](const std::string& v) {
                              s.screenshot = v;
                              return !v.empty();
@@ -112,7 +117,10 @@ int main(int argc, char** argv) {
         std::cerr << "match3: --screenshot needs a window (drop --headless)\n";
         return 2;
     }
-    if (!settings.screenshot.empty() && settings.frames == 0) settings.frames = 60;
+    // A screenshot waits for the page the command line opens on, then --frames more.
+    const bool screenshot = !settings.screenshot.empty();
+    const long long shotDelay = settings.frames > 0 ? settings.frames : 60;
+    if (screenshot) settings.frames = 0;
     // Reproducible runs: headless and screenshots use a fixed time step and seed.
     const bool fixedStep = settings.headless || !settings.screenshot.empty();
     uint64_t seed = 1;
@@ -136,8 +144,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         window = sdl.get();
-        if (!settings.screenshot.empty())
-            window->RequestScreenshot(settings.screenshot, settings.frames);
         backend = std::move(sdl);
     }
     InstallTtfFonts();
@@ -155,6 +161,8 @@ int main(int argc, char** argv) {
     bool quit = false;
     MainMenuManager::quitApp = [&quit] { quit = true; };
     runtime.LoadSceneNow("Loader");
+    const std::string firstPage = content::CommandLinePage();
+    bool shotRequested = false;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long long frame = 0; settings.frames == 0 || frame < settings.frames; ++frame) {
@@ -166,10 +174,28 @@ int main(int argc, char** argv) {
             last = now;
         }
         runtime.Step(dt);
+        // Missing data or a level that does not exist ends the run, not a page that waits.
+        if (const std::string why = content::StartupRefusal(); !why.empty()) {
+            std::cerr << "match3: " << why;
+            return 2;
+        }
+        if (window && screenshot) {
+            if (!shotRequested && content::PageIsShown(firstPage)) {
+                window->RequestScreenshot(settings.screenshot,
+                                          window->framesDrawn() + static_cast<uint64_t>(shotDelay));
+                shotRequested = true;
+            }
+            if (window->screenshotWritten()) break;
+            if (frame >= kPageWaitFrames && !shotRequested) {
+                std::cerr << "match3: the page " << firstPage << " was not shown within "
+                          << kPageWaitFrames / 60 << " s; no screenshot was taken\n";
+                return 1;
+            }
+        }
     }
     // Keys changed since the last flush (volumes, prompts) reach the disk on quit.
     SettingsStore::Current().Save();
-    if (window && !settings.screenshot.empty() && !window->screenshotWritten()) {
+    if (window && screenshot && !window->screenshotWritten()) {
         std::cerr << "match3: the screenshot was not written\n";
         return 1;
     }

@@ -173,7 +173,8 @@ engine::GameObject* CreateBoardObjects(engine::Runtime& runtime, engine::GameObj
 
 namespace {
 
-// Opens the level given on the command line once the scene has settled.
+// Opens the level the command line asks for once the scene has settled; a level that
+// does not exist or did not load ends the program instead of a page that waits.
 class LevelFromCommandLine : public engine::Component {
   public:
     int level = 0;
@@ -183,15 +184,18 @@ class LevelFromCommandLine : public engine::Component {
     engine::Routine Open() {
         co_await engine::NextFrame();
         co_await engine::NextFrame();
-        auto it = Level::all.find(level);
-        if (it == Level::all.end()) {
-            engine::Log::Error("Board", "Levels", "there is no level " + std::to_string(level));
-            co_return;
-        }
-        LevelProfile::main = it->second;
+        const std::shared_ptr<LevelProfile> profile = CommandLineLevel();
+        if (!profile) co_return;
+        LevelProfile::main = profile;
         if (FieldAssistant* fa = FieldAssistant::main.get()) fa->StartLevel();
     }
 };
+
+std::string LevelRange() {
+    if (Level::all.empty()) return "no level was read";
+    return "the levels are " + std::to_string(Level::all.begin()->first) + " to " +
+           std::to_string(Level::all.rbegin()->first);
+}
 
 }  // namespace
 
@@ -205,18 +209,43 @@ void RegisterBoardOptions() {
                                  });
 }
 
-void AddBoardToScene(engine::Runtime& runtime) {
+std::shared_ptr<LevelProfile> CommandLineLevel() {
+    const auto v = engine::AppOptions::Value("--level");
+    if (!v) {
+        for (const auto& [n, profile] : Level::all)
+            if (profile) return profile;
+        return nullptr;
+    }
+    const int n = std::stoi(*v);
+    const auto it = Level::all.find(n);
+    if (it != Level::all.end() && it->second) return it->second;
+    // A broken file leaves a gap among the levels (its error was logged when it was read).
+    const bool gap = !Level::all.empty() && n < Level::all.rbegin()->first;
+    const std::string why =
+        gap ? "level " + *v + " cannot be played: its file is missing or did not load"
+            : "there is no level " + *v + " (" + LevelRange() + ")";
+    engine::Log::Error("Board", "Levels", why);
+    engine::AppOptions::Refuse(why);
+    return nullptr;
+}
+
+void AddBoardToScene(engine::Runtime& runtime, bool openLevel) {
     engine::GameObject* board = CreateBoardObjects(runtime);
     if (Level::all.empty()) LoadLevels();
-    if (auto v = engine::AppOptions::Value("--level"))
-        board->AddComponent<LevelFromCommandLine>()->level = std::stoi(*v);
+    if (openLevel) board->AddComponent<LevelFromCommandLine>();
 }
 
 int LoadLevels() {
     std::vector<std::string> kinds;
     if (const SessionAssistant* s = SessionAssistant::main.get())
         for (const auto& row : s->chipInfos) kinds.push_back(row.name);
-    return LevelFiles::LoadAll(GameData::Path("levels"), kinds);
+    const std::string folder = GameData::Path("levels");
+    const int read = LevelFiles::LoadAll(folder, kinds);
+    if (read == 0)
+        GameData::ReportFault(folder +
+                              ": no level could be read; the levels are files 001.json, "
+                              "002.json, ... in this folder");
+    return read;
 }
 
 }  // namespace content

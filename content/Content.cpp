@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
+#include "board/GameData.h"
 #include "content/BoardTemplates.h"
 #include "content/GameScene.h"
 #include "content/Languages.h"
 #include "content/LevelPages.h"
+#include "engine/AppOptions.h"
 
 namespace content {
 
@@ -16,6 +18,12 @@ void RegisterContent() {
     RegisterPageOptions();
     RegisterLanguageOptions();
     RegisterBoardOptions();
+}
+
+std::string StartupRefusal() {
+    if (const std::string faults = GameData::FaultReport(); !faults.empty()) return faults;
+    if (const auto refusal = engine::AppOptions::Refusal()) return *refusal + "\n";
+    return "";
 }
 
 }  // namespace content

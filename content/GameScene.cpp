@@ -153,7 +153,7 @@ void BuildGameScene(Runtime& runtime) {
     profile->AddComponent<ProfileAssistant>();
     CreateAudioAssistant();
 
-    AddBoardToScene(runtime);
+    AddBoardToScene(runtime, CommandLineOpensALevel());
     CreatePages(runtime);
     // The board's input: drags on the board become the player's swaps.
     CreateSessionObjects(runtime);

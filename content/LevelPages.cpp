@@ -5,6 +5,7 @@
 
 #include "board/Level.h"
 #include "board/LevelProfile.h"
+#include "content/BoardTemplates.h"
 #include "content/Languages.h"
 #include "content/PageKit.h"
 #include "content/PageLinks.h"
@@ -13,9 +14,11 @@
 #include "engine/AppOptions.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
 #include "screens/BackKeys.h"
+#include "screens/CPanel.h"
 #include "screens/LevelPageLink.h"
 #include "screens/MainMenuManager.h"
 #include "screens/UIAssistant.h"
@@ -68,21 +71,44 @@ LevelPageState PreviewOf(const std::string& page) {
 }
 
 // Shows the page asked for on the command line, once the manager has shown its default.
+// A page that shows the board waits for the command line's level to be played, then
+// shows sample numbers while it is up; the others show a sample play of the level.
 class StartPage : public engine::Component {
   public:
     std::string page;
 
   protected:
     void Start() override {
-        const SessionAssistant* session = SessionAssistant::main.get();
-        if (!LevelProfile::main && !Level::all.empty())
-            LevelProfile::main = Level::all.begin()->second;
+        if (PageShowsTheBoard(page)) {
+            StartRoutine(OverTheBoard());
+            return;
+        }
         const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup";
+        if (const auto level = CommandLineLevel()) LevelProfile::main = level;
+        const SessionAssistant* session = SessionAssistant::main.get();
         if (!hubPage && (!session || !session->isPlaying)) {
             const LevelPageState preview = PreviewOf(page);
             LevelPageLink::state = [preview] { return preview; };
         }
         if (UIAssistant::main) UIAssistant::main->ShowPage(page, true);
+    }
+
+    engine::Routine OverTheBoard() {
+        for (;;) {
+            const SessionAssistant* session = SessionAssistant::main.get();
+            if (session && session->isPlaying && PageIsShown("Field")) break;
+            co_await engine::NextFrame();
+        }
+        if (page == "Field" || !UIAssistant::main) co_return;
+        const LevelPageState preview = PreviewOf(page);
+        auto live = LevelPageLink::state;
+        const std::string sample = page;
+        LevelPageLink::state = [preview, live, sample] {
+            const bool up = UIAssistant::main && UIAssistant::main->GetCurrentPage() == sample;
+            if (up || !live) return preview;
+            return live();
+        };
+        UIAssistant::main->ShowPage(page, true);
     }
 };
 
@@ -130,6 +156,26 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     if (auto page = engine::AppOptions::Value("--page"))
         root->AddComponent<StartPage>()->page = *page;
     return root;
+}
+
+bool PageShowsTheBoard(const std::string& page) {
+    return page == "Field" || page == "Pause" || page == "TargetIsReached" || page == "NoMoreMoves";
+}
+
+bool CommandLineOpensALevel() {
+    const auto page = engine::AppOptions::Value("--page");
+    if (page) return PageShowsTheBoard(*page);
+    return engine::AppOptions::Has("--level");
+}
+
+std::string CommandLinePage() {
+    if (const auto page = engine::AppOptions::Value("--page")) return *page;
+    return engine::AppOptions::Has("--level") ? "Field" : "MainMenu";
+}
+
+bool PageIsShown(const std::string& page) {
+    return UIAssistant::main && UIAssistant::main->GetCurrentPage() == page &&
+           CPanel::uiAnimation == 0;
 }
 
 void RegisterPageOptions() {

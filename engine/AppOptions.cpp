@@ -15,6 +15,7 @@ struct Option {
 struct Registry {
     std::vector<Option> options;
     std::map<std::string, std::string> values;
+    std::optional<std::string> refusal;
 };
 
 Registry& Reg() {
@@ -92,6 +93,14 @@ std::optional<std::string> AppOptions::Value(const std::string& name) {
     return it->second;
 }
 
+void AppOptions::Refuse(const std::string& message) {
+    if (!Reg().refusal) Reg().refusal = message;
+}
+
+std::optional<std::string> AppOptions::Refusal() {
+    return Reg().refusal;
+}
+
 std::string AppOptions::HelpText() {
     std::string out;
     for (const auto& o : Reg().options) {
@@ -119,6 +128,7 @@ std::string AppOptions::HelpText() {
 void AppOptions::Reset() {
     Reg().options.clear();
     Reg().values.clear();
+    Reg().refusal.reset();
 }
 
 }  // namespace engine

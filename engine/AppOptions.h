@@ -38,9 +38,14 @@ class AppOptions {
     static bool Has(const std::string& name);  // given on the command line
     static std::optional<std::string> Value(const std::string& name);
 
+    // A value the game can judge only once its content is loaded ("--level 99" where
+    // there are 12 levels): the program ends with the first such message and status 2.
+    static void Refuse(const std::string& message);
+    static std::optional<std::string> Refusal();
+
     // The option list for --help, one line per option, in registration order.
     static std::string HelpText();
-    // Forgets registrations and parsed values (tests).
+    // Forgets registrations, parsed values and the refusal (tests).
     static void Reset();
 };
 

@@ -118,19 +118,25 @@ void SessionAssistant::Update() {
 }
 
 void SessionAssistant::LoadTables() {
+    // Without any of the three no level can be played: each failure is a fault of the
+    // data folder, which the programs refuse to run on.
+    auto fail = [](const std::string& error) {
+        engine::Log::Error("Session", "Tables", error);
+        GameData::ReportFault(error);
+    };
     std::string error;
     if (auto rows = LoadChipInfos(GameData::Path("tables/chipInfos.json"), &error))
         chipInfos = std::move(*rows);
     else
-        engine::Log::Error("Session", "Tables", error);
+        fail(error);
     if (auto rows = LoadCombinations(GameData::Path("tables/combinations.json"), &error))
         combinations = std::move(*rows);
     else
-        engine::Log::Error("Session", "Tables", error);
+        fail(error);
     if (auto rows = LoadMixes(GameData::Path("tables/mixes.json"), &error))
         mixes = std::move(*rows);
     else
-        engine::Log::Error("Session", "Tables", error);
+        fail(error);
 }
 
 // --- state

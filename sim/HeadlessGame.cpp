@@ -5,6 +5,7 @@
 #include "board/Blockers.h"
 #include "board/Chip.h"
 #include "board/FieldAssistant.h"
+#include "board/GameData.h"
 #include "board/IBlock.h"
 #include "board/IChipLogic.h"
 #include "board/Jam.h"
@@ -107,6 +108,10 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
     // One frame for the scene's components to start (the profile reads the save in its
     // Start), as the menu is up before a player can choose a level.
     game->runtime_->Step(kFrameSeconds);
+    if (const std::string faults = GameData::FaultReport(); !faults.empty()) {
+        if (error) *error = {2, faults.substr(0, faults.size() - 1)};
+        return nullptr;
+    }
 
     std::shared_ptr<LevelProfile> profile;
     if (!setup.levelFile.empty()) {

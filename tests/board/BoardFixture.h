@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "session/SessionAssistant.h"
+#include "tests/support/GameDataCheck.h"
 
 namespace boardtest {
 
@@ -47,7 +48,9 @@ struct BoardFixture : ::testing::Test {
     explicit BoardFixture(uint64_t seed = 7) {
         ResetBoardStatics();
         runtime = std::make_unique<engine::Runtime>(nullptr, seed);
+        GameData::ClearFaults();
         content::CreateBoardObjects(*runtime);
+        testsupport::RequireGameData();
     }
     ~BoardFixture() override {
         runtime.reset();

@@ -31,6 +31,7 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
+#include "tests/support/GameDataCheck.h"
 
 namespace scenario {
 
@@ -129,7 +130,9 @@ class Scenario {
             engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());
             rt_.CreateObject("Profile")->AddComponent<ProfileAssistant>();
         }
+        GameData::ClearFaults();
         content::CreateBoardObjects(rt_, nullptr);
+        testsupport::RequireGameData();
         RegisterStandInSpecials(session().chipInfos);
 
         std::vector<std::string> kinds;

@@ -32,6 +32,7 @@
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 #include "sim/GameScene.h"
+#include "tests/support/GameDataCheck.h"
 
 using namespace engine;
 
@@ -64,7 +65,10 @@ class Game {
     UserProfile& record() { return *ProfileAssistant::main->local_profile; }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) runtime_->Step(kFrame);
+        for (int i = 0; i < frames; ++i) {
+            runtime_->Step(kFrame);
+            testsupport::RequireGameData();
+        }
     }
     bool StepUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {

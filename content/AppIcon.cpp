@@ -1,0 +1,60 @@
+#include "content/AppIcon.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "content/BoardArt.h"
+#include "engine/Sprite.h"
+
+namespace content {
+namespace {
+
+void RoundedSquare(cairo_t* cr, double x, double y, double side, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + side - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + side - radius, y + side - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + side - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void PaintIcon(cairo_t* cr, int w, int h) {
+    const double side = std::min(w, h);
+    RoundedSquare(cr, 0, 0, side, side * 0.18);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, side);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.20, 0.30, 0.58);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.10, 0.26);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Red and yellow over blue and green: four colours, four shapes.
+    const int colours[] = {0, 3, 2, 1};
+    const double cell = side * 0.42, margin = side * 0.07;
+    for (int i = 0; i < 4; ++i) {
+        const engine::SpriteInfo* chip = engine::SpriteLibrary::Find(ChipSprite(colours[i]));
+        if (!chip || !chip->painter) continue;
+        const int px = static_cast<int>(cell);
+        cairo_save(cr);
+        cairo_translate(cr, margin + (i % 2) * (cell + margin), margin + (i / 2) * (cell + margin));
+        cairo_rectangle(cr, 0, 0, px, px);
+        cairo_clip(cr);
+        chip->painter->Paint(cr, px, px);
+        cairo_restore(cr);
+    }
+}
+
+}  // namespace
+
+void RegisterAppIcon() {
+    if (engine::SpriteLibrary::Has("AppIcon")) return;
+    RegisterBoardArt();
+    engine::SpriteLibrary::Register("AppIcon", PaintIcon, {256, 256}, 256);
+}
+
+bool WriteAppIcon(const std::string& path, int pixels) {
+    RegisterAppIcon();
+    return engine::SpriteLibrary::WritePng("AppIcon", pixels, pixels, path);
+}
+
+}  // namespace content
