@@ -51,6 +51,14 @@ bool UnderBlock(const Chip& c) {
     return s && s->block;
 }
 
+// The player drags a chip onto a neighbour; cells further apart, or across a wall, are
+// no swap a player can make.
+bool SideBySide(const Slot& a, const Slot& b) {
+    for (Side side : Utils::straightSides)
+        if (a.Near(side) == &b) return true;
+    return false;
+}
+
 }  // namespace
 
 engine::Routine SessionAssistant::SwapByPlayerRoutine(Handle<Chip> a, Handle<Chip> b,
@@ -60,6 +68,7 @@ engine::Routine SessionAssistant::SwapByPlayerRoutine(Handle<Chip> a, Handle<Chi
     if (swaping || !a || !b || a == b) co_return;
     if (a->destroying || b->destroying || !Chip::busyList.empty()) co_return;
     if (!a->slot || !b->slot || UnderBlock(*a) || UnderBlock(*b)) co_return;
+    if (!SideBySide(*a->slot, *b->slot)) co_return;
     if (const LevelProfile* level = LevelProfile::main.get()) {
         if (level->limitation == Limitation::Time && timeLeft <= 0) co_return;
         if (level->limitation == Limitation::Moves && movesCount < 1) co_return;

@@ -80,6 +80,17 @@ bool BoardExists() {
     return static_cast<bool>(Slot::folder);
 }
 
+// Says which levels there are, so the next try can be right.
+std::string NoSuchLevel(int level) {
+    std::string text = "there is no level " + std::to_string(level);
+    if (Level::all.empty()) return text + ": no level was read (is the data folder right?)";
+    const int first = Level::all.begin()->first, last = Level::all.rbegin()->first;
+    text += "; the levels are " + std::to_string(first) + " to " + std::to_string(last);
+    if (level > first && level < last)
+        text += ", and level " + std::to_string(level) + " could not be read (see the error above)";
+    return text;
+}
+
 }  // namespace
 
 bool HeadlessGame::HasMoveSearch() {
@@ -127,9 +138,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
     } else {
         const auto it = Level::all.find(setup.level);
         if (it == Level::all.end() || !it->second) {
-            if (error)
-                *error = {2, "there is no level " + std::to_string(setup.level) + " (" +
-                                 std::to_string(Level::all.size()) + " levels are registered)"};
+            if (error) *error = {2, NoSuchLevel(setup.level)};
             return nullptr;
         }
     }
@@ -216,6 +225,10 @@ WaitResult HeadlessGame::RunUntilCalm(double maxSeconds) {
         Step();
     }
     return WaitResult::Calm;
+}
+
+bool HeadlessGame::HasCell(const Cell& cell) const {
+    return BoardExists() && Slot::GetSlot(int2(cell.x, cell.y)) != nullptr;
 }
 
 bool HeadlessGame::RequestSwap(const CellSwap& swap) {

@@ -63,6 +63,8 @@ class HeadlessGame {
     // have passed.
     WaitResult RunUntilCalm(double maxSeconds = kCalmTimeout);
 
+    // Whether the board has a slot at the cell (false off the board or at a hole).
+    bool HasCell(const Cell& cell) const;
     // Asks the session to swap the chips of two cells, as a drag would. False when a
     // cell has no chip (nothing is asked then).
     bool RequestSwap(const CellSwap& swap);

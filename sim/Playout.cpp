@@ -137,8 +137,9 @@ double PlayoutBound(const HeadlessGame& game) {
     if (!level) return 600;
     // Moves: a move, its cascade and the calm second rarely take 10 s; the end bonus
     // spends what is left. Time: the clock itself.
-    const double own = level->limitation == Limitation::Time ? level->limit : level->limit * 10.0;
-    return own + 180;
+    const double own =
+        level->limitation == Limitation::Time ? level->limit : level->limit * kSecondsPerMove;
+    return own + kStartAndEndSeconds;
 }
 
 Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
@@ -169,7 +170,7 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
 
     for (;;) {
         if (game.IsOver()) break;
-        if (game.playSeconds() > bound || game.gameTime() > bound + 120) {
+        if (game.playSeconds() > bound || game.gameTime() > bound + kOverrunSeconds) {
             p.result.error =
                 "the level did not end within " + std::to_string(int(bound)) + " s of play";
             break;
@@ -183,7 +184,7 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
                 p.replay.swaps.push_back({game.frame(), cells});
                 if (options.onSwap) {
                     Replay sofar = p.replay;
-                    sofar.frames = game.frame() + 7200;
+                    sofar.frames = game.frame() + kReplayLeadFrames;
                     options.onSwap(sofar);
                 }
                 const SessionAssistant* session = SessionAssistant::main.get();

@@ -33,6 +33,9 @@ struct Playout {
 // Game seconds a level may take before its playout is called unfinished: its own
 // limit (seconds, or moves at a generous pace) plus time for the start and the end.
 double PlayoutBound(const HeadlessGame& game);
+constexpr double kSecondsPerMove = 10;       // a move, its cascade and the calm second
+constexpr double kStartAndEndSeconds = 180;  // the board's build and the end bonus
+constexpr double kOverrunSeconds = 120;      // game time past the play before giving up
 
 // Plays the game already started in `game` to its end.
 Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options);

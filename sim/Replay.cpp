@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "board/Level.h"
+#include "engine/Untrusted.h"
+#include "sim/Playout.h"
 #include "sim/SimOptions.h"
 
 namespace sim {
@@ -22,7 +25,17 @@ bool ParseU64(const std::string& s, uint64_t* out) {
     *out = v;
     return true;
 }
+bool IsDigest(const std::string& s) {
+    return s.size() == 16 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 }  // namespace
+
+uint64_t MaxReplayFrames() {
+    const double seconds =
+        LevelFiles::kMaxLimit * kSecondsPerMove + kStartAndEndSeconds + kOverrunSeconds;
+    return static_cast<uint64_t>(seconds * 60) + kReplayLeadFrames;
+}
 
 std::string FormatReplay(const Replay& r) {
     std::ostringstream out;
@@ -50,6 +63,14 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
         if (error) *error = "line " + std::to_string(number) + ": " + why;
         return std::nullopt;
     };
+    auto tooLong = [](const char* what, uint64_t frame) {
+        return std::string(what) + " " + std::to_string(frame) + " is past the longest game (" +
+               std::to_string(MaxReplayFrames()) + " frames)";
+    };
+    if (text.size() > kMaxReplayBytes) {
+        if (error) *error = "is larger than any replay a game writes";
+        return std::nullopt;
+    }
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -65,7 +86,9 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         if (key == "level") {
             uint64_t n = 0;
-            if (!ParseU64(value, &n) || n < 1 || n > 100000) return fail("bad level number");
+            if (!ParseU64(value, &n) || n < 1 || n > LevelFiles::kMaxLevelNumber)
+                return fail("bad level number (levels are 1 to " +
+                            std::to_string(LevelFiles::kMaxLevelNumber) + ")");
             r.level = static_cast<int>(n);
             sawLevel = true;
         } else if (key == "level-file") {
@@ -83,17 +106,23 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
                 return fail("swap needs a frame and cells: swap FRAME X1,Y1:X2,Y2");
             const auto cells = ParseCellSwap(value.substr(sp + 1));
             if (!cells) return fail("swap cells must be X1,Y1:X2,Y2");
+            if (!CellsTouch(*cells))
+                return fail("swap " + FormatCellSwap(*cells) +
+                            " names cells that are not side by side; a swap exchanges neighbours");
+            if (s.frame > MaxReplayFrames()) return fail(tooLong("swap frame", s.frame));
             s.cells = *cells;
             if (!r.swaps.empty() && s.frame < r.swaps.back().frame)
                 return fail("swaps must be in frame order");
             r.swaps.push_back(s);
         } else if (key == "frames") {
             if (!ParseU64(value, &r.frames)) return fail("bad frame count");
+            if (r.frames > MaxReplayFrames()) return fail(tooLong("frames", r.frames));
             sawFrames = true;
         } else if (key == "digest") {
+            if (!IsDigest(value)) return fail("the digest must be 16 hex digits");
             r.digest = value;
         } else {
-            return fail("unknown entry '" + key + "'");
+            return fail("unknown entry '" + engine::Excerpt(key) + "'");
         }
     }
     if (number == 0) return fail("empty file");

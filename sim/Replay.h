@@ -10,6 +10,7 @@
 //   swap 130 3,4:3,5         (after frame 130, swap cell 3,4 with 3,5)
 //   frames 2210              (frames run in all)
 //   digest 9f3c...           (of the final board dump)
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@
 #include "sim/SimTypes.h"
 
 namespace sim {
+
+// The longest game a replay can hold: the largest limit a level may have at the
+// playout's pace, with its start, its end, the overrun and the lead a soak writes ahead
+// (sim/Playout.h). A replay beyond it would play for hours: it is refused.
+uint64_t MaxReplayFrames();
+// Frames a soak's replay so far runs past its last swap, so that a crash still ends in it.
+constexpr uint64_t kReplayLeadFrames = 7200;
+// Above any replay a game writes: a bigger file is not a replay.
+constexpr size_t kMaxReplayBytes = 4 << 20;
 
 struct ReplaySwap {
     uint64_t frame = 0;

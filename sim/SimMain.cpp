@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "board/GameData.h"
 #include "board/Level.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Untrusted.h"
 #include "sim/BoardView.h"
 #include "sim/HeadlessGame.h"
 #include "sim/Jobs.h"
@@ -69,6 +72,18 @@ bool WaitCalm(HeadlessGame& game, std::ostream& err, const char* when) {
     return false;
 }
 
+// The cell of the swap that is not on the board, as the message names it.
+std::optional<std::string> OffTheBoard(const HeadlessGame& game, const CellSwap& s) {
+    for (const Cell& c : {s.from, s.to})
+        if (!game.HasCell(c)) {
+            const BoardView view = game.Capture();
+            return "the cell " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                   ", which is off the board or a hole (the board is " +
+                   std::to_string(view.width) + " x " + std::to_string(view.height) + ")";
+        }
+    return std::nullopt;
+}
+
 // --- dump
 
 int Dump(const SimOptions& o, std::ostream& out, std::ostream& err) {
@@ -84,6 +99,10 @@ int Dump(const SimOptions& o, std::ostream& out, std::ostream& err) {
             if (i > 0) calm = WaitCalm(*game, err, "before a swap");
             if (!calm) break;
             const CellSwap& s = o.swaps[i];
+            if (const auto off = OffTheBoard(*game, s)) {
+                err << "match3-sim: swap " << FormatCellSwap(s) << " names " << *off << "\n";
+                return kExitUsage;
+            }
             if (!game->RequestSwap(s))
                 err << "match3-sim: warning: swap " << FormatCellSwap(s)
                     << " names a cell without a chip; nothing was swapped\n";
@@ -185,9 +204,10 @@ int Play(const SimOptions& o, std::ostream& out, std::ostream& err) {
 // --- replay
 
 int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
-    const auto text = engine::ReadFile(o.replayFile);
+    std::string unread;
+    const auto text = engine::ReadUntrustedFile(o.replayFile, kMaxReplayBytes, &unread);
     if (!text) {
-        err << "match3-sim: " << o.replayFile << ": cannot be read\n";
+        err << "match3-sim: " << o.replayFile << ": " << unread << "\n";
         return kExitUsage;
     }
     std::string why;
@@ -205,6 +225,11 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
     if (!game) return status;
     for (const ReplaySwap& s : replay->swaps) {
         while (game->frame() < s.frame) game->Step();
+        if (const auto off = OffTheBoard(*game, s.cells)) {
+            err << "match3-sim: " << o.replayFile << ": frame " << s.frame << ": swap "
+                << FormatCellSwap(s.cells) << " names " << *off << "\n";
+            return kExitUsage;
+        }
         if (!game->RequestSwap(s.cells))
             err << "match3-sim: warning: frame " << s.frame << ": swap " << FormatCellSwap(s.cells)
                 << " names a cell without a chip\n";
@@ -369,7 +394,21 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return kExitUsage;
     }
     const SimOptions& o = *parsed.options;
-    if (!o.dataDir.empty()) engine::SetDataDirectory(o.dataDir);
+    if (!o.dataDir.empty()) {
+        // The levels and tables are read from DIR; the simulator keeps its save in memory.
+        std::error_code ec;
+        const std::filesystem::path dir(o.dataDir);
+        if (!std::filesystem::is_directory(dir / "levels", ec) ||
+            !std::filesystem::is_directory(dir / "tables", ec)) {
+            err << "match3-sim: --data-dir " << o.dataDir
+                << " is not a game data folder: it needs levels/ and tables/ (like data/ of "
+                   "the source tree)\n";
+            return kExitUsage;
+        }
+        GameData::SetDirectory(o.dataDir);
+        // Levels read from another folder earlier in this process are not these.
+        Level::all.clear();
+    }
     switch (o.command) {
         case Command::Help:
             out << UsageText();

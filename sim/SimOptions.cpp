@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "board/Level.h"
+
 namespace sim {
 
 const char* BotName(BotKind kind) {
@@ -26,6 +28,8 @@ std::optional<BotKind> ParseBotName(const std::string& name) {
 }
 
 namespace {
+
+constexpr int kMaxLevel = LevelFiles::kMaxLevelNumber;
 
 std::optional<long long> ParseInteger(const std::string& text, long long lo, long long hi) {
     if (text.empty()) return std::nullopt;
@@ -138,7 +142,8 @@ std::string UsageText() {
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
            "       match3-sim replay FILE [--json] [--legend]\n"
            "       match3-sim soak [--minutes M] [--seed S] [--jobs J]\n"
-           "every command takes --data-dir DIR (the game data folder)\n";
+           "every command takes --data-dir DIR: read the levels and tables from DIR (a folder "
+           "like data/, with levels/ and tables/); the simulator keeps its save in memory\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -215,8 +220,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& v = values[0];
 
         if (name == "--level") {
-            const auto n = ParseInteger(v, 1, 100000);
-            if (!n) return fail("--level needs a level number from 1, not '" + v + "'");
+            const auto n = ParseInteger(v, 1, kMaxLevel);
+            if (!n)
+                return fail("--level needs a level number from 1 to " + std::to_string(kMaxLevel) +
+                            ", not '" + v + "'");
             o.level = static_cast<int>(*n);
         } else if (name == "--level-file") {
             o.levelFile = v;
@@ -244,6 +251,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             for (const auto& text : values) {
                 const auto s = ParseCellSwap(text);
                 if (!s) return fail("--swap takes cells as X1,Y1:X2,Y2, not '" + text + "'");
+                if (!CellsTouch(*s))
+                    return fail("--swap " + text +
+                                " names cells that are not side by side; a swap exchanges a "
+                                "cell with its neighbour above, below, left or right");
                 o.swaps.push_back(*s);
             }
         } else if (name == "--record") {

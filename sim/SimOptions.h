@@ -9,7 +9,7 @@
 //   replay FILE [--json] [--legend]
 //   soak   [--minutes M] [--seed S] [--jobs J]
 //
-// Every command also takes --data-dir DIR (where the game data is read from).
+// Every command also takes --data-dir DIR (where the levels and tables are read from).
 #include <cstdint>
 #include <optional>
 #include <string>

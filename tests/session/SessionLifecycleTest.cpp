@@ -145,6 +145,33 @@ TEST(SessionLifecycle, RefusedSwapsCostNothing) {
     EXPECT_EQ(session.movesCount, 2);
 }
 
+// Only a chip and its neighbour swap: a request for cells apart, or across a wall, is
+// refused like any other (the simulator and replays can ask for any two cells).
+TEST(SessionLifecycle, SwapsOfCellsNotSideBySideAreRefused) {
+    const struct {
+        const char* what;
+        const char* extra;
+        int2 a, b;
+    } cases[] = {
+        // would make four purples in the top row
+        {"six cells apart", R"("limit": 3)", {7, 1}, {1, 1}},
+        // the row of three reds, but across a wall
+        {"across a wall", R"("limit": 3, "wall_horizontal": [[2, 1]])", {2, 1}, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario s(LevelText(c.extra));
+        ASSERT_TRUE(s.WaitCalm());
+        const int colorA = s.ColorAt(c.a);
+        s.Swap(c.a, c.b);
+        s.Step(30);
+        EXPECT_FALSE(s.session().swaping);
+        EXPECT_EQ(s.session().movesCount, 3);
+        EXPECT_EQ(s.session().score, 0);
+        EXPECT_EQ(s.ColorAt(c.a), colorA);
+    }
+}
+
 TEST(SessionLifecycle, TimedLevelCountsSecondsOnlyAtNormalSpeed) {
     Scenario s(LevelText(R"("limit": 10, "limitation": "Time", "firstStarScore": 100)"));
     SessionAssistant& session = s.session();

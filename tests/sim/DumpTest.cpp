@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "board/GameData.h"
+#include "board/Level.h"
 #include "sim/HeadlessGame.h"
 #include "tests/sim/SimFixture.h"
 
@@ -81,6 +85,61 @@ TEST(DumpTest, ABadLevelFileExitsWithTwoAndTheLoadersError) {
 
     const auto unknown = Sim({"moves", "--level", "9999"});
     EXPECT_NE(unknown.status, 0);
+}
+
+// What a designer or a script may get wrong, or a file made to hurt: each ends the
+// command with status 2 and a message saying what is wrong, before any game runs long.
+TEST(DumpTest, BadFilesAndCellsExitWithTwoAndSayWhy) {
+    const std::string tiny = WriteTemp("tiny.json", kTinyLevel);
+    const std::string folder = WriteTemp("folder.json", "") + ".d";
+    std::filesystem::create_directories(folder);
+    const std::string pipe = WriteTemp("pipe.json", "") + ".fifo";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = WriteTemp("huge.json", R"({"rows": ["."], "limit": 1e400})");
+    const std::string width = WriteTemp("width.json", R"({"rows": ["..."], "width": "3"})");
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"dump", "--level-file", folder}, folder + ": is a folder, not a file"},
+        {{"dump", "--level-file", "/dev/zero"}, "/dev/zero: is not a regular file"},
+        {{"dump", "--level-file", pipe}, pipe + ": is not a regular file"},
+        {{"dump", "--level-file", huge}, "holds a number too large to read at line 1, column"},
+        {{"dump", "--level-file", width}, "width must be a whole number"},
+        {{"dump", "--level-file", tiny, "--swap", "2,1:3,1"},
+         "swap 2,1:3,1 names the cell 3,1, which is off the board or a hole (the board is 3 x 2)"},
+        {{"dump", "--level-file", tiny, "--swap", "1,0:0,0"}, "names the cell 0,0, which is off"},
+        {{"dump", "--level", "9999"}, "there is no level 9999; the levels are 1 to "},
+        {{"dump", "--level", "99999"}, "--level needs a level number from 1 to 9999"},
+        {{"dump", "--level", "1", "--data-dir", folder}, "is not a game data folder"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Sim(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(pipe);
+}
+
+// --data-dir names the folder the levels and tables come from.
+TEST(DumpTest, DataDirReadsTheLevelsOfThatFolder) {
+    const std::filesystem::path dir = WriteTemp("data", "") + ".d";
+    std::filesystem::remove(dir.string().substr(0, dir.string().size() - 2));
+    std::filesystem::create_directories(dir / "levels");
+    std::filesystem::copy(MATCH3_SOURCE_DIR "/data/tables", dir / "tables");
+    std::ofstream(dir / "levels" / "001.json") << kTinyLevel;
+    const auto r = Sim({"dump", "--level", "1", "--data-dir", dir.string(), "--json"});
+    // Later commands of this process read the game's own levels again.
+    Level::all.clear();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["width"], 3);
+    EXPECT_EQ(j["height"], 2);
+    EXPECT_EQ(j["movesCount"], 5);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DumpTest, SameSeedSameBoardOtherSeedOtherBoard) {

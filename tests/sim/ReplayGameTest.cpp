@@ -1,6 +1,8 @@
 // Swaps as a player makes them, and replays that give the same board bit for bit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "sim/Replay.h"
@@ -86,6 +88,28 @@ TEST(ReplayGameTest, ABrokenReplayFileExitsWithTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
     EXPECT_EQ(Sim({"replay", ::testing::TempDir() + "none.replay"}).status, 2);
+    // A pipe is not read (it would wait for a writer for ever), nor a device.
+    const std::string pipe = WriteTemp("pipe.replay", "") + ".fifo";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& file : {pipe, std::string("/dev/zero")}) {
+        const auto p = Sim({"replay", file});
+        EXPECT_EQ(p.status, 2);
+        EXPECT_NE(p.err.find(file + ": is not a regular file"), std::string::npos) << p.err;
+    }
+    std::filesystem::remove(pipe);
+}
+
+TEST(ReplayGameTest, ASwapOffTheBoardEndsThePlaybackWithTwo) {
+    sim::Replay replay;
+    replay.levelFile = WriteTemp("cross.json", kCross);
+    replay.swaps = {{200, {{2, 2}, {3, 2}}}};
+    replay.frames = 300;
+    const auto r = Sim({"replay", WriteTemp("off.replay", sim::FormatReplay(replay))});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("frame 200: swap 2,2:3,2 names the cell 3,2, which is off the board"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace

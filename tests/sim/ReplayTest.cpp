@@ -47,12 +47,31 @@ TEST(ReplayTest, RefusesBrokenFilesWithTheLine) {
         {"match3-replay 1\nlevel 1\nswap 9 1,1:2,1\nframes 8\n", "after the last frame"},
         {"match3-replay 1\nlevel 1\nspeed 9\n", "line 3: unknown entry 'speed'"},
         {"match3-replay 1\nlevel 1\nseed 99999999999999999999\n", "bad seed"},
+        // a game without end, cells apart, numbers past what a game has
+        {"match3-replay 1\nlevel 1\nframes 18446744073709551615\n",
+         "line 3: frames 18446744073709551615 is past the longest game (624600 frames)"},
+        {"match3-replay 1\nlevel 1\nswap 624601 1,1:2,1\n", "swap frame 624601 is past"},
+        {"match3-replay 1\nlevel 1\nswap 5 1,1:3,1\n",
+         "line 3: swap 1,1:3,1 names cells that are not side by side"},
+        {"match3-replay 1\nlevel 1\nswap 5 1,1:2,2\n", "not side by side"},
+        {"match3-replay 1\nlevel 10000\n", "line 2: bad level number (levels are 1 to 9999)"},
+        {"match3-replay 1\nlevel 1\ndigest zz\n", "the digest must be 16 hex digits"},
+        {"match3-replay 1\nlevel 1\n" + std::string(100000, 'k') + "\n",
+         "unknown entry 'kkkkkkkkkk"},
+        {"match3-replay 1\n" + std::string(sim::kMaxReplayBytes, '#'), "larger than any replay"},
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(sim::ParseReplay(c.text, &error)) << c.text;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
+        EXPECT_FALSE(sim::ParseReplay(c.text, &error)) << c.text.substr(0, 80);
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << c.text.substr(0, 80) << " -> " << error.substr(0, 200);
+        EXPECT_LT(error.size(), 200u) << "a long entry is not echoed in full";
     }
+    // The longest game a bot records still plays back.
+    std::string error;
+    EXPECT_TRUE(
+        sim::ParseReplay("match3-replay 1\nlevel 1\nswap 624600 1,1:1,2\nframes 624600\n", &error))
+        << error;
 }
 
 TEST(ReplayTest, DigestTellsBoardsApart) {
