@@ -29,10 +29,10 @@ float EaseInOut(float t) {
     return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
 }
 
-// A chip that leaves the board draws over everything else in the world.
+// A chip that leaves the board draws over everything else, the interface too.
 void DrawOnTop(engine::GameObject& o, int order) {
     for (engine::Graphic* g : o.GetComponentsInChildren<engine::Graphic>(true)) {
-        g->sortingLayer = "Foreground";
+        g->sortingLayer = "UI";
         g->sortingOrder = order;
     }
 }

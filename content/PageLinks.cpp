@@ -1,5 +1,6 @@
 #include "content/PageLinks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/LevelProfile.h"
@@ -30,6 +31,9 @@ LevelPageState GameState() {
         s.movesLeft = session->movesCount;
         s.timeLeft = session->timeLeft;
         s.goalLeft = GoalLeft(*LevelProfile::main, *session);
+        if (LevelProfile::main->target == FieldTarget::Color)
+            for (int id = 0; id < 6; ++id)
+                s.colorLeft[id] = std::max(0, session->countOfEachTargetCount[id]);
         if (LevelProfile::main->target == FieldTarget::Duel) {
             s.duelMine = SessionHooks::duelJamAcount();
             s.duelRival = SessionHooks::duelJamBcount();

@@ -45,17 +45,24 @@ void BuildDrawList(Runtime& runtime, Vec2 screen, DrawList& out) {
     });
     const auto cameras = Camera::allCameras();
     if (!cameras.empty()) out.background = cameras.front()->backgroundColor;
-    for (const Camera* cam : cameras) {
-        WorldView view;
-        view.cameraPosition = cam->gameObject().position().xy();
-        view.screenSize = screen;
-        view.pixelsPerUnit = cam->orthographicSize > 0 ? screen.y / (2 * cam->orthographicSize) : 1;
-        for (const Entry& e : entries) {
-            const int layer = e.renderer->gameObject().layer;
-            if (layer >= 0 && layer < 32 && !((cam->cullingMask >> layer) & 1)) continue;
-            e.renderer->BuildDraw(view, out);
+    // The world's layers in [from, to), through every camera.
+    const auto world = [&](int from, int to) {
+        for (const Camera* cam : cameras) {
+            WorldView view;
+            view.cameraPosition = cam->gameObject().position().xy();
+            view.screenSize = screen;
+            view.pixelsPerUnit =
+                cam->orthographicSize > 0 ? screen.y / (2 * cam->orthographicSize) : 1;
+            for (const Entry& e : entries) {
+                if (e.layer < from || e.layer >= to) continue;
+                const int layer = e.renderer->gameObject().layer;
+                if (layer >= 0 && layer < 32 && !((cam->cullingMask >> layer) & 1)) continue;
+                e.renderer->BuildDraw(view, out);
+            }
         }
-    }
+    };
+    const int over = SortingLayers::OverInterface();
+    world(0, over);
     // Canvases.
     for (const Canvas* canvas : Canvas::All()) {
         WalkCanvas(*canvas, screen, [&](const UIVisit& v) {
@@ -72,6 +79,8 @@ void BuildDrawList(Runtime& runtime, Vec2 screen, DrawList& out) {
             }
         });
     }
+    // The world over the interface.
+    world(over, static_cast<int>(SortingLayers::Names().size()));
 }
 
 }  // namespace engine

@@ -71,7 +71,8 @@ struct DrawList {
 // Fills `out` with everything the scene draws on a screen of `screenSize` pixels:
 // for each enabled camera by depth, the world renderers it sees sorted by sorting
 // layer (SortingLayers.h), order and tree order; then every canvas by sorting order,
-// its elements in tree order.
+// its elements in tree order; then, through the cameras again, the world renderers
+// of the layers over the interface ("UI").
 void BuildDrawList(Runtime& runtime, Vec2 screenSize, DrawList& out);
 
 }  // namespace engine

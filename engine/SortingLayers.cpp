@@ -7,9 +7,14 @@
 namespace engine {
 
 const std::vector<std::string>& SortingLayers::Names() {
-    static const std::vector<std::string> names = {"Background", "Default", "Board",
-                                                   "Chips",      "Effects", "Foreground"};
+    static const std::vector<std::string> names = {"Background", "Default",    "Board", "Chips",
+                                                   "Effects",    "Foreground", "UI"};
     return names;
+}
+
+int SortingLayers::OverInterface() {
+    static const int ui = Index("UI");
+    return ui;
 }
 
 int SortingLayers::Index(const std::string& name) {

@@ -9,7 +9,9 @@
 //   2 "Board"       slots, walls, jelly, the board frame
 //   3 "Chips"       chips and blockers on the board
 //   4 "Effects"     bursts, lightning, score bubbles
-//   5 "Foreground"  world things that must cover everything else
+//   5 "Foreground"  world things that must cover the rest of the world
+//   6 "UI"          world things that cover the interface too: drawn after the
+//                   canvases (a chip flying to its goal icon on the bar)
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ namespace engine {
 struct SortingLayers {
     static const std::vector<std::string>& Names();
     static int Index(const std::string& name);
+    // The first layer drawn over the canvases ("UI").
+    static int OverInterface();
 };
 
 }  // namespace engine

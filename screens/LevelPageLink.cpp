@@ -53,6 +53,7 @@ LevelPageState LevelPageLink::FromDescription(const LevelProfile& level) {
                 std::clamp<long long>(std::accumulate(level.countOfEachTargetCount.begin(),
                                                       level.countOfEachTargetCount.end(), 0LL),
                                       INT_MIN, INT_MAX));
+            s.colorLeft = level.countOfEachTargetCount;
             break;
         case FieldTarget::SugarDrop:
         case FieldTarget::HoneyDrop:

@@ -2,6 +2,7 @@
 // What the pages around a level show and what their buttons do. The session and
 // the profile fill the hooks when they exist; until then the pages show the level
 // description's numbers (or a sample level) and their buttons only change pages.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,9 @@ struct LevelPageState {
     std::string goal = "None";
     int goalLeft = 1000;
     int goalTotal = 1000;
+    // A colour goal: the chips still wanted of each colour, by colour id ("Red" = 0):
+    // the play's colours once it runs, the description's before.
+    std::array<int, 6> colorLeft{};
     // A duel: the cells each side's jam covers (the player's "Jam A", the rival's
     // "Jam B").
     int duelMine = 0;

@@ -2,9 +2,13 @@
 // goal), the pause button, and the rectangle the board camera fits the board into.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "board/Chip.h"
 #include "board/GameCamera.h"
 #include "content/BlockerArt.h"
+#include "content/BoardArt.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
@@ -63,6 +67,10 @@ class FieldHudView : public engine::Component {
     engine::Handle<engine::RectTransform> starSpots[3];
     engine::Handle<engine::UILabel> goal;
     engine::Handle<engine::UIImage> goalIcon;
+    // A colour goal: one chip of each colour wanted, with the count still wanted. The
+    // chips destroyed for the goal fly to these ("ColorTargetItemRed", ...).
+    engine::Handle<engine::RectTransform> colorItems[6];
+    engine::Handle<engine::UILabel> colorCounts[6];
     engine::Handle<GameObject> duel;
     engine::Handle<engine::UILabel> duelMine;
     engine::Handle<engine::UILabel> duelRival;
@@ -123,6 +131,38 @@ class FieldHudView : public engine::Component {
             goal->text = "VS";
         else
             goal->text = std::to_string(std::max(0, s.goalLeft));
+        ShowColors(s);
+    }
+    // The wanted colours side by side, in two rows when there are more than three; the
+    // single goal icon and number make way for them.
+    void ShowColors(const LevelPageState& s) {
+        std::vector<int> wanted;
+        if (s.goal == "Color")
+            for (int id = 0; id < 6; ++id)
+                if (s.colorLeft[id] > 0) wanted.push_back(id);
+        const bool colors = !wanted.empty();
+        goalIcon->gameObject().SetActive(!colors);
+        goal->gameObject().SetActive(!colors);
+        const int n = static_cast<int>(wanted.size());
+        const bool twoRows = n > 3;
+        const float icon = twoRows ? 34 : 48, gap = twoRows ? 48 : 52;
+        for (int id = 0; id < 6; ++id) {
+            GameObject& item = colorItems[id]->gameObject();
+            const auto at = std::find(wanted.begin(), wanted.end(), id);
+            item.SetActive(at != wanted.end());
+            if (at == wanted.end()) continue;
+            const int k = static_cast<int>(at - wanted.begin());
+            const int row = twoRows ? k / 3 : 0;
+            const int inRow = twoRows ? std::min(3, n - row * 3) : n;
+            const float x = (k % 3 - (inRow - 1) / 2.0f) * gap;
+            const float y = twoRows ? (row == 0 ? 50.0f : 4.0f) : 28.0f;
+            UiStyle::Place(item, {0.5f, 0.5f}, {x, y}, {icon, icon});
+            engine::UILabel& count = *colorCounts[id];
+            count.text = std::to_string(s.colorLeft[id]);
+            count.fontSize = twoRows ? 20 : 28;
+            UiStyle::Place(count.gameObject(), {0.5f, 0}, {0, 4}, {gap, twoRows ? 22.0f : 30.0f},
+                           {0.5f, 1});
+        }
     }
     float shown_ = 0;
     bool drawn_ = false;
@@ -221,6 +261,17 @@ void BuildFieldPage(PageKit& kit) {
         UiStyle::Text(&goalPod->gameObject(), "Value", "0", TextStyle::HudNumber, {160, 50});
     view->goal->fontSize = 40;
     UiStyle::Place(view->goal->gameObject(), {0.5f, 0.5f}, {0, -22}, {160, 50});
+    content::RegisterBoardArt();
+    for (int id = 0; id < 6; ++id) {
+        auto* item = UiStyle::Image(&goalPod->gameObject(),
+                                    std::string("ColorTargetItem") + Chip::ColorName(id),
+                                    content::ChipSprite(id), {48, 48});
+        item->raycastTarget = false;
+        view->colorItems[id] = item->gameObject().GetComponent<engine::RectTransform>();
+        view->colorCounts[id] =
+            UiStyle::Text(&item->gameObject(), "Count", "0", TextStyle::HudNumber, {52, 30});
+        item->gameObject().SetActive(false);
+    }
     auto* goalCaption =
         UiStyle::Text(&goalPod->gameObject(), "Caption", "GOAL", TextStyle::HudCaption, {160, 30});
     UiStyle::Place(goalCaption->gameObject(), {0.5f, 0.5f}, {0, -56}, {160, 30});

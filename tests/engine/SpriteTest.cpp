@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/DrawList.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/SortingLayers.h"
 #include "engine/Sprite.h"
+#include "engine/ui/UI.h"
 
 using namespace engine;
 
@@ -130,6 +134,33 @@ TEST(DrawList, WorldSpritesSortByLayerThenOrderThenTree) {
     for (auto& i : list.items) centers.push_back(i.center);
     EXPECT_EQ(centers, (std::vector<Vec2>{{200, 200}, {100, 300}, {300, 200}, {200, 200}}));
     EXPECT_EQ(list.items[0].size, (Vec2{100, 100}));
+}
+
+// A world picture on "UI" covers the interface (a chip flying onto the bar); one on
+// "Foreground" covers only the world.
+TEST(DrawList, TheUiLayerDrawsOverTheCanvases) {
+    Runtime runtime(std::make_unique<HeadlessBackend>(Vec2{400, 400}));
+    runtime.CreateObject("Camera")->AddComponent<Camera>()->orthographicSize = 2;
+    SpriteLibrary::Register(
+        "Test_Square", [](cairo_t*, int, int) {}, {100, 100}, 100);
+    for (const char* layer : {"UI", "Foreground"}) {
+        auto* r = runtime.CreateObject(layer)->AddComponent<SpriteRenderer>();
+        r->sprite = "Test_Square";
+        r->sortingLayer = layer;
+        r->color = std::string(layer) == "UI" ? Color::Hex(0xff0000) : Color::Hex(0x00ff00);
+    }
+    GameObject* ui = runtime.CreateObject("Canvas");
+    ui->AddComponent<Canvas>();
+    GameObject* bar = runtime.CreateObject("Bar", ui);
+    bar->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    bar->AddComponent<UIImage>()->sprite = "Test_Bar";
+    DrawList list;
+    BuildDrawList(runtime, {400, 400}, list);
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[0].color, Color::Hex(0x00ff00)) << "the foreground, under the bar";
+    EXPECT_EQ(list.items[1].sprite, "Test_Bar");
+    EXPECT_EQ(list.items[2].color, Color::Hex(0xff0000)) << "the UI layer, over it";
+    EXPECT_EQ(SortingLayers::Index("UI"), SortingLayers::OverInterface());
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(MatchScenario, WantedChipsFlyToTheirTargetIcon) {
         EXPECT_FALSE(flyer) << "the chip is gone in the end";
         if (c.flies) {
             EXPECT_LT(closest, 0.01f);
-            EXPECT_EQ(layer, "Foreground");
+            EXPECT_EQ(layer, "UI");
         } else {
             EXPECT_GT(closest, 3);
         }
