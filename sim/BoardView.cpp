@@ -89,11 +89,15 @@ std::string LegendText() {
            "  @ Stone  $ Sugar  % Honey  & Lucky  ? unknown kind\n"
            "  markers: #n Block, |n Branch, !n Weed at level n (n+1 hits to go), ~n jelly layers,\n"
            "           ^a Jam A, ^b Jam B\n"
-           "  rows: top row (highest y) first; x grows to the right\n";
+           "  rows: top row (highest y) first; x grows to the right\n"
+           "  goal: what the goal display shows is left of the level's goal\n"
+           "  walls: \"left of x,y\" a wall on that cell's left side, \"below x,y\" under it\n";
 }
 
-std::string FormatBoardText(const BoardView& v, bool legend) {
-    std::ostringstream out;
+namespace {
+
+std::string Rows(const BoardView& v) {
+    std::string out;
     std::vector<std::string> tokens(v.cells.size());
     size_t wide = 1;
     for (size_t i = 0; i < v.cells.size(); ++i) {
@@ -108,8 +112,106 @@ std::string FormatBoardText(const BoardView& v, bool legend) {
             line += t;
             if (x + 1 < v.width) line += ' ';
         }
-        out << line << "\n";
+        out += line + "\n";
     }
+    return out;
+}
+
+bool IsTimed(const SessionView& s) {
+    return s.limitation == "Time";
+}
+
+bool IsSlot(const BoardView& v, int x, int y) {
+    const CellView* c = v.At(x, y);
+    return c && c->slot;
+}
+
+bool HasWall(const CellView& c, const char* side) {
+    return std::find(c.walls.begin(), c.walls.end(), side) != c.walls.end();
+}
+
+// Each wall once, named as the level file names them: on the left or below a cell; a
+// wall on the board's edge by the cell inside it.
+std::string WallsLine(const BoardView& v) {
+    std::string left, below, right, above;
+    for (const CellView& c : v.cells) {
+        if (!c.slot) continue;
+        const std::string at = " " + std::to_string(c.x) + "," + std::to_string(c.y);
+        if (HasWall(c, "Left")) left += at;
+        if (HasWall(c, "Bottom")) below += at;
+        if (HasWall(c, "Right") && !IsSlot(v, c.x + 1, c.y)) right += at;
+        if (HasWall(c, "Top") && !IsSlot(v, c.x, c.y + 1)) above += at;
+    }
+    std::string line;
+    if (!left.empty()) line += "  left of" + left;
+    if (!below.empty()) line += "  below" + below;
+    if (!right.empty()) line += "  right of" + right;
+    if (!above.empty()) line += "  above" + above;
+    return line.empty() ? "" : "walls" + line + "\n";
+}
+
+const char* const kColorNames[] = {"Red", "Green", "Blue", "Yellow", "Purple", "Orange"};
+
+std::string GoalLine(const GoalView& g) {
+    if (g.kind.empty()) return "";
+    const std::string of = std::to_string(g.left) + " of " + std::to_string(g.total);
+    std::string what;
+    if (g.kind == "None") {
+        what =
+            std::to_string(g.left) + " points to the first star (" + std::to_string(g.total) + ")";
+    } else if (g.kind == "Jelly") {
+        what = "jelly on " + of + " cells left";
+    } else if (g.kind == "Block") {
+        what = of + " blocks left";
+    } else if (g.kind == "Color") {
+        what = of + " chips left";
+        std::string each;
+        for (int id = 0; id < 6; ++id)
+            if (g.colorsLeft[id] > 0)
+                each += (each.empty() ? "" : ", ") + std::string(kColorNames[id]) + " " +
+                        std::to_string(g.colorsLeft[id]);
+        if (!each.empty()) what += " (" + each + ")";
+    } else if (g.kind == "SugarDrop" || g.kind == "HoneyDrop" || g.kind == "LuckyDrop") {
+        what =
+            std::to_string(g.dropsDown) + " of " + std::to_string(g.total) + " drops brought down";
+    } else if (g.kind == "Jam") {
+        what = of + " cells without jam";
+    } else if (g.kind == "Duel") {
+        what = "the rival's jam on " + std::to_string(g.duelRival) + " cells, yours on " +
+               std::to_string(g.duelMine);
+    } else {
+        what = of + " left";
+    }
+    return "goal " + g.kind + "  " + what + "\n";
+}
+
+}  // namespace
+
+std::string FormatBoardText(const BoardView& v, bool legend) {
+    std::ostringstream out;
+    out << Rows(v);
+    const SessionView& s = v.session;
+    out << "score " << s.score << "  ";
+    if (IsTimed(s))
+        out << "timeLeft " << FormatFloat(s.timeLeft);
+    else
+        out << "movesCount " << s.movesCount;
+    out << "  stars " << s.stars << "\n";
+    out << "eventCount " << s.eventCount << "  swapEvent " << s.swapEvent << "  matchCount "
+        << s.matchCount << "  lastMovementId " << s.lastMovementId << "\n";
+    out << "isPlaying " << Bool(s.isPlaying) << "  reachedTheTarget " << Bool(s.reachedTheTarget)
+        << "  targetRoutineIsOver " << Bool(s.targetRoutineIsOver) << "  limitationRoutineIsOver "
+        << Bool(s.limitationRoutineIsOver) << "\n";
+    out << "page " << (s.page.empty() ? "-" : s.page) << "  frame " << v.frame << "  gameTime "
+        << FormatFloat(v.gameTime) << "\n";
+    out << GoalLine(s.goal) << WallsLine(v);
+    if (legend) out << LegendText();
+    return out.str();
+}
+
+std::string DigestText(const BoardView& v) {
+    std::ostringstream out;
+    out << Rows(v);
     const SessionView& s = v.session;
     out << "score " << s.score << "  movesCount " << s.movesCount << "  timeLeft "
         << FormatFloat(s.timeLeft) << "  stars " << s.stars << "\n";
@@ -120,7 +222,6 @@ std::string FormatBoardText(const BoardView& v, bool legend) {
         << Bool(s.limitationRoutineIsOver) << "\n";
     out << "page " << (s.page.empty() ? "-" : s.page) << "  frame " << v.frame << "  gameTime "
         << FormatFloat(v.gameTime) << "\n";
-    if (legend) out << LegendText();
     return out.str();
 }
 
@@ -132,8 +233,15 @@ std::string FormatBoardJson(const BoardView& v) {
     j["width"] = v.width;
     j["height"] = v.height;
     j["score"] = s.score;
-    j["movesCount"] = s.movesCount;
-    j["timeLeft"] = s.timeLeft;
+    // Only the level's own limit has a value.
+    if (IsTimed(s))
+        j["movesCount"] = nullptr;
+    else
+        j["movesCount"] = s.movesCount;
+    if (IsTimed(s))
+        j["timeLeft"] = s.timeLeft;
+    else
+        j["timeLeft"] = nullptr;
     j["eventCount"] = s.eventCount;
     j["swapEvent"] = s.swapEvent;
     j["matchCount"] = s.matchCount;
@@ -147,6 +255,23 @@ std::string FormatBoardJson(const BoardView& v) {
     j["limitation"] = s.limitation;
     j["frame"] = v.frame;
     j["gameTime"] = v.gameTime;
+    if (!s.goal.kind.empty()) {
+        const GoalView& g = s.goal;
+        ordered_json goal = {{"kind", g.kind}, {"left", g.left}, {"total", g.total}};
+        if (g.kind == "SugarDrop" || g.kind == "HoneyDrop" || g.kind == "LuckyDrop")
+            goal["dropsDown"] = g.dropsDown;
+        if (g.kind == "Color") {
+            ordered_json colors = ordered_json::object();
+            for (int id = 0; id < 6; ++id)
+                if (g.colorsLeft[id] > 0) colors[kColorNames[id]] = g.colorsLeft[id];
+            goal["colorsLeft"] = std::move(colors);
+        }
+        if (g.kind == "Duel") {
+            goal["duelMine"] = g.duelMine;
+            goal["duelRival"] = g.duelRival;
+        }
+        j["goal"] = std::move(goal);
+    }
     ordered_json slots = ordered_json::array();
     for (const CellView& c : v.cells) {
         if (!c.slot) continue;
@@ -167,6 +292,7 @@ std::string FormatBoardJson(const BoardView& v) {
         cell["gravity"] = c.gravity;
         cell["sugarDrop"] = c.sugarDrop;
         cell["teleport"] = c.teleport;
+        cell["walls"] = c.walls;
         cell["token"] = CellToken(c);
         slots.push_back(std::move(cell));
     }

@@ -12,7 +12,9 @@
 //   @ Stone  $ Sugar  % Honey  & Lucky  ? a kind this list does not know
 //   markers: #n Block, |n Branch, !n Weed at level n (n+1 hits to go), ~n jelly of n layers,
 //            ^a Jam A, ^b Jam B
-// Columns are padded to the widest token so the board reads as a grid.
+// Columns are padded to the widest token so the board reads as a grid. After the rows
+// come the counters, the goal and what is left of it, and the walls.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,19 @@ struct CellView {
     std::string gravity;  // side name the cell's chips fall to
     bool sugarDrop = false;
     bool teleport = false;
+    std::vector<std::string> walls;  // the sides with a wall: "Top", "Bottom", "Right", "Left"
+};
+
+// The level's goal as the goal display shows it.
+struct GoalView {
+    std::string kind;   // "None", "Jelly", "Block", "Color", "SugarDrop", ...; "" without a level
+    int left = 0;       // None: points to the first star; Jelly: cells with jelly; Block:
+                        // blocks; Color: chips; drops: drops not yet down; Jam: cells without
+                        // jam; Duel: the rival's cells
+    int total = 0;      // the same at the start
+    int dropsDown = 0;  // drops brought down to an exit
+    std::array<int, 6> colorsLeft{};  // colour goals: chips left by colour id
+    int duelMine = 0, duelRival = 0;  // duels: the cells each side's jam covers
 };
 
 struct SessionView {
@@ -52,7 +67,8 @@ struct SessionView {
     bool wait = false;
     std::string page;  // the page shown now; "" without a page manager
     std::string target;
-    std::string limitation;
+    std::string limitation;  // "Moves" or "Time": only that limit is reported
+    GoalView goal;
 };
 
 struct BoardView {
@@ -72,5 +88,8 @@ std::string CellToken(const CellView& cell);
 std::string FormatBoardText(const BoardView& view, bool legend);
 std::string FormatBoardJson(const BoardView& view);
 std::string LegendText();
+// The text a replay's digest is taken of: the rows and the counters as replays first
+// recorded them. It must not change, or recorded replays no longer prove their board.
+std::string DigestText(const BoardView& view);
 
 }  // namespace sim

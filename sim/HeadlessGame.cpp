@@ -15,11 +15,13 @@
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
+#include "board/Utils.h"
 #include "engine/Backend.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "profile/ProfileAssistant.h"
+#include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
 #include "sim/GameScene.h"
@@ -184,6 +186,7 @@ void HeadlessGame::AfterFrame() {
     wasPlaying_ = s->isPlaying;
     if (sessionStarted_ && !decidedMoves_ && Decided()) decidedMoves_ = s->swapEvent;
     if (sessionStarted_ && !playEnd_ && IsOver()) playEnd_ = runtime_->time();
+    if (keepFinalBoard_ && BoardExists() && Decided()) lastBoard_ = Capture();
 
     // The player declines the extra-moves offer ...
     if (s->wait) s->Continue();
@@ -280,6 +283,7 @@ int HeadlessGame::stars() const {
     const SessionAssistant* s = Session();
     const LevelProfile* level = LevelProfile::main.get();
     if (!s) return 0;
+    if (IsOver() && !Won()) return 0;
     // The score bar raises `stars` as it shows the score; without it on screen the
     // thresholds say the same.
     int byScore = 0;
@@ -350,6 +354,8 @@ BoardView HeadlessGame::Capture() const {
                 c.gravity = SideName(g->gravityDirection);
             c.sugarDrop = slot->sugarDropSlot;
             c.teleport = static_cast<bool>(slot->slotTeleport);
+            for (const Side side : Utils::straightSides)
+                if (slot->wallMask[SideIndex(side)]) c.walls.push_back(SideName(side));
         }
     if (const SessionAssistant* s = Session()) {
         SessionView& o = v.session;
@@ -373,6 +379,30 @@ BoardView HeadlessGame::Capture() const {
     if (level) {
         v.session.target = FieldTargetName(level->target);
         v.session.limitation = LimitationName(level->limitation);
+        // What the goal display shows, so a designer reads the same numbers.
+        const LevelPageState shown = LevelPageLink::Current();
+        GoalView& g = v.session.goal;
+        g.kind = shown.goal;
+        g.left = shown.goalLeft;
+        g.total = shown.goalTotal;
+        g.duelMine = shown.duelMine;
+        g.duelRival = shown.duelRival;
+        if (const SessionAssistant* s = Session()) {
+            g.dropsDown = s->targetSugarDropsCount;
+            for (int id = 0; id < 6; ++id)
+                g.colorsLeft[id] = std::max(0, s->countOfEachTargetCount[id]);
+        }
+    }
+    return v;
+}
+
+BoardView HeadlessGame::FinalView() const {
+    BoardView v = Capture();
+    if (!BoardExists() && lastBoard_) {
+        v.width = lastBoard_->width;
+        v.height = lastBoard_->height;
+        v.cells = lastBoard_->cells;
+        v.session.goal = lastBoard_->session.goal;
     }
     return v;
 }

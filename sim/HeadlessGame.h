@@ -76,6 +76,12 @@ class HeadlessGame {
     bool Swapping() const;
 
     BoardView Capture() const;
+    // Keeps the board as it stood last before the level took it down, for FinalView.
+    // Costs a capture a frame once the result is decided; off unless asked for.
+    void KeepFinalBoard() { keepFinalBoard_ = true; }
+    // Capture(), but once the board is taken down, its cells and goal as they were
+    // last seen (with KeepFinalBoard).
+    BoardView FinalView() const;
     CalmSignals Signals() const;
     bool calm() const { return calm_.IsCalm(); }
 
@@ -84,11 +90,12 @@ class HeadlessGame {
     bool Won() const;
     // Whether the goal or the limit routine has ended (the result is decided).
     bool Decided() const;
+    // A lost level has no stars; before the end, the stars the score has reached.
+    int stars() const;
     // Player swaps that stood when the result was decided (or now, before).
     int movesUsed() const;
     int shuffles() const { return shuffles_; }
     int score() const;
-    int stars() const;
     uint64_t frame() const;
     double gameTime() const;
     // Game time from the start of the session to the end of the level (or now).
@@ -109,6 +116,8 @@ class HeadlessGame {
     std::optional<int> decidedMoves_;
     double playStart_ = 0;
     std::optional<double> playEnd_;
+    bool keepFinalBoard_ = false;
+    std::optional<BoardView> lastBoard_;
     // The scene's chips, walked for their destroy flag while the board is quiet; taken
     // again whenever objects come or go or anything lands or happens.
     mutable std::vector<engine::Handle<Chip>> chips_;

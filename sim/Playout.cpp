@@ -223,7 +223,7 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
         }
     }
     p.replay.frames = game.frame();
-    p.replay.digest = Digest(FormatBoardText(game.Capture(), false));
+    p.replay.digest = Digest(DigestText(game.Capture()));
     RunResult& r = p.result;
     // A bot would ask for the refused move again and again: the run ends there.
     if (r.error.empty() && !p.violation.empty()) r.error = p.violation;

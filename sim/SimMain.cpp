@@ -60,7 +60,7 @@ std::unique_ptr<HeadlessGame> StartOrReport(const GameSetup& setup, std::ostream
 }
 
 std::string BoardText(const HeadlessGame& game, const SimOptions& o) {
-    const BoardView view = game.Capture();
+    const BoardView view = game.FinalView();
     return o.json ? FormatBoardJson(view) : FormatBoardText(view, o.legend);
 }
 
@@ -90,6 +90,7 @@ int Dump(const SimOptions& o, std::ostream& out, std::ostream& err) {
     int status = kExitFailed;
     auto game = StartOrReport(SetupOf(o, o.seed), err, &status);
     if (!game) return status;
+    game->KeepFinalBoard();
     bool calm = true;
     if (o.swaps.empty() && o.frames) {
         game->StepFrames(static_cast<uint64_t>(*o.frames));
@@ -223,6 +224,7 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
     int status = kExitFailed;
     auto game = StartOrReport(setup, err, &status);
     if (!game) return status;
+    game->KeepFinalBoard();
     for (const ReplaySwap& s : replay->swaps) {
         while (game->frame() < s.frame) game->Step();
         if (const auto off = OffTheBoard(*game, s.cells)) {
@@ -235,7 +237,7 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
                 << " names a cell without a chip\n";
     }
     while (game->frame() < replay->frames) game->Step();
-    const std::string board = FormatBoardText(game->Capture(), false);
+    const std::string board = DigestText(game->Capture());
     out << BoardText(*game, o);
     if (!replay->digest.empty() && Digest(board) != replay->digest) {
         err << "match3-sim: the replay ends on another board than the recorded one (digest "
@@ -411,7 +413,7 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     switch (o.command) {
         case Command::Help:
-            out << UsageText();
+            out << HelpText(o.helpTopic);
             return kExitOk;
         case Command::Dump:
             return Dump(o, out, err);

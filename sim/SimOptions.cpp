@@ -142,8 +142,107 @@ std::string UsageText() {
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
            "       match3-sim replay FILE [--json] [--legend]\n"
            "       match3-sim soak [--minutes M] [--seed S] [--jobs J]\n"
+           "       match3-sim COMMAND --help | --help | --version\n"
            "every command takes --data-dir DIR: read the levels and tables from DIR (a folder "
            "like data/, with levels/ and tables/); the simulator keeps its save in memory\n";
+}
+
+namespace {
+
+// One command's --help: its usage line, what it does, and its options.
+struct CommandHelp {
+    Command command;
+    const char* usage;
+    const char* does;
+    bool levelOptions;  // takes --level / --level-file
+    const char* options;
+};
+
+const CommandHelp kHelp[] = {
+    {Command::Play,
+     "match3-sim play (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] "
+     "[--runs K] [--jobs J] [--json] [--record FILE]",
+     "Bots play whole games of one level and report each run (won or lost, score, stars,\n"
+     "moves, game seconds, frames, shuffles), then a summary (win rate, score percentiles).\n"
+     "A lost game has no stars.\n",
+     true,
+     "  --seed S          the first run's seed (default 1); run k plays seed S+k-1\n"
+     "  --bot NAME        random: any listed move; greedy (default): the best rated one;\n"
+     "                    smart: tries the best few on copies of the game and keeps the one\n"
+     "                    that did most for the goal\n"
+     "  --runs K          how many games (default 1)\n"
+     "  --jobs J          games played at once, each in a process of its own (default 1)\n"
+     "  --json            one JSON object per line: one per run, then {\"summary\": ...}\n"
+     "  --record FILE     keep the first run as a replay (see match3-sim replay --help)\n"},
+    {Command::Dump,
+     "match3-sim dump (--level N | --level-file F) [--seed S] [--swap X1,Y1:X2,Y2 ...] "
+     "[--frames N] [--json] [--legend]",
+     "Shows a level's board once it is calm at the start, or after the swaps given: one\n"
+     "token per cell, top row first, then the counters, the goal and what is left of it,\n"
+     "and the walls. After the level ends it shows the board as it was last seen.\n",
+     true,
+     "  --seed S          the play's seed (default 1)\n"
+     "  --swap A:B ...    swap cell A with cell B (x,y; y grows upwards) as a drag would,\n"
+     "                    each once the board is calm\n"
+     "  --frames N        step exactly N frames (after the last swap) instead of waiting\n"
+     "                    for a calm board\n"
+     "  --json            the board as one JSON object on one line\n"
+     "  --legend          explain the tokens after the board\n"},
+    {Command::Moves, "match3-sim moves (--level N | --level-file F) [--seed S] [--json]",
+     "Lists the moves the game's move search finds on a level's calm first board, each with\n"
+     "its rating (potencial), as the hints and the bots see them.\n",
+     true,
+     "  --seed S          the play's seed (default 1)\n"
+     "  --json            the moves as one JSON object on one line\n"},
+    {Command::Replay, "match3-sim replay FILE [--json] [--legend]",
+     "Plays a game recorded with play --record back, bit for bit, and shows its last board\n"
+     "(as dump does); exit status 1 when it ends on another board than the recorded one.\n",
+     false,
+     "  --json            the board as one JSON object on one line\n"
+     "  --legend          explain the tokens after the board\n"},
+    {Command::Soak, "match3-sim soak [--minutes M] [--seed S] [--jobs J]",
+     "Plays random levels with random seeds and bots for M minutes, checking the board's\n"
+     "invariants every frame; a broken invariant or a crash stops it and leaves the game's\n"
+     "replay as soak-failure-*.replay in the working folder.\n",
+     false,
+     "  --minutes M       how long (default 2)\n"
+     "  --seed S          picks the games (default 1): the same seed plays the same games\n"
+     "  --jobs J          games played at once (default 1)\n"},
+};
+
+}  // namespace
+
+std::string HelpText(Command topic) {
+    std::string out;
+    for (const CommandHelp& h : kHelp) {
+        if (h.command != topic) continue;
+        out += "usage: ";
+        out += h.usage;
+        out += "\n";
+        out += h.does;
+        out += "\n";
+        if (h.levelOptions) {
+            out += "  --level N         level N of the game data (levels/NNN.json)\n";
+            out += "  --level-file F    a level file of your own, checked as the game data's are\n";
+        }
+        out += h.options;
+        out += "  --data-dir DIR    read the levels and tables from DIR (levels/, tables/)\n";
+        return out;
+    }
+    out += UsageText();
+    out +=
+        "\nThe game with no window: the real game code at a fixed 1/60 s step with a seeded\n"
+        "random source, so the same command gives the same result bit for bit.\n\n"
+        "  play     bots play whole games of a level: one line per run, then a summary\n"
+        "  dump     a level's board at the start or after swaps, with the counters and the goal\n"
+        "  moves    the moves the game lists on a level's first board, with their ratings\n"
+        "  replay   plays a recorded game back and shows its last board\n"
+        "  soak     random games for a while, checking the board every frame\n\n"
+        "--json writes one JSON object per line (play: one per run, then the summary; dump,\n"
+        "moves and replay: one). match3-sim COMMAND --help tells more of one command.\n"
+        "Exit status: 0 done, 1 the command failed, 2 a bad command line, level file or game\n"
+        "data, 3 a board that did not settle.\n";
+    return out;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -192,6 +291,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unexpected argument '" + name + "'");
         }
         if (name == "--help") {
+            o.helpTopic = o.command;
             o.command = Command::Help;
             result.options = o;
             return result;

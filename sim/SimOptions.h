@@ -9,7 +9,8 @@
 //   replay FILE [--json] [--legend]
 //   soak   [--minutes M] [--seed S] [--jobs J]
 //
-// Every command also takes --data-dir DIR (where the levels and tables are read from).
+// Every command also takes --data-dir DIR (where the levels and tables are read from)
+// and --help (what the command does and its options).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +24,9 @@ enum class Command { Help, Play, Dump, Moves, Replay, Soak };
 
 struct SimOptions {
     Command command = Command::Help;
-    int level = 0;          // 0: none given
-    std::string levelFile;  // "": none given
+    Command helpTopic = Command::Help;  // the command whose --help was asked for
+    int level = 0;                      // 0: none given
+    std::string levelFile;              // "": none given
     uint64_t seed = 1;
     BotKind bot = BotKind::Greedy;
     int runs = 1;
@@ -47,6 +49,8 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // The usage text, one command per line.
 std::string UsageText();
+// --help: what each command does (Command::Help), or one command and its options.
+std::string HelpText(Command topic);
 
 // "3,4:3,5" -> a swap of the cells (3,4) and (3,5); nullopt when malformed.
 std::optional<CellSwap> ParseCellSwap(const std::string& text);

@@ -219,4 +219,87 @@ TEST(DumpTest, FramesRunsExactlyThatManyFrames) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], start + 7);
 }
 
+// Fixed colours, no generator:
+//   a b a      jelly under the top middle chip and the bottom left one; a wall on the
+//   b a b      left of the bottom right cell and one under the middle row's left cell.
+//   a b a
+// Swapping the centre up bursts the top row (and its jelly) and the middle row.
+std::string WalledJelly(const std::string& limit) {
+    return R"({
+  "target": "Jelly", )" +
+           limit + R"(, "colorCount": 3,
+  "rows": ["aja", "bab", "kba"],
+  "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
+             "b": {"chip": "SimpleChip", "color_id": 2},
+             "j": {"chip": "SimpleChip", "color_id": 2, "jelly_level": 1},
+             "k": {"chip": "SimpleChip", "color_id": 1, "jelly_level": 1}},
+  "wall_vertical": [[2, 0]], "wall_horizontal": [[0, 1]]
+})";
+}
+
+const nlohmann::json* SlotAt(const nlohmann::json& dump, int x, int y) {
+    for (const auto& s : dump["slots"])
+        if (s["x"] == x && s["y"] == y) return &s;
+    return nullptr;
+}
+
+TEST(DumpTest, WallsAndWhatIsLeftOfTheGoalShowBeforeAndAfterASwap) {
+    const std::string level = WriteTemp("walled.json", WalledJelly(R"("limit": 5)"));
+    const auto start = Sim({"dump", "--level-file", level});
+    ASSERT_EQ(start.status, 0) << start.err;
+    EXPECT_NE(start.out.find("\ngoal Jelly  jelly on 2 of 2 cells left\n"), std::string::npos)
+        << start.out;
+    EXPECT_NE(start.out.find("\nwalls  left of 2,0  below 0,1\n"), std::string::npos) << start.out;
+
+    const auto after = Sim({"dump", "--level-file", level, "--swap", "1,1:1,2", "--json"});
+    ASSERT_EQ(after.status, 0) << after.err;
+    const auto j = nlohmann::json::parse(after.out);
+    EXPECT_EQ(j["goal"]["kind"], "Jelly");
+    EXPECT_EQ(j["goal"]["left"], 1);
+    EXPECT_EQ(j["goal"]["total"], 2);
+    // Each wall shows on both cells it stands between.
+    const struct {
+        int x, y;
+        std::vector<std::string> walls;
+    } cells[] = {{2, 0, {"Left"}}, {1, 0, {"Right"}}, {0, 1, {"Bottom"}},
+                 {0, 0, {"Top"}},  {1, 1, {}},        {2, 2, {}}};
+    for (const auto& c : cells) {
+        const nlohmann::json* s = SlotAt(j, c.x, c.y);
+        ASSERT_NE(s, nullptr) << c.x << "," << c.y;
+        EXPECT_EQ((*s)["walls"].get<std::vector<std::string>>(), c.walls) << c.x << "," << c.y;
+    }
+}
+
+TEST(DumpTest, ADropLevelCountsTheDropsBroughtDown) {
+    const auto r = Sim({"dump", "--level", "5", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto goal = nlohmann::json::parse(r.out)["goal"];
+    EXPECT_EQ(goal["kind"], "SugarDrop");
+    EXPECT_EQ(goal["dropsDown"], 0);
+    EXPECT_EQ(goal["total"], 4);
+    EXPECT_EQ(goal["left"], 4);
+}
+
+// A level reports only its own limit: moves or seconds.
+TEST(DumpTest, OnlyTheLevelsOwnLimitIsReported) {
+    const struct {
+        const char* limit;
+        const char* shown;
+        const char* hidden;
+    } cases[] = {{R"("limit": 5)", "movesCount", "timeLeft"},
+                 {R"("limitation": "Time", "limit": 40)", "timeLeft", "movesCount"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const std::string level = WriteTemp("limit.json", WalledJelly(c.limit));
+        const auto text = Sim({"dump", "--level-file", level});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(std::string("  ") + c.shown + " "), std::string::npos) << text.out;
+        EXPECT_EQ(text.out.find(c.hidden), std::string::npos) << text.out;
+        const auto j = nlohmann::json::parse(Sim({"dump", "--level-file", level, "--json"}).out);
+        EXPECT_TRUE(j[c.shown].is_number()) << j[c.shown];
+        EXPECT_TRUE(j.contains(c.hidden));
+        EXPECT_TRUE(j[c.hidden].is_null()) << j[c.hidden];
+    }
+}
+
 }  // namespace

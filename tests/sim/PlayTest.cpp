@@ -1,6 +1,7 @@
 // Bots playing whole levels: results, parallel runs, recorded games and the move list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -110,6 +111,56 @@ TEST(PlayTest, MovesListsTheMoveSearchAndEveryMoveStands) {
             Sim({"dump", "--level-file", level, "--seed", "6", "--swap", swap, "--json"});
         EXPECT_EQ(nlohmann::json::parse(d.out)["swapEvent"], 1) << swap << " did not stand";
     }
+}
+
+// One move is all there is; it scores past the first star, but the jelly is under the
+// only chip of the third colour, which no move can match: the level is lost.
+const char* kLostAboveTheFirstStar = R"({
+  "target": "Jelly", "limit": 1, "colorCount": 3, "firstStarScore": 10,
+  "rows": ["aba", "bab", "kba"],
+  "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
+             "b": {"chip": "SimpleChip", "color_id": 2},
+             "k": {"chip": "SimpleChip", "color_id": 3, "jelly_level": 1}}
+})";
+
+TEST(PlayTest, ALostGameHasNoStarsWhateverItsScore) {
+    const std::string level = WriteTemp("lost.json", kLostAboveTheFirstStar);
+    const struct {
+        std::vector<std::string> args;
+    } cases[] = {{{"play", "--level-file", level, "--json"}},
+                 {{"play", "--level", "5", "--seed", "1", "--json"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        const auto r = Sim(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto run = JsonLines(r.out).at(0);
+        ASSERT_EQ(run["result"], "lost") << run;
+        EXPECT_GT(run["score"].get<int>(), 10);
+        EXPECT_EQ(run["stars"], 0) << run;
+    }
+    const auto text = Sim({"play", "--level-file", level});
+    EXPECT_NE(text.out.find("lost  score"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  stars 0  "), std::string::npos) << text.out;
+}
+
+// The level takes its board down at the end; the replay shows it as it was last seen.
+TEST(PlayTest, AReplayEndsOnTheLastBoardOfTheGame) {
+    const std::string level = WriteTemp("lost.json", kLostAboveTheFirstStar);
+    const std::string file = WriteTemp("lost.replay", "");
+    ASSERT_EQ(Sim({"play", "--level-file", level, "--record", file}).status, 0);
+    const auto json = Sim({"replay", file, "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto j = nlohmann::json::parse(json.out);
+    EXPECT_EQ(j["page"], "YouLose");
+    EXPECT_EQ(j["slots"].size(), 9u);
+    EXPECT_EQ(j["goal"]["left"], 1);
+    const auto text = Sim({"replay", file});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::string rows = simtest::Rows(text.out);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 3) << text.out;
+    EXPECT_NE(rows.find("~1"), std::string::npos) << "the jelly still there: " << text.out;
+    EXPECT_NE(text.out.find("goal Jelly  jelly on 1 of 1 cells left"), std::string::npos)
+        << text.out;
 }
 
 }  // namespace

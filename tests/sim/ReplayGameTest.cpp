@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/Files.h"
 #include "sim/Replay.h"
 #include "tests/sim/SimFixture.h"
 
@@ -74,11 +75,18 @@ TEST(ReplayGameTest, AReplayGivesTheSameBoardEveryTimeAndChecksItsDigest) {
     const auto dump = Sim({"dump", "--level-file", level, "--seed", "4", "--swap", "1,1:1,2"});
     EXPECT_EQ(Rows(a.out), Rows(dump.out));
 
-    replay.digest = sim::Digest(a.out);
-    const auto good = Sim({"replay", WriteTemp("good.replay", sim::FormatReplay(replay))});
-    EXPECT_EQ(good.status, 0) << good.err;
-    replay.digest = sim::Digest("another board");
-    const auto bad = Sim({"replay", WriteTemp("bad.replay", sim::FormatReplay(replay))});
+    // A recorded game proves its last board; another digest is refused.
+    const std::string recorded = WriteTemp("recorded.replay", "");
+    ASSERT_EQ(Sim({"play", "--level-file", level, "--seed", "4", "--record", recorded}).status, 0);
+    const auto text = engine::ReadFile(recorded);
+    ASSERT_TRUE(text);
+    const auto parsed = sim::ParseReplay(*text, nullptr);
+    ASSERT_TRUE(parsed);
+    ASSERT_FALSE(parsed->digest.empty());
+    EXPECT_EQ(Sim({"replay", recorded}).status, 0);
+    sim::Replay tampered = *parsed;
+    tampered.digest = sim::Digest("another board");
+    const auto bad = Sim({"replay", WriteTemp("bad.replay", sim::FormatReplay(tampered))});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("another board than the recorded one"), std::string::npos) << bad.err;
 }

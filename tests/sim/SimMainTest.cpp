@@ -27,10 +27,42 @@ TEST(SimMainTest, BadCommandLinesExitWithTwoAndAUsageLine) {
     }
 }
 
-TEST(SimMainTest, HelpPrintsTheUsage) {
+TEST(SimMainTest, HelpSaysWhatEachCommandDoesAndHowJsonIsWritten) {
     const SimRun r = Sim({"--help"});
     EXPECT_EQ(r.status, sim::kExitOk);
-    EXPECT_NE(r.out.find("match3-sim soak"), std::string::npos);
+    for (const char* said : {"  play     bots play whole games", "  dump     a level's board",
+                             "  moves    the moves", "  replay   plays a recorded game",
+                             "  soak     random games", "--json writes one JSON object per line"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+}
+
+// Each command's --help is its own: its usage first, then every option it takes.
+TEST(SimMainTest, EveryCommandAnswersHelpWithItsOwnOptions) {
+    const struct {
+        std::vector<std::string> args;
+        const char* usage;
+        std::vector<std::string> options;
+    } cases[] = {
+        {{"play", "--help"},
+         "usage: match3-sim play ",
+         {"--level N", "--level-file F", "--seed S", "--bot NAME", "--runs K", "--jobs J", "--json",
+          "--record FILE", "--data-dir DIR"}},
+        {{"dump", "--level", "3", "--help"},
+         "usage: match3-sim dump ",
+         {"--level N", "--swap A:B", "--frames N", "--json", "--legend", "--data-dir DIR"}},
+        {{"moves", "--help"}, "usage: match3-sim moves ", {"--level N", "--seed S", "--json"}},
+        {{"replay", "--help"}, "usage: match3-sim replay FILE", {"--json", "--legend"}},
+        {{"soak", "--help"}, "usage: match3-sim soak ", {"--minutes M", "--seed S", "--jobs J"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const SimRun r = Sim(c.args);
+        EXPECT_EQ(r.status, sim::kExitOk);
+        EXPECT_EQ(r.out.rfind(c.usage, 0), 0u) << r.out;
+        for (const std::string& option : c.options)
+            EXPECT_NE(r.out.find("\n  " + option), std::string::npos) << option << "\n" << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
 }
 
 }  // namespace
