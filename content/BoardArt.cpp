@@ -403,6 +403,10 @@ std::string ChipSprite(int colorId) {
     return std::string("Chip_") + Chip::ColorName(colorId);
 }
 
+std::string DropSprite(const std::string& kind) {
+    return "Chip_" + kind;
+}
+
 void RegisterBoardArt() {
     if (SpriteLibrary::Has("Board_CellDark")) return;
     for (int id = 0; id < 6; ++id)
@@ -410,9 +414,9 @@ void RegisterBoardArt() {
             ChipSprite(id), [id](cairo_t* cr, int w, int h) { PaintChip(cr, w, h, id); }, kChip,
             kChip);
     Register("Chip_Stone", PaintStone, kChip, kChip);
-    Register("Chip_Sugar", PaintSugar, kChip, kChip);
-    Register("Chip_Honey", PaintHoney, kChip, kChip);
-    Register("Chip_Lucky", PaintLucky, kChip, kChip);
+    Register(DropSprite("Sugar"), PaintSugar, kChip, kChip);
+    Register(DropSprite("Honey"), PaintHoney, kChip, kChip);
+    Register(DropSprite("Lucky"), PaintLucky, kChip, kChip);
     Register(
         "Board_CellDark", [](cairo_t* cr, int w, int h) { PaintCell(cr, w, h, false); }, kCell,
         kCell);

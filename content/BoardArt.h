@@ -16,6 +16,9 @@ void RegisterBoardArt();
 
 // "Chip_Red" ... "Chip_Orange".
 std::string ChipSprite(int colorId);
+// The drop of a drop kind ("Sugar", "Honey", "Lucky"): "Chip_Sugar" ...; the goal
+// displays show the very same picture.
+std::string DropSprite(const std::string& kind);
 // The ordinary chip of colour `id` (0..5) as the board shows it, its shape of radius r
 // centred at (cx, cy): special chips are painted on it, so they keep its colour.
 void PaintChipGem(cairo_t* cr, int id, double cx, double cy, double r);

@@ -119,13 +119,13 @@ void RegisterBoardTemplates() {
         ChipRecipe<StoneChip>(o, Chip::uncoloredId, true, "Chip_Stone");
     });
     Add("Sugar", [](engine::GameObject& o) {
-        ChipRecipe<SugarChip>(o, Chip::uncoloredId, false, "Chip_Sugar");
+        ChipRecipe<SugarChip>(o, Chip::uncoloredId, false, DropSprite("Sugar"));
     });
     Add("Honey", [](engine::GameObject& o) {
-        ChipRecipe<HoneyChip>(o, Chip::uncoloredId, false, "Chip_Honey");
+        ChipRecipe<HoneyChip>(o, Chip::uncoloredId, false, DropSprite("Honey"));
     });
     Add("Lucky", [](engine::GameObject& o) {
-        ChipRecipe<LuckyChip>(o, Chip::uncoloredId, false, "Chip_Lucky");
+        ChipRecipe<LuckyChip>(o, Chip::uncoloredId, false, DropSprite("Lucky"));
     });
     Add("Wall", [](engine::GameObject& o) { DressWall(o); });
     Add("SugarDrop", [](engine::GameObject& o) { DressExit(o); });

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "content/BoardArt.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
@@ -850,8 +851,11 @@ std::string UiStyle::GoalIcon(const std::string& goal) {
     if (goal == "Jelly") return IconSprite(Icon::Jelly);
     if (goal == "Block") return IconSprite(Icon::Block);
     if (goal == "Color") return IconSprite(Icon::Colors);
-    if (goal == "SugarDrop" || goal == "HoneyDrop" || goal == "LuckyDrop")
-        return IconSprite(Icon::Drop);
+    // A drop goal shows the drop itself, as the board draws it.
+    if (goal == "SugarDrop" || goal == "HoneyDrop" || goal == "LuckyDrop") {
+        content::RegisterBoardArt();
+        return content::DropSprite(goal.substr(0, goal.size() - 4));
+    }
     if (goal == "Jam") return IconSprite(Icon::Jam);
     if (goal == "Duel") return IconSprite(Icon::Duel);
     return kStar;  // a score goal
