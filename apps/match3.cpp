@@ -72,8 +72,8 @@ void RegisterBuiltInOptions(Settings& s) {
                              return true;
                          });
     AppOptions::Register("--screenshot", true,
-                         "FILE  write the window to a PNG once the first page is shown, "
-                         "after --frames more (default 60), then quit",
+                         "FILE  write the window to a PNG --frames N (default 60) after the "
+                         "first page shows, then quit",
                          [&s](const std::string& v) {
                              s.screenshot = v;
                              return !v.empty();

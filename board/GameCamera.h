@@ -48,6 +48,8 @@ class GameCamera : public engine::Component {
     void OnScreenResize();
     float GetTargetSize() const;
     engine::Vec3 GetTargetPosition(float size) const;
+    // The board is sliding in at a level's start.
+    bool sliding() const { return sliding_; }
 
     static constexpr engine::Vec3 kOffStage{0, 10, -10};
 

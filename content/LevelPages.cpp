@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/GameCamera.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
@@ -94,11 +95,7 @@ class StartPage : public engine::Component {
     }
 
     engine::Routine OverTheBoard() {
-        for (;;) {
-            const SessionAssistant* session = SessionAssistant::main.get();
-            if (session && session->isPlaying && PageIsShown("Field")) break;
-            co_await engine::NextFrame();
-        }
+        while (!PageIsShown("Field")) co_await engine::NextFrame();
         if (page == "Field" || !UIAssistant::main) co_return;
         const LevelPageState preview = PreviewOf(page);
         auto live = LevelPageLink::state;
@@ -174,8 +171,13 @@ std::string CommandLinePage() {
 }
 
 bool PageIsShown(const std::string& page) {
-    return UIAssistant::main && UIAssistant::main->GetCurrentPage() == page &&
-           CPanel::uiAnimation == 0;
+    if (!UIAssistant::main || UIAssistant::main->GetCurrentPage() != page) return false;
+    if (CPanel::uiAnimation != 0) return false;
+    // Over a board, the board has settled too: slid in, its first chips fallen in.
+    if (!PageShowsTheBoard(page)) return true;
+    const SessionAssistant* session = SessionAssistant::main.get();
+    const GameCamera* camera = GameCamera::main.get();
+    return session && session->CanIWait() && !(camera && camera->sliding());
 }
 
 void RegisterPageOptions() {

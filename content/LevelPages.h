@@ -31,7 +31,8 @@ bool PageShowsTheBoard(const std::string& page);
 bool CommandLineOpensALevel();
 // The page the game opens on: --page's, "Field" for --level, else "MainMenu".
 std::string CommandLinePage();
-// `page` is the current page and no page is moving.
+// `page` is the current page and no page is moving; under a page that shows the
+// board, the board is calm.
 bool PageIsShown(const std::string& page);
 
 }  // namespace content

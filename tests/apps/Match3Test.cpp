@@ -1,5 +1,6 @@
 // The game program started as a player starts it: from any folder, with data that may
 // be missing or broken, and with command lines it cannot carry out.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,3 +110,39 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"level 3 cannot be played"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pixels of a PNG, empty when it cannot be read.
+std::vector<unsigned char> Pixels(const fs::path& png, int* width = nullptr) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    std::vector<unsigned char> out;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        out.assign(data,
+                   data + cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
+        if (width) *width = cairo_image_surface_get_width(s);
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+// A screenshot waits for the page the command line opens on: the board of --level has
+// slid in and settled, so one frame later and half a second later it looks the same,
+// and nothing of the loading page is left.
+TEST(Match3Program, AScreenshotWaitsForThePageAskedFor) {
+    TempFolder folder("screenshot");
+    auto shoot = [&](const std::vector<std::string>& options, const std::string& name) {
+        const fs::path png = folder.path() / name;
+        std::vector<std::string> args = {"--screenshot", png.string(), "--size", "270x480"};
+        args.insert(args.end(), options.begin(), options.end());
+        const auto r = RunProgram(kGame, args, From(folder.str()));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Pixels(png);
+    };
+    const auto soon = shoot({"--level", "3", "--frames", "1"}, "soon.png");
+    const auto later = shoot({"--level", "3", "--frames", "30"}, "later.png");
+    const auto loading = shoot({"--page", "Loading", "--frames", "1"}, "loading.png");
+    ASSERT_FALSE(soon.empty());
+    ASSERT_EQ(soon.size(), later.size());
+    EXPECT_TRUE(soon == later) << "the board still moved after its page was up";
+    EXPECT_FALSE(soon == loading);
+}
