@@ -25,28 +25,35 @@ class Backend {
     // Drawable size in pixels.
     virtual Vec2 ScreenSize() const = 0;
     virtual bool IsHeadless() const = 0;
+
+    // Input for the next frame from a driver (a script, a test): applied when the frame
+    // polls, after the platform's own events, as if the player had done it. Input
+    // written between frames is cleared by the frame.
+    void QueueInput(std::function<void(Input&)> action) { queued_.push_back(std::move(action)); }
+
+  protected:
+    void ApplyQueuedInput(Input& input) {
+        for (auto& action : std::exchange(queued_, {})) action(input);
+    }
+
+  private:
+    std::vector<std::function<void(Input&)>> queued_;
 };
 
 // Draws nothing; the screen has a fixed size so layout code behaves as in a window.
 class HeadlessBackend : public Backend {
   public:
     explicit HeadlessBackend(Vec2 screen = {540, 960}) : screen_(screen) {}
-    void PollInput(Input& input) override {
-        for (auto& action : std::exchange(queued_, {})) action(input);
-    }
+    void PollInput(Input& input) override { ApplyQueuedInput(input); }
     void Render(Runtime&) override {}
     bool QuitRequested() const override { return quit_; }
     Vec2 ScreenSize() const override { return screen_; }
     bool IsHeadless() const override { return true; }
     void SetScreenSize(Vec2 s) { screen_ = s; }
     void RequestQuit() { quit_ = true; }
-    // Input for the next frame (drivers and tests): applied when the frame polls, as a
-    // window's events would be. Input written between frames is cleared by the frame.
-    void QueueInput(std::function<void(Input&)> action) { queued_.push_back(std::move(action)); }
 
   private:
     Vec2 screen_;
-    std::vector<std::function<void(Input&)>> queued_;
     bool quit_ = false;
 };
 

@@ -27,6 +27,7 @@ class InMemorySettingsStore final : public SettingsStore {
     void SetString(const std::string& key, const std::string& value) override {
         values_.Set(key, value);
     }
+    std::map<std::string, SettingsValue> Entries() const override { return values_.All(); }
 
     bool Save() override { return true; }
 

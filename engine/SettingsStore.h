@@ -2,8 +2,11 @@
 // The key-value settings store the game keeps its save in: int, float and string
 // values under string keys. Writes are buffered until Save(), which commits them all
 // at once, so a crash leaves either the old or the new state, never a mix.
+#include <map>
 #include <memory>
 #include <string>
+
+#include "engine/SettingsValues.h"
 
 namespace engine {
 
@@ -22,6 +25,8 @@ class SettingsStore {
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // Every key with its value and type, saved or not yet (a script's dump, tools).
+    virtual std::map<std::string, SettingsValue> Entries() const = 0;
 
     // Commits every change since the last Save in one transaction. False (and an
     // error in the log) when it could not be written; the changes stay pending and

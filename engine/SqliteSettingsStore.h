@@ -43,6 +43,7 @@ class SqliteSettingsStore final : public SettingsStore {
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;
+    std::map<std::string, SettingsValue> Entries() const override { return values_.All(); }
 
     bool Save() override;
 

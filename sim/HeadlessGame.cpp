@@ -280,6 +280,10 @@ int HeadlessGame::score() const {
 }
 
 int HeadlessGame::stars() const {
+    return SessionStars();
+}
+
+int SessionStars() {
     const SessionAssistant* s = Session();
     const LevelProfile* level = LevelProfile::main.get();
     if (!s) return 0;
@@ -308,10 +312,14 @@ double HeadlessGame::playSeconds() const {
 }
 
 BoardView HeadlessGame::Capture() const {
+    return CaptureBoard(*runtime_, setup_.levelFile.empty() ? setup_.level : 0);
+}
+
+BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber) {
     BoardView v;
-    v.level = setup_.levelFile.empty() ? setup_.level : 0;
-    v.frame = runtime_->frameCount();
-    v.gameTime = runtime_->time();
+    v.level = levelNumber;
+    v.frame = runtime.frameCount();
+    v.gameTime = runtime.time();
     const LevelProfile* level = LevelProfile::main.get();
     const FieldAssistant* fa = FieldAssistant::main.get();
     if (fa && fa->field) {
@@ -367,7 +375,7 @@ BoardView HeadlessGame::Capture() const {
         o.swapEvent = s->swapEvent;
         o.matchCount = s->matchCount;
         o.lastMovementId = s->lastMovementId;
-        o.stars = stars();
+        o.stars = SessionStars();
         o.isPlaying = s->isPlaying;
         o.reachedTheTarget = s->reachedTheTarget;
         o.targetRoutineIsOver = s->targetRoutineIsOver;

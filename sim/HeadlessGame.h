@@ -124,4 +124,11 @@ class HeadlessGame {
     mutable int chipsObjects_ = -1, chipsMovement_ = -1, chipsEvents_ = -1;
 };
 
+// A still picture of the board and session of the game running now (the window's
+// game too); `levelNumber` is what it reports as the level (0: a level file).
+BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber);
+// The session's stars now: the score bar raises them as it shows the score, and the
+// thresholds say the same without the bar on screen.
+int SessionStars();
+
 }  // namespace sim

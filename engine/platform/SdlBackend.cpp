@@ -433,6 +433,7 @@ void SdlBackend::PollInput(Input& input) {
     }
     // SDL mirrors the first touch to the mouse (its default), so UI and board code
     // that read the pointer work with fingers too.
+    ApplyQueuedInput(input);
 }
 
 void SdlBackend::Render(Runtime& runtime) {

@@ -88,6 +88,28 @@ TEST_P(AnyStoreTest, DeleteKeyAndDeleteAll) {
     EXPECT_TRUE(store->Save());
 }
 
+TEST_P(AnyStoreTest, EntriesListEveryKeyWithItsTypedValue) {
+    store->SetInt("level", 7);
+    store->SetFloat("volume", 0.25f);
+    store->SetString("name", "Ann");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+    store->SetInt("retyped", 3);
+    store->SetString("retyped", "three");
+
+    const std::map<std::string, engine::SettingsValue> expected = {
+        {"level", 7},
+        {"name", std::string("Ann")},
+        {"retyped", std::string("three")},
+        {"volume", 0.25f}};
+    // Unsaved changes are what the game reads, so they are listed too.
+    EXPECT_EQ(store->Entries(), expected);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->Entries(), expected);
+    store->DeleteAll();
+    EXPECT_TRUE(store->Entries().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, AnyStoreTest,
     ::testing::Values(

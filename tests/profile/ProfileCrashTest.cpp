@@ -62,6 +62,9 @@ class DyingStore : public engine::SettingsStore {
     std::string GetString(const std::string& k, const std::string& f) const override {
         return inner_->GetString(k, f);
     }
+    std::map<std::string, engine::SettingsValue> Entries() const override {
+        return inner_->Entries();
+    }
     void SetInt(const std::string& k, int v) override {
         Step();
         inner_->SetInt(k, v);

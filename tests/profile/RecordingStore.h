@@ -24,6 +24,9 @@ class RecordingStore : public engine::SettingsStore {
     std::string GetString(const std::string& k, const std::string& f) const override {
         return inner_->GetString(k, f);
     }
+    std::map<std::string, engine::SettingsValue> Entries() const override {
+        return inner_->Entries();
+    }
     void SetInt(const std::string& k, int v) override {
         calls.push_back(k);
         inner_->SetInt(k, v);
