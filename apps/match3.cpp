@@ -19,6 +19,7 @@
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
 #include "screens/MainMenuManager.h"
+#include "sim/ScriptDriver.h"
 
 #ifndef MATCH3_VERSION
 #define MATCH3_VERSION "0.0.0"
@@ -45,6 +46,7 @@ struct Settings {
     long long frames = 0;  // 0: until the window closes
     std::optional<unsigned long long> seed;
     std::string screenshot;
+    std::string script;
     int width = 540, height = 960;
 };
 
@@ -76,6 +78,13 @@ void RegisterBuiltInOptions(Settings& s) {
                          "first page shows, then quit",
                          [&s](const std::string& v) {
                              s.screenshot = v;
+                             return !v.empty();
+                         });
+    AppOptions::Register("--script", true,
+                         "FILE  play the steps of FILE (tap, drag, key, wait, until-page, dump, "
+                         "shot), then quit",
+                         [&s](const std::string& v) {
+                             s.script = v;
                              return !v.empty();
                          });
     AppOptions::Register("--size", true, "WxH  window size in pixels (default 540x960)",
@@ -117,12 +126,25 @@ int main(int argc, char** argv) {
         std::cerr << "match3: --screenshot needs a window (drop --headless)\n";
         return 2;
     }
+    std::optional<sim::Script> script;
+    if (!settings.script.empty()) {
+        if (settings.frames || !settings.screenshot.empty()) {
+            std::cerr << "match3: --script runs until its last line and takes its pictures "
+                         "with shot: drop --frames and --screenshot\n";
+            return 2;
+        }
+        script = sim::ReadScriptFile(settings.script, error);
+        if (!script) {
+            std::cerr << "match3: " << error << "\n";
+            return 2;
+        }
+    }
     // A screenshot waits for the page the command line opens on, then --frames more.
     const bool screenshot = !settings.screenshot.empty();
     const long long shotDelay = settings.frames > 0 ? settings.frames : 60;
     if (screenshot) settings.frames = 0;
-    // Reproducible runs: headless and screenshots use a fixed time step and seed.
-    const bool fixedStep = settings.headless || !settings.screenshot.empty();
+    // Reproducible runs: headless, screenshots and scripts use a fixed time step and seed.
+    const bool fixedStep = settings.headless || !settings.screenshot.empty() || script;
     uint64_t seed = 1;
     if (settings.seed)
         seed = *settings.seed;
@@ -161,6 +183,24 @@ int main(int argc, char** argv) {
     bool quit = false;
     MainMenuManager::quitApp = [&quit] { quit = true; };
     runtime.LoadSceneNow("Loader");
+    if (script) {
+        sim::ScriptHooks hooks;
+        hooks.quitRequested = [&] { return quit || runtime.backend().QuitRequested(); };
+        hooks.refusal = [] { return content::StartupRefusal(); };
+        if (window) {
+            hooks.requestShot = [window](const std::string& path) {
+                window->RequestScreenshot(path, window->framesDrawn() + 1);
+            };
+            hooks.shotWritten = [window] { return window->screenshotWritten(); };
+            hooks.keyPressed = [window](Key key) {
+                if (key == Key::F11) window->ToggleFullscreen();
+            };
+        }
+        const sim::ScriptResult result = sim::RunScript(runtime, *script, hooks);
+        SettingsStore::Current().Save();
+        if (result.status != 0) std::cerr << "match3: " << result.message << "\n";
+        return result.status;
+    }
     const std::string firstPage = content::CommandLinePage();
     bool shotRequested = false;
     using Clock = std::chrono::steady_clock;
