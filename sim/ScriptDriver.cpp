@@ -319,8 +319,14 @@ ScriptResult RunScript(engine::Runtime& runtime, const Script& script, const Scr
             }
         } catch (const StepFailed& failed) {
             result.status = kExitStepFailed;
-            result.message =
-                "line " + std::to_string(step.line) + " (" + step.text + "): " + failed.why;
+            result.message = (script.name.empty() ? "" : script.name + " ") + "line " +
+                             std::to_string(step.line) + " (" + step.text + "): " + failed.why;
+            return result;
+        } catch (const GameRefused& refused) {
+            result.status = 2;
+            result.message = refused.why;
+            while (!result.message.empty() && result.message.back() == '\n')
+                result.message.pop_back();
             return result;
         }
     }

@@ -203,7 +203,9 @@ TEST(ScriptDriverTest, AStepThatCannotActEndsTheRunNamingItsLine) {
         GameScript game;
         const ScriptOutcome run = game.Play(c.script + "dump after.json\n", c.options);
         EXPECT_EQ(run.status, 4) << c.what << "\n" << run.errors;
-        EXPECT_NE(run.errors.find(c.step), std::string::npos) << c.what << ":\n" << run.errors;
+        // The message names the file and the line.
+        EXPECT_NE(run.errors.find("script.txt " + c.step), std::string::npos) << c.what << ":\n"
+                                                                              << run.errors;
         EXPECT_NE(run.errors.find(c.why), std::string::npos) << c.what << ":\n" << run.errors;
         EXPECT_FALSE(run.Has("after.json")) << c.what << ": the run went on";
     }
@@ -217,6 +219,14 @@ TEST(ScriptDriverTest, AFileThatIsNoScriptIsRefusedBeforeTheGameStarts) {
     const ScriptOutcome frames = game.Play("wait 1\n", {"--frames", "10"});
     EXPECT_EQ(frames.status, 2);
     EXPECT_NE(frames.errors.find("drop --frames"), std::string::npos) << frames.errors;
+}
+
+TEST(ScriptDriverTest, AGameThatCannotStartEndsTheScriptAsItEndsThePlay) {
+    GameScript game;
+    const ScriptOutcome run = game.Play("until-page Field\ndump never.json\n", {"--level", "999"});
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_NE(run.errors.find("999"), std::string::npos) << run.errors;
+    EXPECT_FALSE(run.Has("never.json"));
 }
 
 TEST(ScriptDriverTest, SoundsAreThosePlayedSinceTheLastDump) {

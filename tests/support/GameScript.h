@@ -11,7 +11,7 @@
 //   ASSERT_EQ(run.status, 0) << run.errors;
 //   EXPECT_EQ(run.Dump("popup.json")["page"], "LevelSelectedPopup");
 //
-// Relative file names of dump and shot steps land in the game's own folder, and the
+// The game runs in a folder of its own, where relative dump and shot files land; the
 // save stays there between the Play calls of one GameScript, so a test can start the
 // game again on the save the last run left.
 #include <fcntl.h>
@@ -22,7 +22,6 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +34,7 @@ namespace game_test {
 struct ScriptOutcome {
     int status = -1;     // the exit status; -1 when the game was stopped for running too long
     std::string errors;  // what the game wrote on stderr
-    std::string folder;  // where relative dump and shot files went (ends with '/')
+    std::string folder;  // the folder the game ran in (ends with '/')
 
     bool Has(const std::string& name) const { return std::filesystem::exists(folder + name); }
     // The dump's object; null (and a test failure) when it is missing or not JSON.
@@ -64,7 +63,7 @@ class GameScript {
         out.folder = dir_.Path();
         const std::string scriptFile = dir_.File("script.txt");
         const std::string errorFile = dir_.File("stderr.txt");
-        if (!engine::WriteFileAtomically(scriptFile, InFolder(script))) {
+        if (!engine::WriteFileAtomically(scriptFile, script)) {
             ADD_FAILURE() << "cannot write " << scriptFile;
             return out;
         }
@@ -72,37 +71,17 @@ class GameScript {
                                          "--script", scriptFile};
         if (headless) args.insert(args.begin() + 1, "--headless");
         args.insert(args.end(), options.begin(), options.end());
-        out.status = Run(args, errorFile);
+        out.status = Run(args, dir_.Path(), errorFile);
         out.errors = engine::ReadFile(errorFile).value_or("");
         return out;
     }
 
   private:
-    // Relative files of dump and shot lines go to the folder; the lines stay where they
-    // were, so the game's messages name the same line numbers as the test's text.
-    std::string InFolder(const std::string& script) const {
-        std::istringstream in(script);
-        std::string line, out;
-        while (std::getline(in, line)) {
-            const auto start = line.find_first_not_of(" \t");
-            std::string step = start == std::string::npos ? "" : line.substr(start);
-            for (const char* verb : {"dump ", "shot "}) {
-                const std::string v = verb;
-                if (step.rfind(v, 0) != 0) continue;
-                const auto name = step.find_first_not_of(' ', v.size());
-                if (name != std::string::npos && step[name] != '/')
-                    step = v + dir_.Path() + step.substr(name);
-            }
-            out += step + "\n";
-        }
-        return out;
-    }
-
-    static int Run(const std::vector<std::string>& args, const std::string& errorFile) {
+    static int Run(const std::vector<std::string>& args, const std::string& folder,
+                   const std::string& errorFile) {
         const pid_t child = fork();
         if (child == 0) {
-            // The game reads its data from the source tree.
-            if (chdir(MATCH3_SOURCE_DIR) != 0) _exit(127);
+            if (chdir(folder.c_str()) != 0) _exit(127);
             const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int none = open("/dev/null", O_WRONLY);
             if (err < 0 || none < 0) _exit(127);
