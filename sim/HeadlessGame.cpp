@@ -280,6 +280,7 @@ int HeadlessGame::score() const {
 }
 
 int HeadlessGame::stars() const {
+    if (IsOver() && !Won()) return 0;
     return SessionStars();
 }
 
@@ -287,7 +288,6 @@ int SessionStars() {
     const SessionAssistant* s = Session();
     const LevelProfile* level = LevelProfile::main.get();
     if (!s) return 0;
-    if (IsOver() && !Won()) return 0;
     // The score bar raises `stars` as it shows the score; without it on screen the
     // thresholds say the same.
     int byScore = 0;
@@ -312,10 +312,10 @@ double HeadlessGame::playSeconds() const {
 }
 
 BoardView HeadlessGame::Capture() const {
-    return CaptureBoard(*runtime_, setup_.levelFile.empty() ? setup_.level : 0);
+    return CaptureBoard(*runtime_, setup_.levelFile.empty() ? setup_.level : 0, stars());
 }
 
-BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber) {
+BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber, int stars) {
     BoardView v;
     v.level = levelNumber;
     v.frame = runtime.frameCount();
@@ -375,7 +375,7 @@ BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber) {
         o.swapEvent = s->swapEvent;
         o.matchCount = s->matchCount;
         o.lastMovementId = s->lastMovementId;
-        o.stars = SessionStars();
+        o.stars = stars;
         o.isPlaying = s->isPlaying;
         o.reachedTheTarget = s->reachedTheTarget;
         o.targetRoutineIsOver = s->targetRoutineIsOver;

@@ -125,10 +125,12 @@ class HeadlessGame {
 };
 
 // A still picture of the board and session of the game running now (the window's
-// game too); `levelNumber` is what it reports as the level (0: a level file).
-BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber);
-// The session's stars now: the score bar raises them as it shows the score, and the
-// thresholds say the same without the bar on screen.
+// game too); `levelNumber` is what it reports as the level (0: a level file), `stars`
+// the stars the play has earned.
+BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber, int stars);
+// The stars the session's score reaches now: the score bar raises them as it shows the
+// score, and the thresholds say the same without the bar on screen. A lost play earns
+// none, whatever this says.
 int SessionStars();
 
 }  // namespace sim

@@ -64,6 +64,12 @@ Json Targets(const LevelPageState& state, const SessionAssistant& session) {
     return t;
 }
 
+// A lost play earns no stars, whatever the score reached.
+int StarsEarned() {
+    const UIAssistant* ui = UIAssistant::main;
+    return ui && ui->GetCurrentPage() == "YouLose" ? 0 : SessionStars();
+}
+
 Json Session() {
     const SessionAssistant* session = SessionAssistant::main.get();
     if (!session || !LevelProfile::main) return nullptr;
@@ -81,7 +87,8 @@ Json Session() {
 
 Json Board() {
     if (!LevelProfile::main) return nullptr;
-    const BoardView view = CaptureBoard(engine::Runtime::Current(), LevelProfile::main->level);
+    const BoardView view =
+        CaptureBoard(engine::Runtime::Current(), LevelProfile::main->level, StarsEarned());
     return Json::parse(FormatBoardJson(view));
 }
 
