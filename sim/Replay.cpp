@@ -1,6 +1,8 @@
 #include "sim/Replay.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "board/Level.h"
@@ -59,6 +61,7 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
     std::string line;
     int number = 0;
     bool sawLevel = false, sawFrames = false;
+    std::set<std::string> seen;
     auto fail = [&](const std::string& why) -> std::optional<Replay> {
         if (error) *error = "line " + std::to_string(number) + ": " + why;
         return std::nullopt;
@@ -74,6 +77,9 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (std::any_of(line.begin(), line.end(),
+                        [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+            return fail("holds a control character; a replay is plain text");
         if (number == 1) {
             if (line != kMagic)
                 return fail("not a match3 replay (the first line must be \"" + std::string(kMagic) +
@@ -84,6 +90,12 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
         const auto space = line.find(' ');
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        // Each entry but a swap is given once: a second one would silently win.
+        if (key != "swap" && !seen.insert(key == "level-file" ? "level" : key).second)
+            return fail(key == "level" || key == "level-file"
+                            ? "a second level entry; a replay plays one level, by number or by "
+                              "file"
+                            : "a second '" + engine::Excerpt(key) + "' entry");
         if (key == "level") {
             uint64_t n = 0;
             if (!ParseU64(value, &n) || n < 1 || n > LevelFiles::kMaxLevelNumber)
