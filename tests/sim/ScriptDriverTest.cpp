@@ -133,6 +133,9 @@ TEST(ScriptDriverTest, TapsReachButtonsByTextByPathAndByCanvasPoint) {
         # the hub's Play button: centred, 170 units below the middle of 720 x 1280
         tap 360,470
         until-page LevelSelectedPopup 5
+        # two buttons are named Play now: the card's, and the hub's under the card
+        tap Play
+        until-page Field
     )",
                                         {"--level", "1"});
     ASSERT_EQ(run.status, 0) << run.errors;
