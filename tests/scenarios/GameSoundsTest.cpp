@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/GameData.h"
+#include "board/LevelProfile.h"
 #include "engine/AudioDevice.h"
 #include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
@@ -99,6 +100,26 @@ TEST_F(GameSounds, EachStepOfAPlayIsHeard) {
         for (const char* name : c.heard) EXPECT_GE(Played(name), 1) << name << " in " << Heard();
         for (const char* name : c.silent) EXPECT_EQ(Played(name), 0) << name << " in " << Heard();
     }
+}
+
+// A win with all ten moves left: the end bonus turns them into bombs that go off, and
+// every name the game asks for, the bombs' too, has a sound (a misspelt one would play
+// nothing).
+TEST_F(GameSounds, TheEndBonusIsHeardAndEveryNameHasASound) {
+    const LevelProfile& level = *LevelProfile::main;
+    SessionAssistant::main->score =
+        std::max({level.firstStarScore, level.secondStarScore, level.thirdStarScore});
+    while (!game->IsOver() && game->gameTime() < 300) game->Step();
+    ASSERT_TRUE(game->Won());
+    EXPECT_GE(Played("YouWin"), 1) << Heard();
+    const std::vector<std::string> shots = AudioAssistant::TakeShots();
+    const auto asked = [&](const char* name) {
+        return std::find(shots.begin(), shots.end(), name) != shots.end();
+    };
+    EXPECT_TRUE(asked("CreateBomb") || asked("CreateCrossBomb")) << "bombs were placed";
+    EXPECT_TRUE(asked("BombCrush") || asked("CrossBombCrush")) << "and went off";
+    for (const std::string& name : shots)
+        EXPECT_NE(AudioAssistant::main->GetSoundByName(name), nullptr) << name;
 }
 
 // The record every sound leaves is what a script's dump reads: the names in order,
