@@ -6,6 +6,7 @@
 
 #include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
+#include "content/Languages.h"
 #include "content/LevelPages.h"
 #include "content/SessionObjects.h"
 #include "content/Sounds.h"
@@ -21,6 +22,7 @@
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
 #include "services/ProjectParameters.h"
+#include "services/LocalizationAssistant.h"
 
 namespace content {
 namespace {
@@ -149,7 +151,11 @@ void BuildGameScene(Runtime& runtime) {
     CreateBackdrop(runtime);
     // The tuning values and the player's record, loaded from the save when it starts.
     GameObject* profile = runtime.CreateObject("Profile");
-    profile->AddComponent<ProjectParameters>();
+    auto* parameters = profile->AddComponent<ProjectParameters>();
+    // Praise after long cascades: a phrase key and the sound that goes with it.
+    parameters->feedbacks = {{"combo_good", "Good"},       {"combo_great", "Great"},
+                             {"combo_sweet", "Sweet"},     {"combo_excellent", "Excellent"},
+                             {"combo_amazing", "Amazing"}, {"combo_delicious", "Delicious"}};
     profile->AddComponent<ProfileAssistant>();
     CreateAudioAssistant();
 
@@ -176,13 +182,14 @@ void BuildLoaderScene(Runtime& runtime) {
     RegisterArt();
     CreateSceneCamera(runtime);
     CreateBackdrop(runtime);
+    CreateLocalization(runtime);
     GameObject* ui = runtime.CreateObject("UI");
     ui->AddComponent<Canvas>();
     GameObject* text = runtime.CreateObject("Loading", ui);
     auto* rt = text->AddComponent<RectTransform>();
     rt->sizeDelta = {600, 100};
     auto* label = text->AddComponent<UILabel>();
-    label->text = "Loading...";
+    label->text = LocalizationAssistant::Text("loading");
     label->fontSize = 48;
     label->bold = true;
     runtime.CreateObject("Loader")->AddComponent<LoaderFlow>();

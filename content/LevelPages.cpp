@@ -7,6 +7,7 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
+#include "content/Characters.h"
 #include "content/Languages.h"
 #include "content/PageKit.h"
 #include "content/PageLinks.h"
@@ -71,6 +72,22 @@ LevelPageState PreviewOf(const std::string& page) {
     return s;
 }
 
+// The pages read the session: a preview puts its numbers there (nothing is playing,
+// and a level start resets them).
+void Show(const LevelPageState& preview, SessionAssistant& session) {
+    session.score = preview.score;
+    session.movesCount = preview.movesLeft;
+    session.timeLeft = preview.timeLeft;
+    if (const LevelProfile* level = LevelProfile::main.get()) {
+        for (int i = 0; i < 6; ++i)
+            session.countOfEachTargetCount[i] =
+                preview.goalTotal > 0
+                    ? level->countOfEachTargetCount[i] * preview.goalLeft / preview.goalTotal
+                    : 0;
+        session.targetSugarDropsCount = std::max(0, preview.goalTotal - preview.goalLeft);
+    }
+}
+
 // Shows the page asked for on the command line, once the manager has shown its default.
 // A page that shows the board waits for the command line's level to be played, then
 // shows sample numbers while it is up; the others show a sample play of the level.
@@ -84,12 +101,14 @@ class StartPage : public engine::Component {
             StartRoutine(OverTheBoard());
             return;
         }
-        const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup";
+        const bool hubPage = page == "MainMenu" || page == "Exit" ||
+                             page == "LevelSelectedPopup" || page == "Settings";
         if (const auto level = CommandLineLevel()) LevelProfile::main = level;
         const SessionAssistant* session = SessionAssistant::main.get();
         if (!hubPage && (!session || !session->isPlaying)) {
             const LevelPageState preview = PreviewOf(page);
             LevelPageLink::state = [preview] { return preview; };
+            if (SessionAssistant* s = SessionAssistant::main.get()) Show(preview, *s);
         }
         if (UIAssistant::main) UIAssistant::main->ShowPage(page, true);
     }
@@ -112,9 +131,18 @@ class StartPage : public engine::Component {
 }  // namespace
 
 const std::vector<std::string>& LevelPageNames() {
-    static const std::vector<std::string> names = {
-        "Loading",         "MainMenu",    "Exit",   "LevelSelectedPopup", "Field",  "Pause",
-        "TargetIsReached", "NoMoreMoves", "YouWin", "YouWinBestScore",    "YouLose"};
+    static const std::vector<std::string> names = {"Loading",
+                                                   "MainMenu",
+                                                   "Exit",
+                                                   "LevelSelectedPopup",
+                                                   "Settings",
+                                                   "Field",
+                                                   "Pause",
+                                                   "TargetIsReached",
+                                                   "NoMoreMoves",
+                                                   "YouWin",
+                                                   "YouWinBestScore",
+                                                   "YouLose"};
     return names;
 }
 
@@ -135,11 +163,12 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
 
     LinkPagesToGame();
 
-    root->AddComponent<MainMenuManager>();
+    root->AddComponent<MainMenuManager>()->listBot = Characters();
 
     PageKit kit(*root, *ui);
     BuildMainMenuPage(kit);
     BuildLevelSelectedPopupPage(kit);
+    BuildSettingsPage(kit);
     BuildFieldPage(kit);
     BuildTargetIsReachedPage(kit);
     BuildNoMoreMovesPage(kit);

@@ -99,6 +99,46 @@ UIAssistant::Page& PageKit::AddPage(const std::string& name,
     return ui_.pages.back();
 }
 
+namespace {
+
+DinaLabel* Attach(engine::UILabel* label, bool localized, const std::string& pattern,
+                  std::vector<DinaLabel::Mask> masks, bool timed) {
+    auto* live = label->gameObject().AddComponent<DinaLabel>();
+    live->localized = localized;
+    (localized ? live->key : live->text) = pattern;
+    live->masks = std::move(masks);
+    live->update = timed;
+    // Built under an active parent, the label woke before it knew its pattern.
+    if (live->isActiveAndEnabled()) live->UpdateLabel();
+    return live;
+}
+
+}  // namespace
+
+DinaLabel* PageKit::Phrase(engine::UILabel* label, const std::string& key) {
+    return Attach(label, true, key, {}, false);
+}
+
+DinaLabel* PageKit::Live(engine::UILabel* label, const std::string& key,
+                         std::vector<DinaLabel::Mask> masks, bool timed) {
+    return Attach(label, true, key, std::move(masks), timed);
+}
+
+DinaLabel* PageKit::Value(engine::UILabel* label, const std::string& pattern,
+                          std::vector<DinaLabel::Mask> masks, bool timed) {
+    return Attach(label, false, pattern, std::move(masks), timed);
+}
+
+engine::UILabel* PageKit::Caption(engine::UIButton* button) {
+    GameObject* face = button->gameObject().FindDescendant("Face/Label");
+    return face ? face->GetComponent<engine::UILabel>() : nullptr;
+}
+
+engine::UILabel* PageKit::Title(GameObject* card) {
+    GameObject* title = card->FindDescendant("Ribbon/Title");
+    return title ? title->GetComponent<engine::UILabel>() : nullptr;
+}
+
 void PageKit::OnClick(engine::UIButton* button, std::function<void()> action) {
     button->onClick.Add([action = std::move(action)] {
         if (CPanel::uiAnimation > 0) return;

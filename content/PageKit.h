@@ -11,13 +11,16 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
+#include "screens/DinaLabel.h"
 #include "screens/UIAssistant.h"
 
 namespace engine {
 class GameObject;
 class UIButton;
+class UILabel;
 }  // namespace engine
 
 // How a panel comes and goes. Each names the children its clips move:
@@ -44,6 +47,20 @@ class PageKit {
     // Runs `action` on a click, except while a page transition plays: the page change
     // it asks for would be dropped and leave the game half-way between two pages.
     static void OnClick(engine::UIButton* button, std::function<void()> action);
+
+    // --- texts: every text of a page is a phrase of the language in use
+    // The phrase `key` on `label`.
+    static DinaLabel* Phrase(engine::UILabel* label, const std::string& key);
+    // The phrase `key` with its placeholders filled by words ({"n", "CurrentLevel"});
+    // `timed` refreshes it every 0.2 s of real time (values that change during play).
+    static DinaLabel* Live(engine::UILabel* label, const std::string& key,
+                           std::vector<DinaLabel::Mask> masks, bool timed = false);
+    // A bare value with no words around it: the literal pattern ("{n}") filled by words.
+    static DinaLabel* Value(engine::UILabel* label, const std::string& pattern,
+                            std::vector<DinaLabel::Mask> masks, bool timed = false);
+    // The caption of a button made by UiStyle::Button, and the ribbon title of a card.
+    static engine::UILabel* Caption(engine::UIButton* button);
+    static engine::UILabel* Title(engine::GameObject* card);
 
     static constexpr float kShowSeconds = 0.34f;
     static constexpr float kHideSeconds = 0.2f;

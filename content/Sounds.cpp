@@ -462,6 +462,8 @@ void JingleSounds() {
         {"Great", {D5, G5, B5, D6}},
         {"Excellent", {E5, G5, C6, E6, G6}},
         {"Amazing", {C5, E5, G5, C6, E6, G6, C7}},
+        {"Sweet", {G4, C5, E5, G5, C6}},
+        {"Delicious", {F5, A5, C6, F5 + 12, A6, C7}},
     };
     for (const auto& [name, notes] : praise) {
         SynthBuffer b(0.9f);
@@ -646,6 +648,8 @@ const std::vector<std::string>& SoundNames() {
         "Great",
         "Excellent",
         "Amazing",
+        "Sweet",
+        "Delicious",
     };
     return names;
 }

@@ -252,6 +252,23 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
             cairo_stroke(cr);
             return;
         }
+        case Icon::Settings: {
+            // a cog: eight teeth around a ring
+            const int teeth = 8;
+            cairo_new_path(cr);
+            for (int i = 0; i < teeth * 2; ++i) {
+                const double a0 = (i - 0.5) * M_PI / teeth, a1 = (i + 0.5) * M_PI / teeth;
+                const double r = (i % 2 == 0 ? 40 : 29) * u;
+                cairo_arc(cr, cx, cy, r, a0, a1);
+            }
+            cairo_close_path(cr);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx, cy, 13 * u, 2 * M_PI, 0);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            WhiteFill(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            return;
+        }
         case Icon::List:
             for (int i = -1; i <= 1; ++i) {
                 cairo_new_sub_path(cr);
@@ -521,6 +538,8 @@ const char* IconName(Icon icon) {
             return "jam";
         case Icon::Duel:
             return "duel";
+        case Icon::Settings:
+            return "settings";
     }
     return "none";
 }
@@ -529,7 +548,7 @@ constexpr Icon kAllIcons[] = {Icon::Pause,  Icon::Play,  Icon::Restart, Icon::Ho
                               Icon::Next,   Icon::Close, Icon::Moves,   Icon::Clock,  Icon::Star,
                               Icon::Coin,   Icon::Plus,  Icon::Music,   Icon::Sound,  Icon::Check,
                               Icon::Target, Icon::Jelly, Icon::Block,   Icon::Colors, Icon::Drop,
-                              Icon::Jam,    Icon::Duel};
+                              Icon::Jam,    Icon::Duel,  Icon::Settings};
 constexpr ButtonStyle kAllStyles[] = {ButtonStyle::Green, ButtonStyle::Blue,   ButtonStyle::Orange,
                                       ButtonStyle::Red,   ButtonStyle::Purple, ButtonStyle::Cream};
 

@@ -87,6 +87,7 @@ enum class Icon {
     Drop,
     Jam,
     Duel,
+    Settings,
 };
 
 class UiStyle {

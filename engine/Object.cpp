@@ -105,12 +105,14 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         runtime_->RunLifecycleOnActivate(this);
     else
         runtime_->RunLifecycleOnDeactivate(this);
-    // Children may be re-parented by the callbacks above: walk a snapshot.
+    // Children may be re-parented by the callbacks above: walk a snapshot. A callback
+    // may also have switched this object off again (a mask hiding itself as it wakes):
+    // the children then stay inactive.
     std::vector<GameObject*> kids;
     kids.reserve(children_.size());
     for (auto& c : children_) kids.push_back(c.get());
     for (GameObject* c : kids)
-        if (c->parent_ == this) c->UpdateActiveInHierarchy(now);
+        if (c->parent_ == this) c->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {

@@ -239,13 +239,20 @@ void DinaLabel::Awake() {
     if (!label) label = gameObject().GetComponent<engine::UILabel>();
     const engine::Handle<DinaLabel> self(this);
     subscription_ = ItemCounter::refresh.Add([self] {
-        if (self) self->UpdateLabel();
+        if (self) self->Refresh();
     });
     subscribed_ = true;
 }
 
 void DinaLabel::OnEnable() {
-    UpdateLabel();
+    Refresh();
+}
+
+void DinaLabel::Refresh() {
+    if (fixedValues)
+        UpdateLabel2();
+    else
+        UpdateLabel();
 }
 
 void DinaLabel::Update() {
@@ -253,7 +260,7 @@ void DinaLabel::Update() {
     const float now = static_cast<float>(runtime().unscaledTime());
     if (now - lastTime < delay) return;
     lastTime = now;
-    UpdateLabel();
+    Refresh();
 }
 
 void DinaLabel::OnDestroy() {

@@ -47,6 +47,9 @@ class DinaLabel : public engine::Component, public INeedLocalization {
     float delay = 0.2f;
     float lastTime = 0;
     std::vector<Mask> masks;
+    // The masks hold replacement texts, not words: every refresh is UpdateLabel2, so
+    // the label still follows a change of language.
+    bool fixedValues = false;
 
     // Fills the pattern from the word table and writes it; keeps the old text when
     // a value is missing.
@@ -80,6 +83,7 @@ class DinaLabel : public engine::Component, public INeedLocalization {
     void OnDestroy() override;
 
   private:
+    void Refresh();
     void Write(const std::string& result);
     int subscription_ = 0;
     bool subscribed_ = false;

@@ -9,6 +9,13 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+// A character of the game: a duel opponent, an avatar, a rival on a level's ranking.
+struct BotPlayer {
+    std::string name;
+    std::string image;  // sprite name of its picture
+    int score = 0;
+};
+
 // One challenge level: its number, its unlock key and its star price.
 struct Challange {
     int id = 0;
@@ -24,6 +31,8 @@ class MainMenuManager : public engine::Component {
     static inline std::function<void()> quitApp;
 
     std::vector<Challange> listChallange;
+    // Authored: the characters; the player's own entry is named "user".
+    std::vector<BotPlayer> listBot;
 
     // Stars of the story levels up to the current one, less the price of every
     // challenge already unlocked.

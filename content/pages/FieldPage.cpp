@@ -1,21 +1,26 @@
-// "Field": the bar over the board (level, moves or time, score with its stars, the
-// goal), the pause button, and the rectangle the board camera fits the board into.
+// "Field": the bar over the board (level, moves or time, score with its bar and stars,
+// the goal), the pause button, the duel's jam counts, the praise after long cascades,
+// and the rectangle the board camera fits the board into.
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "board/Chip.h"
 #include "board/GameCamera.h"
+#include "board/LevelProfile.h"
 #include "content/BlockerArt.h"
 #include "content/BoardArt.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
-#include "screens/LevelPageLink.h"
+#include "screens/ComboFeedback.h"
+#include "screens/ScoreBar.h"
+#include "screens/TargetControl.h"
+#include "session/SessionAssistant.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -54,120 +59,52 @@ class FieldAreaLayout : public engine::Component {
     }
 };
 
-// Reads the running level every frame; the score rolls towards its value in real time.
-class FieldHudView : public engine::Component {
+// The limit counter warms up as the moves or seconds run out.
+class LimitWarning : public engine::Component {
   public:
-    engine::Handle<engine::UILabel> level;
-    engine::Handle<engine::UILabel> limit;
-    engine::Handle<engine::UILabel> limitCaption;
-    engine::Handle<engine::UIImage> limitPod;
-    engine::Handle<engine::UILabel> score;
-    engine::Handle<engine::UIImage> bar;
-    engine::Handle<engine::UIImage> stars[3];
-    engine::Handle<engine::RectTransform> starSpots[3];
-    engine::Handle<engine::UILabel> goal;
-    engine::Handle<engine::UIImage> goalIcon;
-    // A colour goal: one chip of each colour wanted, with the count still wanted. The
-    // chips destroyed for the goal fly to these ("ColorTargetItemRed", ...).
-    engine::Handle<engine::RectTransform> colorItems[6];
-    engine::Handle<engine::UILabel> colorCounts[6];
-    engine::Handle<GameObject> duel;
-    engine::Handle<engine::UILabel> duelMine;
-    engine::Handle<engine::UILabel> duelRival;
+    engine::Handle<engine::UIImage> pod;
+    std::vector<engine::Handle<engine::UILabel>> values;
 
   protected:
-    void OnEnable() override {
-        shown_ = static_cast<float>(LevelPageLink::Current().score);
-        Refresh(0);
+    void LateUpdate() override {
+        const SessionAssistant* session = SessionAssistant::main.get();
+        const LevelProfile* level = LevelProfile::main.get();
+        if (!session || !level) return;
+        const bool low = level->limitation == Limitation::Time ? session->timeLeft <= 10
+                                                               : session->movesCount <= 5;
+        if (drawn_ && low == low_) return;
+        drawn_ = true;
+        low_ = low;
+        for (const auto& v : values)
+            if (v) v->color = low ? Color::Hex(0xff8a7a) : UiColor::HudText;
+        if (pod) pod->outlineColor = low ? Color::Hex(0xff6b6b, 0.9f) : Color::Hex(0xb89cff, 0.45f);
     }
-    void LateUpdate() override { Refresh(runtime().unscaledDeltaTime()); }
 
   private:
-    void Refresh(float dt) {
-        const LevelPageState s = LevelPageLink::Current();
-        const float top = static_cast<float>(std::max(1, s.thirdStarScore));
-        const float speed = std::max(top * 0.3f, 300.0f);
-        const float target = static_cast<float>(s.score);
-        shown_ = target > shown_ ? std::min(target, shown_ + speed * dt) : target;
-        // Most frames change nothing the HUD shows.
-        if (drawn_ && s == drawnState_ && shown_ == drawnShown_) return;
-        drawn_ = true;
-        drawnState_ = s;
-        drawnShown_ = shown_;
-
-        level->text = "LEVEL " + std::to_string(s.level);
-        if (s.timed) {
-            limit->text = UiStyle::Clock(s.timeLeft);
-            limitCaption->text = "TIME";
-        } else {
-            limit->text = std::to_string(std::max(0, s.movesLeft));
-            limitCaption->text = "MOVES";
-        }
-        // The counter warms up as the limit runs out.
-        const bool low = s.timed ? s.timeLeft <= 10 : s.movesLeft <= 5;
-        limit->color = low ? Color::Hex(0xff8a7a) : UiColor::HudText;
-        limitPod->outlineColor = low ? Color::Hex(0xff6b6b, 0.9f) : Color::Hex(0xb89cff, 0.45f);
-
-        score->text = UiStyle::Thousands(static_cast<long long>(std::lround(shown_)));
-        bar->fillAmount = std::clamp(shown_ / top, 0.0f, 1.0f);
-        const int thresholds[3] = {s.firstStarScore, s.secondStarScore, s.thirdStarScore};
-        for (int i = 0; i < 3; ++i) {
-            const bool earned = shown_ >= thresholds[i];
-            stars[i]->sprite = earned ? UiStyle::kStar : UiStyle::kStarEmpty;
-            const float x = std::clamp(thresholds[i] / top, 0.0f, 1.0f);
-            starSpots[i]->anchorMin.x = starSpots[i]->anchorMax.x = x;
-        }
-
-        goalIcon->sprite = UiStyle::GoalIcon(s.goal);
-        const bool isDuel = s.goal == "Duel";
-        if (duel->activeSelf() != isDuel) duel->SetActive(isDuel);
-        if (isDuel) {
-            duelMine->text = std::to_string(s.duelMine);
-            duelRival->text = std::to_string(s.duelRival);
-        }
-        if (s.goal == "None")
-            goal->text = UiStyle::Thousands(std::max(0, s.firstStarScore - s.score));
-        else if (s.goal == "Duel")
-            goal->text = "VS";
-        else
-            goal->text = std::to_string(std::max(0, s.goalLeft));
-        ShowColors(s);
-    }
-    // The wanted colours side by side, in two rows when there are more than three; the
-    // single goal icon and number make way for them.
-    void ShowColors(const LevelPageState& s) {
-        std::vector<int> wanted;
-        if (s.goal == "Color")
-            for (int id = 0; id < 6; ++id)
-                if (s.colorLeft[id] > 0) wanted.push_back(id);
-        const bool colors = !wanted.empty();
-        goalIcon->gameObject().SetActive(!colors);
-        goal->gameObject().SetActive(!colors);
-        const int n = static_cast<int>(wanted.size());
-        const bool twoRows = n > 3;
-        const float icon = twoRows ? 34 : 48, gap = twoRows ? 48 : 52;
-        for (int id = 0; id < 6; ++id) {
-            GameObject& item = colorItems[id]->gameObject();
-            const auto at = std::find(wanted.begin(), wanted.end(), id);
-            item.SetActive(at != wanted.end());
-            if (at == wanted.end()) continue;
-            const int k = static_cast<int>(at - wanted.begin());
-            const int row = twoRows ? k / 3 : 0;
-            const int inRow = twoRows ? std::min(3, n - row * 3) : n;
-            const float x = (k % 3 - (inRow - 1) / 2.0f) * gap;
-            const float y = twoRows ? (row == 0 ? 50.0f : 4.0f) : 28.0f;
-            UiStyle::Place(item, {0.5f, 0.5f}, {x, y}, {icon, icon});
-            engine::UILabel& count = *colorCounts[id];
-            count.text = std::to_string(s.colorLeft[id]);
-            count.fontSize = twoRows ? 20 : 28;
-            UiStyle::Place(count.gameObject(), {0.5f, 0}, {0, 4}, {gap, twoRows ? 22.0f : 30.0f},
-                           {0.5f, 1});
-        }
-    }
-    float shown_ = 0;
     bool drawn_ = false;
-    LevelPageState drawnState_;
-    float drawnShown_ = 0;
+    bool low_ = false;
+};
+
+// Lays the visible colour icons out in rows of three, centred.
+class IconRows : public engine::Component {
+  public:
+    float step = 54;
+
+  protected:
+    void LateUpdate() override {
+        std::vector<GameObject*> shown;
+        for (int i = 0; i < gameObject().childCount(); ++i)
+            if (gameObject().GetChild(i)->activeSelf()) shown.push_back(gameObject().GetChild(i));
+        const int n = static_cast<int>(shown.size());
+        const int rows = (n + 2) / 3;
+        for (int i = 0; i < n; ++i) {
+            const int row = i / 3, inRow = std::min(3, n - row * 3);
+            const float x = (i % 3 - (inRow - 1) / 2.0f) * step;
+            const float y = ((rows - 1) / 2.0f - row) * step * 1.05f;
+            if (auto* rt = shown[i]->GetComponent<engine::RectTransform>())
+                if (rt->anchoredPosition() != Vec2{x, y}) rt->SetAnchoredPosition({x, y});
+        }
+    }
 };
 
 engine::UIImage* Pod(GameObject* parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
@@ -180,11 +117,91 @@ engine::UIImage* Pod(GameObject* parent, const char* name, Vec2 anchor, Vec2 at,
     return pod;
 }
 
+// One goal kind's display in the goal pod: its icon and a live count.
+GameObject* GoalKind(GameObject* pod, const std::string& kind, std::vector<FieldTarget> kinds,
+                     const std::string& word) {
+    GameObject* group = UiStyle::Box(pod, kind, {164, 150});
+    UiStyle::Stretch(*group);
+    group->AddComponent<ModeMask>()->visibleMask = std::move(kinds);
+    auto* icon = UiStyle::Image(group, "Icon", UiStyle::GoalIcon(kind), {64, 64});
+    UiStyle::Place(icon->gameObject(), {0.5f, 0.5f}, {0, 26}, {64, 64});
+    auto* value = UiStyle::Text(group, "Value", "", TextStyle::HudNumber, {150, 50});
+    value->fontSize = 40;
+    UiStyle::Place(value->gameObject(), {0.5f, 0.5f}, {0, -22}, {150, 50});
+    if (word.empty())
+        PageKit::Phrase(value, "hud_versus");
+    else
+        PageKit::Value(value, "{n}", {{"n", word}}, true);
+    return group;
+}
+
+// The colours still to collect: six icons, each shown while its colour is asked for.
+void ColorGoal(GameObject* pod) {
+    GameObject* group = UiStyle::Box(pod, "Color", {164, 150});
+    UiStyle::Stretch(*group);
+    group->AddComponent<ModeMask>()->visibleMask = {FieldTarget::Color};
+    GameObject* icons = UiStyle::Box(group, "Icons", {164, 110});
+    UiStyle::Place(*icons, {0.5f, 0.5f}, {0, 14}, {164, 110});
+    icons->AddComponent<IconRows>();
+    auto* bar = icons->AddComponent<ColorTargetBar>();
+    content::RegisterBoardArt();
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = std::string("ColorTargetItem") + Chip::chipTypes[i];
+        auto* item = UiStyle::Image(icons, name, content::ChipSprite(i), {46, 46});
+        item->preserveAspect = true;
+        UiStyle::Place(item->gameObject(), {0.5f, 0.5f}, {0, 0}, {46, 46});
+        auto* count =
+            UiStyle::Text(&item->gameObject(), "Count", "0", TextStyle::HudNumber, {52, 28});
+        count->fontSize = 24;
+        count->outlineColor = Color::Hex(0x160c36);
+        count->outlineWidth = 2;
+        UiStyle::Place(count->gameObject(), {0.5f, 0}, {0, -6}, {52, 28});
+        bar->items[i] = &item->gameObject();
+        bar->counters[i] = count;
+        item->gameObject().SetActive(false);
+    }
+}
+
+// The three star notches of the bar, the stars on them and the marker of the next star.
+void StarNotches(GameObject* track) {
+    auto* marker = UiStyle::Image(track, "ScoreMarker", "", {10, 30});
+    marker->color = Color::Hex(0xfff4d6, 0.85f);
+    marker->cornerRadius = 5;
+    auto* markerRect = UiStyle::Place(marker->gameObject(), {0, 0.5f}, {0, 0}, {10, 30}, {0, 0.5f});
+    engine::Handle<GameObject> stars[3];
+    ScoreBarStar* barStars[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* spot = UiStyle::Box(track, "Notch" + std::to_string(i + 1), {40, 40});
+        UiStyle::Place(*spot, {0, 0.5f}, {0, 4}, {40, 40}, {0, 0.5f});
+        auto* notch = spot->AddComponent<ScoreBarNotch>();
+        notch->star = static_cast<StarType>(i);
+        notch->score = markerRect;
+        auto* empty = UiStyle::Star(spot, "Empty", 40, false);
+        UiStyle::Stretch(empty->gameObject());
+        auto* lit = UiStyle::Star(spot, "Star", 40, true);
+        UiStyle::Stretch(lit->gameObject());
+        engine::AnimationClip pop("Pop", 0.35f);
+        pop.Scale("", {{0.0f, 0.3f}, {0.2f, 1.45f}, {0.35f, 1.0f}}, engine::Interpolation::Smooth);
+        pop.Finish();
+        auto* anim = lit->gameObject().AddComponent<engine::Animation>();
+        anim->useUnscaledTime = true;
+        anim->AddClip(std::make_shared<const engine::AnimationClip>(std::move(pop)));
+        anim->clip = "Pop";
+        barStars[i] = lit->gameObject().AddComponent<ScoreBarStar>();
+        barStars[i]->starType = static_cast<StarType>(i);
+        barStars[i]->score = markerRect;
+        stars[i] = &lit->gameObject();
+    }
+    for (ScoreBarStar* star : barStars) {
+        star->star2 = stars[1];
+        star->star3 = stars[2];
+    }
+}
+
 }  // namespace
 
 void BuildFieldPage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("FieldHud", PanelMotion::HudBars);
-    auto* view = panel->AddComponent<FieldHudView>();
 
     // The board's rectangle between the two bars.
     GameObject* area = UiStyle::Box(panel, "FieldArea");
@@ -213,68 +230,68 @@ void BuildFieldPage(PageKit& kit) {
     GameObject* content = UiStyle::Box(top, "Content", {720, kTopHeight});
     UiStyle::Place(*content, {0.5f, 1}, {0, 0}, {720, kTopHeight});
 
-    view->level = UiStyle::Text(content, "Level", "LEVEL 1", TextStyle::HudCaption, {300, 40});
-    view->level->fontSize = 26;
-    view->level->color = Color::Hex(0xffd86b);
-    UiStyle::Place(view->level->gameObject(), {0.5f, 1}, {0, -32}, {300, 40}, {0.5f, 0.5f});
+    auto* level = UiStyle::Text(content, "Level", "", TextStyle::HudCaption, {300, 40});
+    level->fontSize = 26;
+    level->color = Color::Hex(0xffd86b);
+    UiStyle::Place(level->gameObject(), {0.5f, 1}, {0, -32}, {300, 40}, {0.5f, 0.5f});
+    PageKit::Live(level, "hud_level", {{"n", "CurrentLevel"}}, true);
 
     // moves or time, left
-    view->limitPod = Pod(content, "Limit", {0, 1}, {104, -140}, {164, 150});
-    view->limit = UiStyle::Text(&view->limitPod->gameObject(), "Value", "20", TextStyle::HudNumber,
-                                {160, 80});
-    view->limit->fontSize = 64;
-    UiStyle::Place(view->limit->gameObject(), {0.5f, 0.5f}, {0, 14}, {160, 80});
-    view->limitCaption = UiStyle::Text(&view->limitPod->gameObject(), "Caption", "MOVES",
-                                       TextStyle::HudCaption, {160, 30});
-    UiStyle::Place(view->limitCaption->gameObject(), {0.5f, 0.5f}, {0, -44}, {160, 30});
+    auto* limitPod = Pod(content, "Limit", {0, 1}, {104, -140}, {164, 150});
+    auto* warning = limitPod->gameObject().AddComponent<LimitWarning>();
+    warning->pod = limitPod;
+    auto limitKind = [&](const char* name, Limitation kind, const char* word, const char* caption) {
+        GameObject* group = UiStyle::Box(&limitPod->gameObject(), name, {164, 150});
+        UiStyle::Stretch(*group);
+        group->AddComponent<LimitationMask>()->visibleMask = {kind};
+        auto* value = UiStyle::Text(group, "Value", "", TextStyle::HudNumber, {160, 80});
+        value->fontSize = 64;
+        UiStyle::Place(value->gameObject(), {0.5f, 0.5f}, {0, 14}, {160, 80});
+        PageKit::Value(value, "{n}", {{"n", word}}, true);
+        warning->values.emplace_back(value);
+        auto* label = UiStyle::Text(group, "Caption", "", TextStyle::HudCaption, {160, 30});
+        UiStyle::Place(label->gameObject(), {0.5f, 0.5f}, {0, -44}, {160, 30});
+        PageKit::Phrase(label, caption);
+    };
+    limitKind("Moves", Limitation::Moves, "CurrentMoves", "hud_moves");
+    limitKind("Time", Limitation::Time, "CurrentTime", "hud_time");
 
     // score with its bar and three stars, centre
     auto* scorePod = Pod(content, "Score", {0.5f, 1}, {0, -140}, {316, 150});
-    auto* scoreCaption = UiStyle::Text(&scorePod->gameObject(), "Caption", "SCORE",
-                                       TextStyle::HudCaption, {200, 30});
+    auto* scoreCaption =
+        UiStyle::Text(&scorePod->gameObject(), "Caption", "", TextStyle::HudCaption, {200, 30});
     UiStyle::Place(scoreCaption->gameObject(), {0.5f, 1}, {0, -22}, {200, 30});
-    view->score =
+    PageKit::Phrase(scoreCaption, "hud_score");
+    auto* score =
         UiStyle::Text(&scorePod->gameObject(), "Value", "0", TextStyle::HudNumber, {300, 60});
-    view->score->fontSize = 46;
-    UiStyle::Place(view->score->gameObject(), {0.5f, 0.5f}, {0, 0}, {290, 56});
+    score->fontSize = 46;
+    UiStyle::Place(score->gameObject(), {0.5f, 0.5f}, {0, 0}, {290, 56});
+    score->gameObject().AddComponent<ScoreCounter>();
     auto* track = UiStyle::Image(&scorePod->gameObject(), "Bar", "", {250, 24});
     track->color = Color::Hex(0x000000, 0.45f);
     track->cornerRadius = 12;
     UiStyle::Place(track->gameObject(), {0.5f, 0}, {-10, 30}, {250, 24});
-    view->bar = UiStyle::Image(&track->gameObject(), "Fill", UiStyle::kBarFill, {250, 24});
-    UiStyle::Stretch(view->bar->gameObject(), 2);
-    view->bar->fillAmount = 0;
-    for (int i = 0; i < 3; ++i) {
-        GameObject* spot = UiStyle::Box(&track->gameObject(), "Notch", {40, 40});
-        view->starSpots[i] =
-            UiStyle::Place(*spot, {0.33f * (i + 1), 0.5f}, {0, 4}, {40, 40}, {0.5f, 0.5f});
-        view->stars[i] = UiStyle::Star(spot, "Star", 40, false);
-        UiStyle::Stretch(view->stars[i]->gameObject());
-    }
+    auto* fill = UiStyle::Image(&track->gameObject(), "Fill", UiStyle::kBarFill, {250, 24});
+    UiStyle::Stretch(fill->gameObject(), 2);
+    fill->fillAmount = 0;
+    track->gameObject().AddComponent<ScoreBar>()->slider = fill;
+    StarNotches(&track->gameObject());
 
-    // the goal, right
+    // the goal, right: the display of the level's goal kind
     auto* goalPod = Pod(content, "Goal", {1, 1}, {-104, -140}, {164, 150});
-    view->goalIcon =
-        UiStyle::Image(&goalPod->gameObject(), "Icon", UiStyle::GoalIcon("None"), {64, 64});
-    UiStyle::Place(view->goalIcon->gameObject(), {0.5f, 0.5f}, {0, 26}, {64, 64});
-    view->goal =
-        UiStyle::Text(&goalPod->gameObject(), "Value", "0", TextStyle::HudNumber, {160, 50});
-    view->goal->fontSize = 40;
-    UiStyle::Place(view->goal->gameObject(), {0.5f, 0.5f}, {0, -22}, {160, 50});
-    content::RegisterBoardArt();
-    for (int id = 0; id < 6; ++id) {
-        auto* item = UiStyle::Image(&goalPod->gameObject(),
-                                    std::string("ColorTargetItem") + Chip::ColorName(id),
-                                    content::ChipSprite(id), {48, 48});
-        item->raycastTarget = false;
-        view->colorItems[id] = item->gameObject().GetComponent<engine::RectTransform>();
-        view->colorCounts[id] =
-            UiStyle::Text(&item->gameObject(), "Count", "0", TextStyle::HudNumber, {52, 30});
-        item->gameObject().SetActive(false);
-    }
-    auto* goalCaption =
-        UiStyle::Text(&goalPod->gameObject(), "Caption", "GOAL", TextStyle::HudCaption, {160, 30});
+    GameObject* goal = &goalPod->gameObject();
+    GoalKind(goal, "None", {FieldTarget::None}, "ScoreToFirstStar");
+    GoalKind(goal, "Jelly", {FieldTarget::Jelly}, "JellyCount");
+    GoalKind(goal, "Block", {FieldTarget::Block}, "BlockCount");
+    GoalKind(goal, "SugarDrop", {FieldTarget::SugarDrop}, "GoalLeft");
+    GoalKind(goal, "HoneyDrop", {FieldTarget::HoneyDrop}, "GoalLeft");
+    GoalKind(goal, "LuckyDrop", {FieldTarget::LuckyDrop}, "GoalLeft");
+    GoalKind(goal, "Jam", {FieldTarget::Jam}, "GoalLeft");
+    GoalKind(goal, "Duel", {FieldTarget::Duel}, "");
+    ColorGoal(goal);
+    auto* goalCaption = UiStyle::Text(goal, "Caption", "", TextStyle::HudCaption, {160, 30});
     UiStyle::Place(goalCaption->gameObject(), {0.5f, 0.5f}, {0, -56}, {160, 30});
+    PageKit::Phrase(goalCaption, "hud_goal");
 
     // --- the pause button, bottom left (boosters will sit to its right)
     GameObject* bottom = UiStyle::Box(panel, "Bottom");
@@ -299,29 +316,48 @@ void BuildFieldPage(PageKit& kit) {
     duel->outlineColor = Color::Hex(0xb89cff, 0.45f);
     duel->raycastTarget = false;
     UiStyle::Place(duel->gameObject(), {0, 0.5f}, {400, 0}, {430, 96}, {0.5f, 0.5f});
-    view->duel = &duel->gameObject();
+    duel->gameObject().AddComponent<ModeMask>()->visibleMask = {FieldTarget::Duel};
     content::RegisterBlockerArt();
-    auto side = [&](const char* name, const char* caption, const char* sprite, float x) {
+    auto side = [&](const char* name, const char* caption, const char* sprite, float x,
+                    const char* word) {
         auto* jam =
             UiStyle::Image(&duel->gameObject(), std::string(name) + "Jam", sprite, {64, 64});
         jam->raycastTarget = false;
         UiStyle::Place(jam->gameObject(), {0.5f, 0.5f}, {x - 62, 0}, {64, 64});
-        auto* label = UiStyle::Text(&duel->gameObject(), std::string(name) + "Caption", caption,
+        auto* label = UiStyle::Text(&duel->gameObject(), std::string(name) + "Caption", "",
                                     TextStyle::HudCaption, {90, 30});
         UiStyle::Place(label->gameObject(), {0.5f, 0.5f}, {x + 8, 20}, {90, 30});
+        PageKit::Phrase(label, caption);
         auto* count = UiStyle::Text(&duel->gameObject(), name, "0", TextStyle::HudNumber, {90, 44});
         count->fontSize = 36;
         UiStyle::Place(count->gameObject(), {0.5f, 0.5f}, {x + 8, -14}, {90, 44});
-        return count;
+        PageKit::Value(count, "{n}", {{"n", word}}, true);
     };
-    view->duelMine = side("Mine", "YOU", "Jam_A", -112);
-    view->duelRival = side("Rival", "RIVAL", "Jam_B", 128);
+    side("Mine", "hud_you", "Jam_A", -112, "PlayerJamCount");
+    side("Rival", "hud_rival", "Jam_B", 128, "RivalJamCount");
     auto* versus =
-        UiStyle::Text(&duel->gameObject(), "Versus", "VS", TextStyle::HudCaption, {60, 40});
+        UiStyle::Text(&duel->gameObject(), "Versus", "", TextStyle::HudCaption, {60, 40});
     versus->fontSize = 28;
     versus->color = Color::Hex(0xffd86b);
     UiStyle::Place(versus->gameObject(), {0.5f, 0.5f}, {5, 0}, {60, 40});
-    duel->gameObject().SetActive(false);
+    PageKit::Phrase(versus, "hud_versus");
+
+    // Praise after a long cascade, over the middle of the board.
+    GameObject* combo = UiStyle::Box(panel, "Combo", {640, 160});
+    UiStyle::Place(*combo, {0.5f, 0.5f}, {0, 40}, {640, 160});
+    auto* praise = UiStyle::Text(combo, "Text", "", TextStyle::Title, {620, 140});
+    praise->fontSize = 88;
+    UiStyle::Stretch(praise->gameObject());
+    engine::AnimationClip pop("Praise", 1.1f);
+    pop.Scale("", {{0.0f, 0.2f}, {0.18f, 1.2f}, {0.3f, 1.0f}, {0.9f, 1.0f}, {1.1f, 1.3f}},
+              engine::Interpolation::Smooth);
+    pop.Alpha("Text", {{0.0f, 0.0f}, {0.12f, 1.0f}, {0.85f, 1.0f}, {1.1f, 0.0f}},
+              engine::Interpolation::Smooth);
+    pop.Finish();
+    auto* comboAnim = combo->AddComponent<engine::Animation>();
+    comboAnim->AddClip(std::make_shared<const engine::AnimationClip>(std::move(pop)));
+    comboAnim->clip = "Praise";
+    combo->AddComponent<ComboFeedback>();
 
     auto& page = kit.AddPage("Field", {"FieldHud"});
     page.soundtrack = "Field";

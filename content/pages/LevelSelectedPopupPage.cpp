@@ -1,57 +1,49 @@
 // "LevelSelectedPopup": the card a chosen level opens with, over the hub. The level's
-// stars so far, its goal and limit, the best score, and the button that starts it.
+// stars so far, its goal and limit, the best score, a small ranking of the player
+// among the characters, and the button that starts it.
 #include <string>
 
 #include "board/LevelProfile.h"
+#include "content/Characters.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
 #include "engine/Object.h"
 #include "engine/ui/UI.h"
-#include "profile/ProfileAssistant.h"
-#include "screens/LevelPageLink.h"
-#include "screens/MainMenuManager.h"
+#include "engine/ui/UIScrollView.h"
+#include "screens/RankLevelMini.h"
+#include "screens/ScoreBar.h"
 #include "screens/StarLevelButton.h"
+#include "screens/TargetControl.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::Handle;
+using engine::Vec2;
 
 namespace {
 
-std::string LimitSentence(const LevelPageState& s) {
-    if (s.timed) return UiStyle::Clock(static_cast<float>(s.limit)) + " on the clock";
-    return std::to_string(s.limit) + (s.limit == 1 ? " move" : " moves");
-}
-
-// Fills the card from the chosen level each time it opens.
-class LevelPopupView : public engine::Component {
+// The icons of the card's lines follow the chosen level.
+class LevelPopupView : public engine::Component, public INeedLocalization {
   public:
-    Handle<engine::UILabel> title;
-    Handle<engine::UIImage> stars[3];
+    std::vector<std::string> RequriedLocalizationKeys() const override {
+        return {"button_play", "button_letsgo"};
+    }
     Handle<engine::UIImage> goalIcon;
-    Handle<engine::UILabel> goal;
-    Handle<engine::UILabel> limit;
     Handle<engine::UIImage> limitIcon;
-    Handle<engine::UILabel> best;
-    Handle<engine::UILabel> playCaption;
+    Handle<DinaLabel> playCaption;
 
   protected:
     void OnEnable() override {
-        if (!LevelProfile::main) return;
-        const LevelPageState s = LevelPageLink::FromDescription(*LevelProfile::main);
-        title->text = "Level " + std::to_string(s.level);
-        const int earned = ScoreStarFromMemory::HowManyStars(s.level);
-        for (int i = 0; i < 3; ++i)
-            stars[i]->sprite = i < earned ? UiStyle::kStar : UiStyle::kStarEmpty;
-        goalIcon->sprite = UiStyle::GoalIcon(s.goal);
-        goal->text = GoalSentence(s);
-        limitIcon->sprite = UiStyle::IconSprite(s.timed ? Icon::Clock : Icon::Moves);
-        limit->text = LimitSentence(s);
-        const ProfileAssistant* p = ProfileAssistant::main.get();
-        const int record = p && p->local_profile ? p->local_profile->GetScore(s.level) : 0;
-        best->text = record > 0 ? "Best  " + UiStyle::Thousands(record) : "";
-        playCaption->text = "Play";
+        const LevelProfile* level = LevelProfile::main.get();
+        if (!level) return;
+        goalIcon->sprite = UiStyle::GoalIcon(FieldTargetName(level->target));
+        limitIcon->sprite =
+            UiStyle::IconSprite(level->limitation == Limitation::Time ? Icon::Clock : Icon::Moves);
+        if (DinaLabel* play = playCaption.get()) {
+            play->key = "button_play";
+            play->UpdateLabel();
+        }
     }
 };
 
@@ -64,24 +56,48 @@ engine::UILabel* Line(GameObject* body, const char* name, float y, Handle<engine
     UiStyle::Place(pill->gameObject(), {0.5f, 1}, {0, y}, {470, 84}, {0.5f, 0.5f});
     icon = UiStyle::Image(&pill->gameObject(), "Icon", UiStyle::GoalIcon("None"), {60, 60});
     UiStyle::Place(icon->gameObject(), {0, 0.5f}, {50, 0}, {60, 60}, {0.5f, 0.5f});
-    auto* text = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Body, {360, 60});
+    auto* text = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Body, {360, 64});
     text->alignment = engine::TextAnchor::MiddleLeft;
     text->color = UiColor::Ink;
     text->bold = true;
-    text->shrinkToFit = true;
-    UiStyle::Place(text->gameObject(), {0, 0.5f}, {96, 0}, {360, 60}, {0, 0.5f});
+    text->fontSize = 30;
+    UiStyle::Place(text->gameObject(), {0, 0.5f}, {96, 0}, {360, 64}, {0, 0.5f});
     return text;
+}
+
+// A row of the ranking: place, face, name and score.
+GameObject* RankRow(GameObject& grid) {
+    GameObject* row = UiStyle::Box(&grid, "Row", {480, 58});
+    auto* back = row->AddComponent<engine::UIImage>();
+    back->color = Color::Hex(0xffffff, 0.55f);
+    back->cornerRadius = 18;
+    back->raycastTarget = false;
+    auto text = [&](const char* name, float x, float width, engine::TextAnchor align) {
+        auto* label = UiStyle::Text(row, name, "", TextStyle::Caption, {width, 44});
+        label->color = UiColor::Ink;
+        label->alignment = align;
+        label->fontSize = 26;
+        UiStyle::Place(label->gameObject(), {0, 0.5f}, {x, 0}, {width, 44}, {0, 0.5f});
+    };
+    text("Rank", 12, 40, engine::TextAnchor::MiddleCenter);
+    auto* face = UiStyle::Image(row, "FBAvata", "", {46, 46});
+    UiStyle::Place(face->gameObject(), {0, 0.5f}, {60, 0}, {46, 46}, {0, 0.5f});
+    text("Name", 118, 200, engine::TextAnchor::MiddleLeft);
+    text("Score", 326, 140, engine::TextAnchor::MiddleRight);
+    return row;
 }
 
 }  // namespace
 
 void BuildLevelSelectedPopupPage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("LevelSelectedPopup", PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 700}, "Level 1");
+    GameObject* card = kit.PopupCard(panel, {600, 980}, "-");
+    UiStyle::Place(*card, {0.5f, 0.5f}, {0, -20}, {600, 980});
+    PageKit::Live(PageKit::Title(card), "popup_title", {{"n", "CurrentLevel"}});
     GameObject* body = card->FindChild("Body");
     auto* view = panel->AddComponent<LevelPopupView>();
-    view->title = card->FindDescendant("Ribbon/Title")->GetComponent<engine::UILabel>();
 
+    // The stars the best score earned.
     const float sizes[3] = {110, 144, 110};
     const float xs[3] = {-140, 0, 140}, ys[3] = {-120, -100, -120};
     for (int i = 0; i < 3; ++i) {
@@ -89,25 +105,50 @@ void BuildLevelSelectedPopupPage(PageKit& kit) {
             UiStyle::Box(body, "Star" + std::to_string(i + 1), {sizes[i], sizes[i]});
         UiStyle::Place(*holder, {0.5f, 1}, {xs[i], ys[i]}, {sizes[i], sizes[i]}, {0.5f, 0.5f});
         holder->localRotation = -xs[i] / 12;
-        view->stars[i] = UiStyle::Star(holder, "Image", sizes[i], false);
-        UiStyle::Stretch(view->stars[i]->gameObject());
+        auto* image = UiStyle::Star(holder, "Image", sizes[i], false);
+        UiStyle::Stretch(image->gameObject());
+        auto* star = image->gameObject().AddComponent<ScoreStar>();
+        star->starType = static_cast<StarType>(i);
+        star->fromCurrentScore = false;
+        star->fullStar = UiStyle::kStar;
+        star->emptyStar = UiStyle::kStarEmpty;
     }
 
-    view->goal = Line(body, "Goal", -250, view->goalIcon);
-    view->limit = Line(body, "Limit", -350, view->limitIcon);
-    view->best = UiStyle::Text(body, "Best", "", TextStyle::Caption, {400, 40});
-    UiStyle::Place(view->best->gameObject(), {0.5f, 1}, {0, -418}, {400, 40}, {0.5f, 0.5f});
+    // The goal and the limit in words.
+    auto* goal = Line(body, "Goal", -250, view->goalIcon);
+    auto* limit = Line(body, "Limit", -350, view->limitIcon);
+    goal->gameObject().AddComponent<TargetDescriptionDisplay>()->limitDes = limit;
+    auto* best = UiStyle::Text(body, "Best", "", TextStyle::Caption, {400, 40});
+    UiStyle::Place(best->gameObject(), {0.5f, 1}, {0, -418}, {400, 40}, {0.5f, 0.5f});
+    PageKit::Live(best, "popup_best", {{"n", "BestScore"}});
 
-    auto* play = UiStyle::Button(body, "Play", "Play", ButtonStyle::Green, {440, 140}, Icon::Play);
+    // Where the player stands among the characters.
+    auto* rankCaption = UiStyle::Text(body, "RankCaption", "", TextStyle::Caption, {400, 36});
+    rankCaption->color = UiColor::InkSoft;
+    UiStyle::Place(rankCaption->gameObject(), {0.5f, 1}, {0, -470}, {400, 36}, {0.5f, 0.5f});
+    PageKit::Phrase(rankCaption, "popup_ranking");
+    engine::UIScrollList* list = UiStyle::List(body, "Ranking", {520, 250});
+    UiStyle::Place(list->gameObject(), {0.5f, 1}, {0, -620}, {520, 250}, {0.5f, 0.5f});
+    list->spacing = 8;
+    list->padding = 12;
+    content::RegisterCharacterArt();
+    auto* ranking = list->gameObject().AddComponent<RankLevelMini>();
+    ranking->grid = list->content;
+    ranking->item = RankRow;
+
+    auto* play = UiStyle::Button(body, "Play", "", ButtonStyle::Green, {440, 140}, Icon::Play);
     UiStyle::Place(play->gameObject(), {0.5f, 0}, {0, 86}, {440, 140}, {0.5f, 0.5f});
-    view->playCaption =
-        play->gameObject().FindDescendant("Face/Label")->GetComponent<engine::UILabel>();
-    view->playCaption->fontSize = 56;
+    engine::UILabel* caption = PageKit::Caption(play);
+    caption->fontSize = 56;
+    view->playCaption = PageKit::Phrase(caption, "button_play");
     auto* starter = play->gameObject().AddComponent<StarLevelButton>();
     PageKit::OnClick(play,
                      [starter = Handle<StarLevelButton>(starter), caption = view->playCaption] {
                          if (!starter || starter->starting()) return;
-                         if (caption) caption->text = "Let's go!";
+                         if (caption) {
+                             caption->key = "button_letsgo";
+                             caption->UpdateLabel();
+                         }
                          starter->OnClick();
                      });
 

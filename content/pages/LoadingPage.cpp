@@ -18,23 +18,24 @@ using engine::GameObject;
 
 namespace {
 
-const char* const kTips[] = {
-    "Match four in a row for a line bomb.",
-    "Match five in a row for a colour bomb.",
-    "Swap two special candies together for a bigger blast.",
-    "Leftover moves turn into bombs when you win.",
-    "A square of four candies makes a ladybird.",
-};
-
 // A new tip each time the page opens.
-class TipView : public engine::Component {
+class TipView : public engine::Component, public INeedLocalization {
   public:
-    engine::Handle<engine::UILabel> label;
+    static constexpr int kTips = 5;  // "tip_1" ... "tip_5"
+    engine::Handle<DinaLabel> label;
+
+    std::vector<std::string> RequriedLocalizationKeys() const override {
+        std::vector<std::string> keys;
+        for (int i = 1; i <= kTips; ++i) keys.push_back("tip_" + std::to_string(i));
+        return keys;
+    }
 
   protected:
     void OnEnable() override {
-        const int n = static_cast<int>(sizeof(kTips) / sizeof(kTips[0]));
-        label->text = std::string("Tip: ") + kTips[shown_++ % n];
+        if (DinaLabel* tip = label.get()) {
+            tip->key = "tip_" + std::to_string(shown_++ % kTips + 1);
+            tip->UpdateLabel();
+        }
     }
 
   private:
@@ -60,8 +61,8 @@ void BuildLoadingPage(PageKit& kit) {
     panel->FindChild("Sky")->GetComponent<engine::UIImage>()->raycastTarget = true;
 
     CandyTitle(panel, {0, 300});
-    auto* subtitle =
-        UiStyle::Text(panel, "Subtitle", "sweet puzzles", TextStyle::Heading, {500, 60});
+    auto* subtitle = UiStyle::Text(panel, "Subtitle", "", TextStyle::Heading, {500, 60});
+    PageKit::Phrase(subtitle, "menu_subtitle");
     subtitle->color = Color::Hex(0xffe7f3);
     subtitle->shadowColor = Color::Hex(0x000000, 0.35f);
     subtitle->shadowOffset = {0, -3};
@@ -73,7 +74,8 @@ void BuildLoadingPage(PageKit& kit) {
     spin.Rotation("", {{0.0f, 0.0f}, {1.4f, -360.0f}});
     Loop(spinner->gameObject(), std::move(spin));
 
-    auto* loading = UiStyle::Text(panel, "Label", "Loading...", TextStyle::Heading, {400, 60});
+    auto* loading = UiStyle::Text(panel, "Label", "", TextStyle::Heading, {400, 60});
+    PageKit::Phrase(loading, "loading");
     loading->color = Color::White();
     loading->shadowColor = Color::Hex(0x000000, 0.35f);
     loading->shadowOffset = {0, -3};
@@ -83,7 +85,7 @@ void BuildLoadingPage(PageKit& kit) {
     tip->color = Color::Hex(0xffffff, 0.85f);
     tip->alignment = engine::TextAnchor::MiddleCenter;
     UiStyle::Place(tip->gameObject(), {0.5f, 0}, {0, 150}, {560, 100});
-    panel->AddComponent<TipView>()->label = tip;
+    panel->AddComponent<TipView>()->label = PageKit::Phrase(tip, "tip_1");
 
     auto& page = kit.AddPage("Loading", {"Loading"});
     page.default_page = true;

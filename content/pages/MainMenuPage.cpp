@@ -1,6 +1,6 @@
 // "MainMenu": the hub the game opens on and returns to. The name, the stars and coins
-// the player has, a big play button for the level reached, the sound switch and the
-// way out. "Exit" asks before the game closes.
+// the player has, a big play button for the level reached, the sound switch, the
+// settings and the way out. "Exit" asks before the game closes.
 #include <cmath>
 #include <string>
 
@@ -50,23 +50,22 @@ MainMenuManager* Menu() {
     return MainMenuManager::instane.get();
 }
 
-// Keeps the hub's numbers current: the level on the play button, the stars, the
-// coins and the sound switch. The candies under the name bob in real time.
+// Keeps the hub current: the stars recounted, the sound switch in step with the
+// audio service. The candies under the name bob in real time.
 class MainMenuView : public engine::Component {
   public:
-    Handle<engine::UILabel> level;
-    Handle<engine::UILabel> stars;
     Handle<engine::UIToggle> sound;
     std::vector<Handle<GameObject>> candies;
 
   protected:
     void OnEnable() override {
         if (MainMenuManager* menu = Menu()) menu->getTotalStar();
+        // The live labels of the hub read the new count.
         ItemCounter::RefreshAll();
-        Refresh();
+        SyncSound();
     }
     void LateUpdate() override {
-        Refresh();
+        SyncSound();
         const float t = static_cast<float>(runtime().unscaledTime());
         for (size_t i = 0; i < candies.size(); ++i)
             if (GameObject* c = candies[i].get()) {
@@ -77,9 +76,7 @@ class MainMenuView : public engine::Component {
     }
 
   private:
-    void Refresh() {
-        level->text = "Level " + std::to_string(MainMenuManager::PlayLevel());
-        stars->text = std::to_string(MainMenuManager::totalStar);
+    void SyncSound() {
         if (sound->isOn() != SoundOn()) sound->SetIsOnWithoutNotify(SoundOn());
     }
 };
@@ -132,20 +129,23 @@ engine::UIToggle* RoundSwitch(GameObject* parent, const char* name, Icon icon, f
 
 void BuildExitPage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("Exit", PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {580, 500}, "Leaving?");
+    GameObject* card = kit.PopupCard(panel, {580, 500}, "-");
+    PageKit::Phrase(PageKit::Title(card), "exit_title");
     GameObject* body = card->FindChild("Body");
-    auto* text = UiStyle::Text(body, "Question", "Quit the game?\nYour progress is saved.",
-                               TextStyle::Body, {480, 150});
+    auto* text = UiStyle::Text(body, "Question", "", TextStyle::Body, {480, 150});
+    PageKit::Phrase(text, "exit_question");
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->color = UiColor::Ink;
     UiStyle::Place(text->gameObject(), {0.5f, 1}, {0, -150}, {480, 150}, {0.5f, 0.5f});
 
-    auto* stay = UiStyle::Button(body, "Stay", "Stay", ButtonStyle::Green, {230, 110}, Icon::Play);
+    auto* stay = UiStyle::Button(body, "Stay", "", ButtonStyle::Green, {230, 110}, Icon::Play);
+    PageKit::Phrase(PageKit::Caption(stay), "button_stay");
     UiStyle::Place(stay->gameObject(), {0.5f, 0}, {-122, 80}, {230, 110}, {0.5f, 0.5f});
     PageKit::OnClick(stay, [] {
         if (UIAssistant::main) UIAssistant::main->ShowPage("MainMenu");
     });
-    auto* quit = UiStyle::Button(body, "Quit", "Quit", ButtonStyle::Red, {230, 110}, Icon::Close);
+    auto* quit = UiStyle::Button(body, "Quit", "", ButtonStyle::Red, {230, 110}, Icon::Close);
+    PageKit::Phrase(PageKit::Caption(quit), "button_quit");
     UiStyle::Place(quit->gameObject(), {0.5f, 0}, {122, 80}, {230, 110}, {0.5f, 0.5f});
     PageKit::OnClick(quit, [] {
         if (MainMenuManager* menu = Menu()) menu->onQuit();
@@ -161,13 +161,14 @@ void BuildMainMenuPage(PageKit& kit) {
     UiStyle::Sky(panel);
     auto* view = panel->AddComponent<MainMenuView>();
 
-    view->stars = Counter(panel, "Stars", Icon::Star, {0, 1}, {140, -76});
+    auto* stars = Counter(panel, "Stars", Icon::Star, {0, 1}, {140, -76});
+    PageKit::Value(stars, "{n}", {{"n", "TotalStar"}});
     auto* coins = Counter(panel, "Coins", Icon::Coin, {1, 1}, {-140, -76});
     coins->gameObject().AddComponent<ItemCounter>()->itemID = "seed";
 
     CandyTitle(panel, {0, 330});
-    auto* subtitle =
-        UiStyle::Text(panel, "Subtitle", "sweet puzzles", TextStyle::Heading, {500, 60});
+    auto* subtitle = UiStyle::Text(panel, "Subtitle", "", TextStyle::Heading, {500, 60});
+    PageKit::Phrase(subtitle, "menu_subtitle");
     subtitle->color = Color::Hex(0xffe7f3);
     subtitle->shadowColor = Color::Hex(0x000000, 0.35f);
     subtitle->shadowOffset = {0, -3};
@@ -188,23 +189,31 @@ void BuildMainMenuPage(PageKit& kit) {
         view->candies.emplace_back(&candy->gameObject());
     }
 
-    auto* play = UiStyle::Button(panel, "Play", "Play", ButtonStyle::Green, {500, 170}, Icon::Play);
+    auto* play = UiStyle::Button(panel, "Play", "", ButtonStyle::Green, {500, 170}, Icon::Play);
     UiStyle::Place(play->gameObject(), {0.5f, 0.5f}, {0, -170}, {500, 170}, {0.5f, 0.5f});
-    auto* caption =
-        play->gameObject().FindDescendant("Face/Label")->GetComponent<engine::UILabel>();
+    engine::UILabel* caption = PageKit::Caption(play);
     caption->fontSize = 64;
+    PageKit::Phrase(caption, "button_play");
     PageKit::OnClick(play, [] {
         if (MainMenuManager* menu = Menu()) menu->onPlayClick();
     });
-    view->level = UiStyle::Text(panel, "Level", "Level 1", TextStyle::Heading, {420, 64});
-    view->level->color = Color::White();
-    view->level->shadowColor = Color::Hex(0x000000, 0.4f);
-    view->level->shadowOffset = {0, -3};
-    UiStyle::Place(view->level->gameObject(), {0.5f, 0.5f}, {0, -300}, {420, 64});
+    auto* level = UiStyle::Text(panel, "Level", "", TextStyle::Heading, {420, 64});
+    level->color = Color::White();
+    level->shadowColor = Color::Hex(0x000000, 0.4f);
+    level->shadowOffset = {0, -3};
+    UiStyle::Place(level->gameObject(), {0.5f, 0.5f}, {0, -300}, {420, 64});
+    PageKit::Live(level, "menu_level", {{"n", "ReachedLevel"}});
 
     view->sound = RoundSwitch(panel, "Sound", Icon::Sound, 116);
     UiStyle::Place(view->sound->gameObject(), {0, 0}, {110, 120}, {116, 122}, {0.5f, 0.5f});
     view->sound->onValueChanged.Add(SetSoundOn);
+
+    auto* settings =
+        UiStyle::RoundButton(panel, "Settings", Icon::Settings, ButtonStyle::Blue, 116);
+    UiStyle::Place(settings->gameObject(), {0.5f, 0}, {0, 120}, {116, 122}, {0.5f, 0.5f});
+    PageKit::OnClick(settings, [] {
+        if (UIAssistant::main) UIAssistant::main->ShowPage("Settings");
+    });
 
     auto* exit = UiStyle::RoundButton(panel, "Exit", Icon::Close, ButtonStyle::Red, 116);
     UiStyle::Place(exit->gameObject(), {1, 0}, {-110, 120}, {116, 122}, {0.5f, 0.5f});

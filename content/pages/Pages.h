@@ -1,10 +1,7 @@
 #pragma once
 // The page files: each builds its panel(s) and page(s) with the kit. The order of the
 // calls in LevelPages.cpp is the drawing order (later panels lie on top).
-#include <string>
-
 class PageKit;
-struct LevelPageState;
 
 void BuildLoadingPage(PageKit& kit);          // "Loading" (the default page)
 void BuildFieldPage(PageKit& kit);            // "Field": the level's bar, pause button, board area
@@ -17,6 +14,5 @@ void BuildYouWinBestScorePage(PageKit& kit);  // "YouWinBestScore"
 void BuildYouLosePage(PageKit& kit);          // "YouLose"
 void BuildMainMenuPage(PageKit& kit);         // "MainMenu": the hub, and "Exit" over it
 void BuildLevelSelectedPopupPage(PageKit& kit);  // "LevelSelectedPopup": a level's start card
+void BuildSettingsPage(PageKit& kit);            // "Settings": the language and other choices
 
-// "Reach 1,000 points", "Clear 12 jelly", ...: the goal of a level in a sentence.
-std::string GoalSentence(const LevelPageState& s);

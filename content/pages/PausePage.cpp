@@ -8,6 +8,7 @@
 #include "engine/ui/UIToggle.h"
 #include "screens/BackKeys.h"
 #include "screens/LevelPageLink.h"
+#include "screens/TargetControl.h"
 #include "services/AudioAssistant.h"
 
 using engine::GameObject;
@@ -47,20 +48,18 @@ void SetSoundOn(bool on) {
 
 class PauseView : public engine::Component {
   public:
-    engine::Handle<engine::UILabel> goal;
     engine::Handle<engine::UIToggle> music;
     engine::Handle<engine::UIToggle> sound;
 
   protected:
     void OnEnable() override {
-        const LevelPageState s = LevelPageLink::Current();
-        goal->text = GoalSentence(s);
         music->SetIsOnWithoutNotify(MusicOn());
         sound->SetIsOnWithoutNotify(SoundOn());
     }
 };
 
-engine::UIToggle* SwitchRow(GameObject* parent, const char* name, Icon icon, float y) {
+engine::UIToggle* SwitchRow(GameObject* parent, const char* name, const char* key, Icon icon,
+                            float y) {
     GameObject* row = UiStyle::Box(parent, name, {440, 84});
     UiStyle::Place(*row, {0.5f, 1}, {0, y}, {440, 84}, {0.5f, 0.5f});
     auto* badge = UiStyle::Image(row, "Badge", UiStyle::RoundSprite(ButtonStyle::Blue), {72, 76});
@@ -68,7 +67,8 @@ engine::UIToggle* SwitchRow(GameObject* parent, const char* name, Icon icon, flo
     UiStyle::Place(badge->gameObject(), {0, 0.5f}, {36, 0}, {72, 76}, {0.5f, 0.5f});
     auto* glyph = UiStyle::Image(&badge->gameObject(), "Icon", UiStyle::IconSprite(icon), {42, 42});
     UiStyle::Place(glyph->gameObject(), {0.5f, 0.5f}, {0, 3}, {42, 42});
-    auto* label = UiStyle::Text(row, "Label", name, TextStyle::Heading, {220, 60});
+    auto* label = UiStyle::Text(row, "Label", "", TextStyle::Heading, {220, 60});
+    PageKit::Phrase(label, key);
     label->fontSize = 38;
     label->alignment = engine::TextAnchor::MiddleLeft;
     UiStyle::Place(label->gameObject(), {0, 0.5f}, {96, 0}, {220, 60}, {0, 0.5f});
@@ -80,38 +80,27 @@ engine::UIToggle* SwitchRow(GameObject* parent, const char* name, Icon icon, flo
 
 }  // namespace
 
-std::string GoalSentence(const LevelPageState& s) {
-    const std::string n = UiStyle::Thousands(s.goalTotal);
-    if (s.goal == "Jelly") return "Clear " + n + " jelly";
-    if (s.goal == "Block") return "Break " + n + " blocks";
-    if (s.goal == "Color") return "Collect " + n + " candies";
-    if (s.goal == "SugarDrop") return "Bring down " + n + " sugar drops";
-    if (s.goal == "HoneyDrop") return "Bring down " + n + " honey drops";
-    if (s.goal == "LuckyDrop") return "Bring down " + n + " lucky clovers";
-    if (s.goal == "Jam") return "Spread jam over the board";
-    if (s.goal == "Duel") return "Beat your rival";
-    return "Reach " + UiStyle::Thousands(s.firstStarScore) + " points";
-}
-
 void BuildPausePage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("Pause", PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 800}, "Paused");
+    GameObject* card = kit.PopupCard(panel, {600, 800}, "-");
+    PageKit::Phrase(PageKit::Title(card), "pause_title");
     GameObject* body = card->FindChild("Body");
     auto* view = panel->AddComponent<PauseView>();
 
-    view->goal = UiStyle::Text(body, "Goal", "", TextStyle::Body, {500, 90});
-    view->goal->alignment = engine::TextAnchor::MiddleCenter;
-    view->goal->color = UiColor::InkSoft;
-    view->goal->bold = true;
-    UiStyle::Place(view->goal->gameObject(), {0.5f, 1}, {0, -90}, {500, 90}, {0.5f, 0.5f});
+    auto* goal = UiStyle::Text(body, "Goal", "", TextStyle::Body, {500, 90});
+    goal->alignment = engine::TextAnchor::MiddleCenter;
+    goal->color = UiColor::InkSoft;
+    goal->bold = true;
+    UiStyle::Place(goal->gameObject(), {0.5f, 1}, {0, -90}, {500, 90}, {0.5f, 0.5f});
+    goal->gameObject().AddComponent<TargetDescriptionDisplay>();
 
-    view->music = SwitchRow(body, "Music", Icon::Music, -190);
-    view->sound = SwitchRow(body, "Sound", Icon::Sound, -290);
+    view->music = SwitchRow(body, "Music", "pause_music", Icon::Music, -190);
+    view->sound = SwitchRow(body, "Sound", "pause_sound", Icon::Sound, -290);
     view->music->onValueChanged.Add(SetMusicOn);
     view->sound->onValueChanged.Add(SetSoundOn);
 
-    auto* resume =
-        UiStyle::Button(body, "Resume", "Resume", ButtonStyle::Green, {440, 116}, Icon::Play);
+    auto* resume = UiStyle::Button(body, "Resume", "", ButtonStyle::Green, {440, 116}, Icon::Play);
+    PageKit::Phrase(PageKit::Caption(resume), "button_resume");
     UiStyle::Place(resume->gameObject(), {0.5f, 0}, {0, 300}, {440, 116}, {0.5f, 0.5f});
     PageKit::OnClick(resume, [] {
         if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
@@ -120,12 +109,13 @@ void BuildPausePage(PageKit& kit) {
     resume->gameObject().AddComponent<QuitButton>();
 
     auto* restart =
-        UiStyle::Button(body, "Restart", "Restart", ButtonStyle::Orange, {440, 104}, Icon::Restart);
+        UiStyle::Button(body, "Restart", "", ButtonStyle::Orange, {440, 104}, Icon::Restart);
+    PageKit::Phrase(PageKit::Caption(restart), "button_restart");
     UiStyle::Place(restart->gameObject(), {0.5f, 0}, {0, 176}, {440, 104}, {0.5f, 0.5f});
     PageKit::OnClick(restart, [] { LevelPageLink::Run(LevelPageLink::restartLevel, "Field"); });
 
-    auto* quit =
-        UiStyle::Button(body, "Quit", "Quit level", ButtonStyle::Red, {440, 104}, Icon::Home);
+    auto* quit = UiStyle::Button(body, "Quit", "", ButtonStyle::Red, {440, 104}, Icon::Home);
+    PageKit::Phrase(PageKit::Caption(quit), "button_quit_level");
     UiStyle::Place(quit->gameObject(), {0.5f, 0}, {0, 60}, {440, 104}, {0.5f, 0.5f});
     PageKit::OnClick(quit, [] { LevelPageLink::Run(LevelPageLink::quitLevel, "LevelList"); });
 

@@ -11,8 +11,12 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
+#include "screens/GoalCounts.h"
 #include "screens/LevelPageLink.h"
+#include "screens/ScoreBar.h"
+#include "screens/TargetControl.h"
 #include "screens/UIAssistant.h"
+#include "session/SessionAssistant.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -21,87 +25,73 @@ using engine::Vec2;
 
 namespace {
 
-// Fills the card when it opens: the stars pop in one after another, the score counts
-// up. All in real time, so it plays whatever the game's speed.
-class ResultView : public engine::Component {
+// Picks the card's phrases when it opens: the headline by the stars or by what the
+// play fell short of, the goal line, and where the buttons lead. The labels fill in the
+// numbers; the score counts up and the stars pop in one after another, in real time.
+class ResultView : public engine::Component, public INeedLocalization {
   public:
     ResultKind kind = ResultKind::Win;
-    Handle<engine::UILabel> title;
-    Handle<engine::UILabel> headline;
-    Handle<engine::UILabel> score;
-    Handle<engine::UILabel> best;
-    Handle<engine::UIImage> stars[3];
-    Handle<engine::UILabel> goal;
+    Handle<DinaLabel> headline;
+    Handle<DinaLabel> goal;
     Handle<engine::UIImage> goalIcon;
     Handle<engine::UIImage> backIcon;
-    Handle<engine::UILabel> nextLabel;
+    Handle<DinaLabel> nextLabel;
     Handle<engine::UIImage> nextIcon;
+
+    std::vector<std::string> RequriedLocalizationKeys() const override {
+        std::vector<std::string> keys = LoseReasonKeys();
+        for (const char* key :
+             {"result_praise_1", "result_praise_2", "result_praise_3", "result_new_best",
+              "result_goal_done", "button_next_level", "button_main_menu"})
+            keys.push_back(key);
+        return keys;
+    }
 
   protected:
     void OnEnable() override {
-        state_ = LevelPageLink::Current();
-        clock_ = 0;
-        title->text = "Level " + std::to_string(state_.level);
-        const int thresholds[3] = {state_.firstStarScore, state_.secondStarScore,
-                                   state_.thirdStarScore};
-        earned_ = 0;
-        for (int i = 0; i < 3; ++i)
-            if (state_.score >= thresholds[i]) earned_ = i + 1;
-        goalIcon->sprite = UiStyle::GoalIcon(state_.goal);
+        const LevelProfile* level = LevelProfile::main.get();
+        const SessionAssistant* session = SessionAssistant::main.get();
+        if (!level || !session) return;
+        const int score = session->score;
+        int earned = 0;
+        for (StarType s : {StarType::First, StarType::Second, StarType::Third})
+            if (score >= StarScore(*level, s)) earned = static_cast<int>(s) + 1;
         if (kind == ResultKind::Lose) {
-            const LoseReason why = LoseReasonOf(state_);
-            headline->text = why.headline;
-            goal->text = why.detail;
+            const LoseReason why = LoseReasonOf(level->target, goals::GoalLeft(*level, *session),
+                                                score, level->firstStarScore);
+            Say(headline, why.headline, {});
+            std::vector<DinaLabel::Mask> masks;
+            if (!why.word.empty()) masks.emplace_back("n", why.word);
+            Say(goal, why.detail, std::move(masks));
         } else {
-            static const char* const praise[] = {"Well done!", "Well done!", "Great!", "Sweet!"};
-            headline->text = kind == ResultKind::BestScore ? "New best score!" : praise[earned_];
-            goal->text = "Goal complete";
+            Say(headline,
+                kind == ResultKind::BestScore
+                    ? "result_new_best"
+                    : "result_praise_" + std::to_string(std::max(1, earned)),
+                {});
+            Say(goal, "result_goal_done", {});
         }
-        const int shownBest =
-            std::max(state_.bestScore, kind == ResultKind::Lose ? 0 : state_.score);
-        best->text = shownBest > 0 ? "Best  " + UiStyle::Thousands(shownBest) : "";
+        goalIcon->sprite = UiStyle::GoalIcon(FieldTargetName(level->target));
         // The way back leads to the level list, or home while the game has none.
         const bool list = UIAssistant::main && UIAssistant::main->FindPage("LevelList");
         backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
         // After the last level the way on leads back to the menu.
         if (nextLabel) {
-            const bool more = Level::all.count(state_.level + 1) > 0;
-            nextLabel->text = more ? "Next level" : "Main menu";
+            const bool more = Level::all.count(level->level + 1) > 0;
+            Say(nextLabel, more ? "button_next_level" : "button_main_menu", {});
             nextIcon->sprite = UiStyle::IconSprite(more ? Icon::Next : Icon::Home);
         }
-        Pose();
-    }
-    void LateUpdate() override {
-        clock_ += runtime().unscaledDeltaTime();
-        Pose();
     }
 
   private:
-    static constexpr float kFirstStar = 0.35f, kStarGap = 0.32f, kPop = 0.3f;
-    static constexpr float kCountSeconds = 1.1f;
-
-    void Pose() {
-        const float t = std::clamp((clock_ - 0.2f) / kCountSeconds, 0.0f, 1.0f);
-        const float eased = 1 - (1 - t) * (1 - t);
-        score->text = UiStyle::Thousands(std::lround(state_.score * eased));
-        for (int i = 0; i < 3; ++i) {
-            GameObject& star = stars[i]->gameObject();
-            const float local = clock_ - (kFirstStar + kStarGap * i);
-            const bool lit = i < earned_ && local >= 0;
-            stars[i]->sprite = lit ? UiStyle::kStar : UiStyle::kStarEmpty;
-            float s = 1;
-            if (lit && local < kPop) {
-                // Out of nothing, past full size and back: a pop.
-                const float p = local / kPop;
-                s = p < 0.6f ? 1.35f * (p / 0.6f) : 1.35f - 0.35f * ((p - 0.6f) / 0.4f);
-            }
-            star.localScale = {s, s, 1};
-        }
+    static void Say(const Handle<DinaLabel>& label, const std::string& key,
+                    std::vector<DinaLabel::Mask> masks) {
+        DinaLabel* l = label.get();
+        if (!l) return;
+        l->key = key;
+        l->masks = std::move(masks);
+        l->UpdateLabel();
     }
-
-    LevelPageState state_;
-    float clock_ = 0;
-    int earned_ = 0;
 };
 
 // Keeps turning (the rays behind a best score).
@@ -116,40 +106,29 @@ void Spin(GameObject& obj, float secondsPerTurn) {
     anim->playAutomatically = true;
 }
 
-// "3 blocks left", "1 block left".
-std::string Left(int n, const std::string& one, const std::string& many,
-                 const std::string& after = "left") {
-    std::string text = UiStyle::Thousands(n);
-    for (const std::string& word : {n == 1 ? one : many, after})
-        if (!word.empty()) text += " " + word;
-    return text;
-}
-
 }  // namespace
 
-LoseReason LoseReasonOf(const LevelPageState& s) {
-    const int left = std::max(0, s.goalLeft);
-    if (s.goal == "Duel" && left > 0)
-        return {"Your rival won", "Rival's jam on " + Left(left, "cell", "cells", "")};
-    if (s.goal != "None" && s.goal != "Duel" && left > 0) {
-        const char* const headline = "The goal was not reached";
-        if (s.goal == "Jelly") return {headline, Left(left, "jelly", "jelly")};
-        if (s.goal == "Block") return {headline, Left(left, "block", "blocks")};
-        if (s.goal == "Color") return {headline, Left(left, "candy", "candies")};
-        if (s.goal == "SugarDrop")
-            return {headline, Left(left, "sugar drop", "sugar drops", "to bring down")};
-        if (s.goal == "HoneyDrop")
-            return {headline, Left(left, "honey drop", "honey drops", "to bring down")};
-        if (s.goal == "LuckyDrop")
-            return {headline, Left(left, "lucky clover", "lucky clovers", "to bring down")};
-        if (s.goal == "Jam") return {headline, Left(left, "cell", "cells", "without jam")};
-        return {headline, Left(left, "", "", "left to go")};
-    }
-    if (s.score < s.firstStarScore)
-        return {"Not enough points",
-                UiStyle::Thousands(s.firstStarScore - s.score) + " points to go"};
+LoseReason LoseReasonOf(FieldTarget goal, int goalLeft, int score, int firstStarScore) {
+    const int left = std::max(0, goalLeft);
+    if (goal == FieldTarget::Duel && left > 0)
+        return {"result_lose_rival", "result_rival_cells", "RivalJamCount"};
+    if (goal != FieldTarget::None && goal != FieldTarget::Duel && left > 0)
+        return {"result_lose_goal", std::string("result_left_") + FieldTargetName(goal),
+                "GoalLeft"};
+    if (score < firstStarScore)
+        return {"result_lose_points", "result_points_to_go", "ScoreToFirstStar"};
     // The goal and the points were both there: the board itself ran out of moves.
-    return {"No more moves", "No move was left on the board"};
+    return {"result_lose_stuck", "result_lose_stuck_detail", ""};
+}
+
+std::vector<std::string> LoseReasonKeys() {
+    std::vector<std::string> keys = {"result_lose_rival",       "result_rival_cells",
+                                     "result_lose_goal",        "result_lose_points",
+                                     "result_points_to_go",     "result_lose_stuck",
+                                     "result_lose_stuck_detail"};
+    for (const std::string& goal : TargetNames())
+        if (goal != "None" && goal != "Duel") keys.push_back("result_left_" + goal);
+    return keys;
 }
 
 void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind) {
@@ -158,7 +137,7 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     // The sky behind already darkens the board's place; the dim only softens it.
     panel->FindChild("Dim")->GetComponent<engine::UIImage>()->color = Color::Hex(0x12082a, 0.25f);
 
-    GameObject* card = kit.PopupCard(panel, {620, 880}, "Level 1");
+    GameObject* card = kit.PopupCard(panel, {620, 880}, "-");
     UiStyle::Place(*card, {0.5f, 0.5f}, {0, -30}, {620, 880});
     if (kind == ResultKind::BestScore) {
         // Rays behind the card, under its shadow.
@@ -171,9 +150,9 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     GameObject* body = card->FindChild("Body");
     auto* view = panel->AddComponent<ResultView>();
     view->kind = kind;
-    view->title = card->FindDescendant("Ribbon/Title")->GetComponent<engine::UILabel>();
+    PageKit::Live(PageKit::Title(card), "result_title", {{"n", "CurrentLevel"}});
 
-    // Stars: the middle one larger and higher.
+    // Stars: the middle one larger and higher; they light one after another.
     const float sizes[3] = {130, 170, 130};
     const float xs[3] = {-165, 0, 165}, ys[3] = {-120, -95, -120};
     for (int i = 0; i < 3; ++i) {
@@ -181,21 +160,40 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
             UiStyle::Box(body, "Star" + std::to_string(i + 1), {sizes[i], sizes[i]});
         UiStyle::Place(*holder, {0.5f, 1}, {xs[i], ys[i]}, {sizes[i], sizes[i]}, {0.5f, 0.5f});
         holder->localRotation = -xs[i] / 12;
-        view->stars[i] = UiStyle::Star(holder, "Image", sizes[i], false);
-        UiStyle::Stretch(view->stars[i]->gameObject());
+        auto* image = UiStyle::Star(holder, "Image", sizes[i], false);
+        UiStyle::Stretch(image->gameObject());
+        // Out of nothing, past full size and back: a pop.
+        engine::AnimationClip pop("Pop", 0.3f);
+        pop.Scale("", {{0.0f, 0.0f}, {0.18f, 1.35f}, {0.3f, 1.0f}}, engine::Interpolation::Smooth);
+        pop.Finish();
+        auto* anim = image->gameObject().AddComponent<engine::Animation>();
+        anim->useUnscaledTime = true;
+        anim->AddClip(std::make_shared<const engine::AnimationClip>(std::move(pop)));
+        anim->clip = "Pop";
+        auto* star = image->gameObject().AddComponent<ScoreStar>();
+        star->starType = static_cast<StarType>(i);
+        star->anim = anim;
+        star->fullStar = UiStyle::kStar;
+        star->emptyStar = UiStyle::kStarEmpty;
+        star->firstTestAfter = 0.35f + 0.32f * i;
     }
 
-    view->headline = UiStyle::Text(body, "Headline", "", TextStyle::Heading, {520, 64});
-    view->headline->color = win ? Color::Hex(0xd0346c) : UiColor::Ink;
-    UiStyle::Place(view->headline->gameObject(), {0.5f, 1}, {0, -240}, {520, 64}, {0.5f, 0.5f});
+    auto* headline = UiStyle::Text(body, "Headline", "", TextStyle::Heading, {520, 64});
+    headline->color = win ? Color::Hex(0xd0346c) : UiColor::Ink;
+    UiStyle::Place(headline->gameObject(), {0.5f, 1}, {0, -240}, {520, 64}, {0.5f, 0.5f});
+    view->headline = PageKit::Phrase(headline, win ? "result_praise_1" : "result_lose_points");
 
-    auto* scoreCaption =
-        UiStyle::Text(body, "ScoreCaption", "SCORE", TextStyle::Caption, {300, 36});
+    auto* scoreCaption = UiStyle::Text(body, "ScoreCaption", "", TextStyle::Caption, {300, 36});
     UiStyle::Place(scoreCaption->gameObject(), {0.5f, 1}, {0, -305}, {300, 36}, {0.5f, 0.5f});
-    view->score = UiStyle::Text(body, "Score", "0", TextStyle::Number, {460, 90});
-    UiStyle::Place(view->score->gameObject(), {0.5f, 1}, {0, -360}, {460, 90}, {0.5f, 0.5f});
-    view->best = UiStyle::Text(body, "Best", "", TextStyle::Caption, {400, 36});
-    UiStyle::Place(view->best->gameObject(), {0.5f, 1}, {0, -418}, {400, 36}, {0.5f, 0.5f});
+    PageKit::Phrase(scoreCaption, "result_score");
+    auto* score = UiStyle::Text(body, "Score", "0", TextStyle::Number, {460, 90});
+    UiStyle::Place(score->gameObject(), {0.5f, 1}, {0, -360}, {460, 90}, {0.5f, 0.5f});
+    auto* counter = score->gameObject().AddComponent<ScoreCounter>();
+    counter->countFromZero = true;
+    counter->speed = 0.9f;
+    auto* best = UiStyle::Text(body, "Best", "", TextStyle::Caption, {400, 36});
+    UiStyle::Place(best->gameObject(), {0.5f, 1}, {0, -418}, {400, 36}, {0.5f, 0.5f});
+    PageKit::Live(best, "result_best", {{"n", "BestScore"}});
 
     // The goal, in a pill: done, or how much was missing.
     auto* pill = UiStyle::Image(body, "Goal", "", {420, 70});
@@ -206,10 +204,11 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     view->goalIcon =
         UiStyle::Image(&pill->gameObject(), "Icon", UiStyle::GoalIcon("None"), {50, 50});
     UiStyle::Place(view->goalIcon->gameObject(), {0, 0.5f}, {44, 0}, {50, 50}, {0.5f, 0.5f});
-    view->goal = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Caption, {320, 44});
-    view->goal->fontSize = 28;
-    view->goal->color = win ? Color::Hex(0x2a8a33) : Color::Hex(0xb8323b);
-    UiStyle::Place(view->goal->gameObject(), {0.5f, 0.5f}, {30, 0}, {320, 44});
+    auto* goal = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Caption, {300, 44});
+    goal->fontSize = 28;
+    goal->color = win ? Color::Hex(0x2a8a33) : Color::Hex(0xb8323b);
+    UiStyle::Place(goal->gameObject(), {0.5f, 0.5f}, {24, 0}, {300, 44});
+    view->goal = PageKit::Phrase(goal, win ? "result_goal_done" : "result_points_to_go");
     if (win) {
         auto* check = UiStyle::Image(&pill->gameObject(), "Check", UiStyle::IconSprite(Icon::Check),
                                      {40, 40});
@@ -222,27 +221,26 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
         badge->raycastTarget = false;
         UiStyle::Place(badge->gameObject(), {1, 1}, {-30, -150}, {170, 170}, {0.5f, 0.5f});
         badge->gameObject().localRotation = -14;
-        auto* text =
-            UiStyle::Text(&badge->gameObject(), "Text", "NEW\nBEST", TextStyle::Title, {110, 90});
+        auto* text = UiStyle::Text(&badge->gameObject(), "Text", "", TextStyle::Title, {120, 90});
         text->fontSize = 30;
         text->outlineWidth = 3;
-        UiStyle::Place(text->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 90});
+        UiStyle::Place(text->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 90});
+        PageKit::Phrase(text, "result_new_best_badge");
     }
 
     // Buttons: the main way on, wide; the others round, below it.
     if (win) {
-        auto* next =
-            UiStyle::Button(body, "Next", "Next level", ButtonStyle::Green, {460, 120}, Icon::Next);
+        auto* next = UiStyle::Button(body, "Next", "", ButtonStyle::Green, {460, 120}, Icon::Next);
         UiStyle::Place(next->gameObject(), {0.5f, 0}, {0, 176}, {460, 120}, {0.5f, 0.5f});
         PageKit::OnClick(next, [] { LevelPageLink::Run(LevelPageLink::playNextLevel, "Field"); });
-        view->nextLabel =
-            next->gameObject().FindDescendant("Face/Label")->GetComponent<engine::UILabel>();
+        view->nextLabel = PageKit::Phrase(PageKit::Caption(next), "button_next_level");
         view->nextIcon =
             next->gameObject().FindDescendant("Face/Icon")->GetComponent<engine::UIImage>();
     } else {
-        auto* retry = UiStyle::Button(body, "Retry", "Try again", ButtonStyle::Green, {460, 120},
-                                      Icon::Restart);
+        auto* retry =
+            UiStyle::Button(body, "Retry", "", ButtonStyle::Green, {460, 120}, Icon::Restart);
         UiStyle::Place(retry->gameObject(), {0.5f, 0}, {0, 176}, {460, 120}, {0.5f, 0.5f});
+        PageKit::Phrase(PageKit::Caption(retry), "button_try_again");
         PageKit::OnClick(retry, [] { LevelPageLink::Run(LevelPageLink::restartLevel, "Field"); });
     }
     auto* list = UiStyle::RoundButton(body, "List", Icon::List, ButtonStyle::Blue, 104);

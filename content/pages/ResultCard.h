@@ -1,7 +1,9 @@
 #pragma once
 // The card the three result pages share: level title, three stars, the score rolling
 // up, the best score, and the buttons to go on.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -10,18 +12,23 @@ class GameObject;
 }
 class PageKit;
 
-struct LevelPageState;
+enum class FieldTarget : int32_t;
 
 enum class ResultKind { Win, BestScore, Lose };
 
 // Why a level was lost, as its card says it: what the goal still missed comes first
 // (the jelly, blocks, candies, drops or jam left); the points only once the goal
-// itself was met.
+// itself was met. The phrase keys of the headline and the detail, and the word that
+// fills the detail's {n} ("" when it has none).
 struct LoseReason {
     std::string headline;
     std::string detail;
+    std::string word;
+    bool operator==(const LoseReason&) const = default;
 };
-LoseReason LoseReasonOf(const LevelPageState& state);
+LoseReason LoseReasonOf(FieldTarget goal, int goalLeft, int score, int firstStarScore);
+// Every key LoseReasonOf can name.
+std::vector<std::string> LoseReasonKeys();
 
 // Builds the panel `panelName` (a popup over the result sky) and the page of the same
 // name showing it.

@@ -29,11 +29,12 @@ void BuildTargetIsReachedPage(PageKit& kit) {
     auto* ribbon = UiStyle::Image(banner, "Ribbon", UiStyle::kRibbon, {700, 150});
     ribbon->raycastTarget = false;
     UiStyle::Place(ribbon->gameObject(), {0.5f, 0.5f}, {0, -30}, {700, 150});
-    auto* text = UiStyle::Text(&ribbon->gameObject(), "Text", "Target reached!", TextStyle::Title,
-                               {480, 96});
+    auto* text = UiStyle::Text(&ribbon->gameObject(), "Text", "", TextStyle::Title, {480, 96});
+    PageKit::Phrase(text, "target_reached");
     text->fontSize = 56;
     UiStyle::Place(text->gameObject(), {0.5f, 0.5f}, {0, 12}, {480, 96});
-    auto* sub = UiStyle::Text(banner, "Bonus", "Bonus time!", TextStyle::Heading, {500, 60});
+    auto* sub = UiStyle::Text(banner, "Bonus", "", TextStyle::Heading, {500, 60});
+    PageKit::Phrase(sub, "target_bonus");
     sub->color = engine::Color::Hex(0xfff4d6);
     sub->shadowColor = engine::Color::Hex(0x000000, 0.45f);
     sub->shadowOffset = {0, -3};

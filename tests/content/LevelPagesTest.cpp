@@ -5,16 +5,22 @@
 #include <vector>
 
 #include "board/GameCamera.h"
+#include "board/LevelProfile.h"
 #include "content/LevelPages.h"
+#include "content/pages/ResultCard.h"
 #include "engine/AppOptions.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIToggle.h"
+#include "profile/ProfileAssistant.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
+#include "session/SessionAssistant.h"
+#include "session/SessionHooks.h"
 
 using namespace engine;
 
@@ -22,30 +28,47 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// The game's UI on a 720 x 1280 screen (canvas units are pixels), no level running.
+// The game's UI on a 720 x 1280 screen (canvas units are pixels) over a session that
+// is not playing, a level of 1000/2000/3000 points and a record in memory.
 struct PagesFixture : ::testing::Test {
+    std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
     std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
     HeadlessBackend* backend = owned.get();
     Runtime runtime{std::move(owned)};
     GameObject* root = nullptr;
     UIAssistant* ui = nullptr;
-    LevelPageState state;
+    SessionAssistant* session = nullptr;
+    ProfileAssistant* profile = nullptr;
     std::vector<std::string> calls;
 
+    PagesFixture() { SettingsStore::SetCurrent(store); }
     void SetUp() override {
         AppOptions::Reset();
         LevelPageLink::Reset();
-        LevelPageLink::state = [this] { return state; };
+        LevelProfile::main = std::make_shared<LevelProfile>();
+        Level().level = 1;
+        Level().firstStarScore = 1000;
+        Level().secondStarScore = 2000;
+        Level().thirdStarScore = 3000;
+        Level().limit = 20;
+        session = runtime.CreateObject("Session")->AddComponent<SessionAssistant>();
+        session->movesCount = 20;
+        profile = runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
         root = content::CreatePages(runtime);
         ui = root->GetComponent<UIAssistant>();
         runtime.Step(kFrame);
     }
+    LevelProfile& Level() { return *LevelProfile::main; }
     void TearDown() override {
         LevelPageLink::Reset();
         BackKeyHooks::isInPlay = nullptr;
+        SessionHooks::duelJamAcount = [] { return SessionHooks::CountJam("Jam A"); };
+        SessionHooks::duelJamBcount = [] { return SessionHooks::CountJam("Jam B"); };
         AppOptions::Reset();
+        LevelProfile::main.reset();
         EXPECT_EQ(CPanel::uiAnimation, 0) << "a transition was left running";
     }
+    ~PagesFixture() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Step(kFrame);
     }
@@ -209,9 +232,8 @@ class NoMoreMovesOffer : public PagesFixture, public ::testing::WithParamInterfa
 
 TEST_P(NoMoreMovesOffer, OffersTheLevelsOwnLimitKind) {
     const OfferCase& c = GetParam();
-    state.timed = c.timed;
-    state.moveItems = c.timed ? 0 : c.items;
-    state.timeItems = c.timed ? c.items : 0;
+    Level().limitation = c.timed ? Limitation::Time : Limitation::Moves;
+    (*profile->local_profile)[c.timed ? "time" : "move"] = c.items;
     LevelPageLink::addExtraMoves = [this] { calls.push_back("moves"); };
     LevelPageLink::addExtraTime = [this] { calls.push_back("time"); };
     LevelPageLink::continueLevel = [this] { calls.push_back("continue"); };
@@ -219,6 +241,7 @@ TEST_P(NoMoreMovesOffer, OffersTheLevelsOwnLimitKind) {
     Show("NoMoreMoves");
     EXPECT_EQ(Text("NoMoreMoves/Card/Ribbon/Title"), c.title);
     EXPECT_EQ(Text("NoMoreMoves/Card/Body/Accept/Face/Label"), c.accept);
+    EXPECT_EQ(Text("NoMoreMoves/Card/Body/Owned"), "You have: " + std::to_string(c.items));
     EXPECT_EQ(Find("NoMoreMoves/Card/Body/Accept")->GetComponent<UIButton>()->interactable,
               c.interactable);
     Click("NoMoreMoves/Card/Body/Accept");
@@ -252,23 +275,23 @@ TEST_F(PagesFixture, TheOfferWithoutASessionJustReturnsToTheBoard) {
 }
 
 TEST_F(PagesFixture, TheBarShowsTheRunningLevel) {
-    state.level = 12;
-    state.movesLeft = 7;
-    state.score = 0;
-    state.goal = "Jelly";
-    state.goalLeft = 14;
+    Level().level = 12;
+    Level().target = FieldTarget::SugarDrop;
+    Level().targetSugarDropsCount = 14;
+    session->movesCount = 7;
+    session->targetSugarDropsCount = 3;
     Show("Field");
     EXPECT_EQ(Text("FieldHud/Top/Content/Level"), "LEVEL 12");
-    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Value"), "7");
-    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Caption"), "MOVES");
-    EXPECT_EQ(Text("FieldHud/Top/Content/Goal/Value"), "14");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Moves/Value"), "7");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Moves/Caption"), "MOVES");
+    EXPECT_FALSE(Find("FieldHud/Top/Content/Limit/Time/Value")->activeInHierarchy());
+    EXPECT_EQ(Text("FieldHud/Top/Content/Goal/SugarDrop/Value"), "11") << "drops left";
+    EXPECT_FALSE(Find("FieldHud/Top/Content/Goal/Jelly")->activeSelf());
 
-    state.timed = true;
-    state.timeLeft = 65;
-    state.score = 900;  // rolls up at 900 points a second (thresholds up to 3000)
+    session->movesCount = 6;
+    session->score = 900;  // rolls up at 900 points a second (thresholds up to 3000)
     Frames(30);
-    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Value"), "1:05");
-    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Caption"), "TIME");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Moves/Value"), "6");
     const std::string halfway = Text("FieldHud/Top/Content/Score/Value");
     EXPECT_NE(halfway, "0");
     EXPECT_NE(halfway, "900");
@@ -278,17 +301,29 @@ TEST_F(PagesFixture, TheBarShowsTheRunningLevel) {
     runtime.SetTimeScale(1);
 }
 
+TEST_F(PagesFixture, ATimedLevelShowsItsClock) {
+    Level().limitation = Limitation::Time;
+    session->timeLeft = 64.3f;
+    Show("Field");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Time/Value"), "01:05");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Limit/Time/Caption"), "TIME");
+    EXPECT_FALSE(Find("FieldHud/Top/Content/Limit/Moves/Value")->activeInHierarchy());
+}
+
 TEST_F(PagesFixture, ADuelShowsBothJamsBesideThePauseButton) {
-    state.goal = "Jelly";
+    Level().target = FieldTarget::Jelly;
     Show("Field");
     EXPECT_FALSE(Find("FieldHud/Bottom/Duel")->activeSelf());
-    state.goal = "Duel";
-    state.duelMine = 14;
-    state.duelRival = 9;
-    Frames(1);
+    Show("Pause");
+    Level().target = FieldTarget::Duel;
+    SessionHooks::duelJamAcount = [] { return 14; };
+    SessionHooks::duelJamBcount = [] { return 9; };
+    Show("Field");  // the masks look again whenever a page is shown
+    Frames(15);
     EXPECT_TRUE(Find("FieldHud/Bottom/Duel")->activeSelf());
     EXPECT_EQ(Text("FieldHud/Bottom/Duel/Mine"), "14");
     EXPECT_EQ(Text("FieldHud/Bottom/Duel/Rival"), "9");
+    EXPECT_EQ(Text("FieldHud/Top/Content/Goal/Duel/Value"), "VS");
 }
 
 TEST_F(PagesFixture, TheBoardAreaFollowsTheLayoutBetweenTheBars) {
@@ -317,8 +352,8 @@ class ResultPage : public PagesFixture, public ::testing::WithParamInterface<Res
 
 TEST_P(ResultPage, CountsTheScoreLightsTheStarsAndLeadsOn) {
     const ResultCase& c = GetParam();
-    state.level = 4;
-    state.score = c.score;
+    Level().level = 4;
+    session->score = c.score;
     LevelPageLink::playNextLevel = [this] { calls.push_back("next"); };
     LevelPageLink::restartLevel = [this] { calls.push_back("restart"); };
     LevelPageLink::backToList = [this] { calls.push_back("list"); };
@@ -326,11 +361,7 @@ TEST_P(ResultPage, CountsTheScoreLightsTheStarsAndLeadsOn) {
     const std::string card = std::string(c.page) + "/Card";
     EXPECT_EQ(Text(card + "/Ribbon/Title"), "Level 4");
     Frames(150);  // the count and the stars take a moment
-    EXPECT_EQ(Text(card + "/Body/Score"), [&] {
-        std::string s = std::to_string(c.score);
-        if (s.size() > 3) s.insert(s.size() - 3, ",");
-        return s;
-    }());
+    EXPECT_EQ(Text(card + "/Body/Score"), std::to_string(c.score));
     int lit = 0;
     for (int i = 1; i <= 3; ++i)
         if (Find(card + "/Body/Star" + std::to_string(i) + "/Image")
@@ -349,44 +380,74 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultPage,
                                            ResultCase{"YouLose", 700, 0, "Retry", "restart"}));
 
 struct LossCase {
-    const char* goal;
+    FieldTarget goal;
     int score;     // the first star is at 1000
     int goalLeft;  // for a duel: the rival's cells
+    LoseReason reason;
+};
+
+// What the goal still missed comes first, whatever the score; the points only once
+// the goal itself was met.
+TEST(LoseReason, NamesTheGoalLeftBeforeThePoints) {
+    const LossCase cases[] = {
+        {FieldTarget::None,
+         700,
+         300,
+         {"result_lose_points", "result_points_to_go", "ScoreToFirstStar"}},
+        {FieldTarget::Jelly, 1200, 5, {"result_lose_goal", "result_left_Jelly", "GoalLeft"}},
+        {FieldTarget::Jelly, 400, 2, {"result_lose_goal", "result_left_Jelly", "GoalLeft"}},
+        {FieldTarget::Jelly,
+         400,
+         0,
+         {"result_lose_points", "result_points_to_go", "ScoreToFirstStar"}},
+        {FieldTarget::Block, 0, 3, {"result_lose_goal", "result_left_Block", "GoalLeft"}},
+        {FieldTarget::Color, 0, 14, {"result_lose_goal", "result_left_Color", "GoalLeft"}},
+        {FieldTarget::LuckyDrop, 0, 2, {"result_lose_goal", "result_left_LuckyDrop", "GoalLeft"}},
+        {FieldTarget::Jam, 0, 1200, {"result_lose_goal", "result_left_Jam", "GoalLeft"}},
+        {FieldTarget::Duel, 1200, 12, {"result_lose_rival", "result_rival_cells", "RivalJamCount"}},
+        {FieldTarget::Duel,
+         400,
+         0,
+         {"result_lose_points", "result_points_to_go", "ScoreToFirstStar"}},
+        {FieldTarget::Block, 1500, 0, {"result_lose_stuck", "result_lose_stuck_detail", ""}},
+    };
+    for (const LossCase& c : cases)
+        EXPECT_EQ(LoseReasonOf(c.goal, c.goalLeft, c.score, 1000), c.reason)
+            << FieldTargetName(c.goal) << " " << c.score << " " << c.goalLeft;
+}
+
+struct LossText {
+    FieldTarget goal;
+    int score;
+    int colourLeft;  // of the first colour, for a colour goal
+    int rivalCells;
     const char* headline;
     const char* pill;
 };
 
-class LossCard : public PagesFixture, public ::testing::WithParamInterface<LossCase> {};
+class LossCard : public PagesFixture, public ::testing::WithParamInterface<LossText> {};
 
 TEST_P(LossCard, SaysWhatWasMissing) {
-    const LossCase& c = GetParam();
-    state.goal = c.goal;
-    state.score = c.score;
-    state.goalLeft = c.goalLeft;
+    const LossText& c = GetParam();
+    Level().target = c.goal;
+    session->score = c.score;
+    session->countOfEachTargetCount = {c.colourLeft, 0, 0, 0, 0, 0};
+    const int rival = c.rivalCells;
+    SessionHooks::duelJamBcount = [rival] { return rival; };
     Show("YouLose");
     EXPECT_EQ(Text("YouLose/Card/Body/Headline"), c.headline);
     EXPECT_EQ(Text("YouLose/Card/Body/Goal/Text"), c.pill);
 }
 
-// What the goal still missed comes first, whatever the score; the points only once
-// the goal itself was met.
 INSTANTIATE_TEST_SUITE_P(
     Goals, LossCard,
     ::testing::Values(
-        LossCase{"None", 700, 300, "Not enough points", "300 points to go"},
-        LossCase{"Jelly", 1200, 5, "The goal was not reached", "5 jelly left"},
-        LossCase{"Jelly", 400, 2, "The goal was not reached", "2 jelly left"},
-        LossCase{"Jelly", 400, 0, "Not enough points", "600 points to go"},
-        LossCase{"Block", 0, 1, "The goal was not reached", "1 block left"},
-        LossCase{"Block", 0, 3, "The goal was not reached", "3 blocks left"},
-        LossCase{"Color", 0, 14, "The goal was not reached", "14 candies left"},
-        LossCase{"SugarDrop", 0, 1, "The goal was not reached", "1 sugar drop to bring down"},
-        LossCase{"HoneyDrop", 0, 2, "The goal was not reached", "2 honey drops to bring down"},
-        LossCase{"LuckyDrop", 0, 2, "The goal was not reached", "2 lucky clovers to bring down"},
-        LossCase{"Jam", 0, 1200, "The goal was not reached", "1,200 cells without jam"},
-        LossCase{"Duel", 1200, 12, "Your rival won", "Rival's jam on 12 cells"},
-        LossCase{"Duel", 400, 1, "Your rival won", "Rival's jam on 1 cell"},
-        LossCase{"Duel", 400, 0, "Not enough points", "600 points to go"}));
+        LossText{FieldTarget::None, 700, 0, 0, "Not enough points", "Points to go: 300"},
+        LossText{FieldTarget::Color, 1200, 14, 0, "The goal was not reached", "Candies left: 14"},
+        LossText{FieldTarget::Color, 400, 0, 0, "Not enough points", "Points to go: 600"},
+        LossText{FieldTarget::Duel, 1200, 0, 12, "Your rival won", "Rival's jam cells: 12"},
+        LossText{FieldTarget::Color, 1200, 0, 0, "No more moves",
+                 "No move was left on the board"}));
 
 TEST(PageOption, OnlyKnownPagesAreAccepted) {
     AppOptions::Reset();
@@ -405,15 +466,22 @@ TEST(PageOption, ThePageIsShownAtOnceWithASampleOfTheLevel) {
     std::string error;
     ASSERT_TRUE(AppOptions::Parse({"--page", "YouWin"}, error)) << error;
     Runtime runtime{std::make_unique<HeadlessBackend>(Vec2{720, 1280})};
+    LevelProfile::main = std::make_shared<LevelProfile>();
+    LevelProfile::main->secondStarScore = 2000;
+    LevelProfile::main->thirdStarScore = 3000;
+    runtime.CreateObject("Session")->AddComponent<SessionAssistant>();
     content::CreatePages(runtime);
     runtime.Step(kFrame);
     ASSERT_NE(UIAssistant::main, nullptr);
     EXPECT_EQ(UIAssistant::main->history, (std::vector<std::string>{"Loading", "YouWin"}));
     EXPECT_EQ(CPanel::uiAnimation, 0);
-    const LevelPageState sample = LevelPageLink::Current();
-    EXPECT_GE(sample.score, sample.secondStarScore) << "a win worth showing";
+    ASSERT_NE(SessionAssistant::main.get(), nullptr);
+    ASSERT_NE(LevelProfile::main.get(), nullptr);
+    EXPECT_GE(SessionAssistant::main->score, LevelProfile::main->secondStarScore)
+        << "a win worth showing";
     LevelPageLink::Reset();
     AppOptions::Reset();
+    LevelProfile::main.reset();
 }
 
 }  // namespace

@@ -71,6 +71,27 @@ TEST_F(SceneFixture, InactiveParentDefersAwakeUntilActivated) {
     EXPECT_EQ(calls.back(), "C.OnDisable");
 }
 
+// A mask that hides its own object as it is enabled (a goal display for another goal).
+class HidesItself : public Component {
+  protected:
+    void OnEnable() override { gameObject().SetActive(false); }
+};
+
+TEST_F(SceneFixture, AnObjectThatSwitchesItselfOffAsItWakesKeepsItsChildrenAsleep) {
+    GameObject* panel = runtime.CreateObject("Panel");
+    panel->SetActive(false);
+    GameObject* mask = runtime.CreateObject("Mask", panel);
+    mask->AddComponent<HidesItself>();
+    GameObject* child = runtime.CreateObject("C", mask);
+    child->AddComponent<Probe>();
+    panel->SetActive(true);
+    EXPECT_FALSE(mask->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(calls.empty()) << "nothing under the hidden mask woke";
+    runtime.Step(kFrame);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(SceneFixture, DisabledComponentNeitherStartsNorUpdates) {
     auto* p = runtime.CreateObject("A")->AddComponent<Probe>();
     p->SetEnabled(false);

@@ -13,7 +13,6 @@
 #include "board/LevelProfile.h"
 #include "content/Content.h"
 #include "content/SessionObjects.h"
-#include "content/UiStyle.h"
 #include "engine/AppOptions.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -309,8 +308,7 @@ TEST_F(StartFlow, BeatingAnEarlierBestScoreShowsItsOwnPage) {
     ASSERT_TRUE(game.Reach("YouWinBestScore", 120)) << game.page();
     EXPECT_EQ(game.record().GetScore(1), first + 500);
     game.Step(120);  // the score has rolled up
-    EXPECT_EQ(game.Text("YouWinBestScore/Card/Body/Best"),
-              "Best  " + UiStyle::Thousands(first + 500));
+    EXPECT_EQ(game.Text("YouWinBestScore/Card/Body/Best"), "Best: " + std::to_string(first + 500));
     game.Click("YouWinBestScore/Card/Body/Next");
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
     EXPECT_EQ(LevelProfile::main->level, 2);
@@ -412,7 +410,7 @@ TEST_F(StartFlow, ALossNamesTheGoalLeftBeforeThePoints) {
     ASSERT_GT(jelly, 0);
     game.Lose();
     EXPECT_EQ(game.Text("YouLose/Card/Body/Headline"), "The goal was not reached");
-    EXPECT_EQ(game.Text("YouLose/Card/Body/Goal/Text"), std::to_string(jelly) + " jelly left");
+    EXPECT_EQ(game.Text("YouLose/Card/Body/Goal/Text"), "Jelly left: " + std::to_string(jelly));
 }
 
 // Level 1 won with all its moves left: the end bonus sets off a special chip for every
