@@ -21,8 +21,8 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
-#include "services/ProjectParameters.h"
 #include "services/LocalizationAssistant.h"
+#include "services/ProjectParameters.h"
 
 namespace content {
 namespace {

@@ -101,8 +101,8 @@ class StartPage : public engine::Component {
             StartRoutine(OverTheBoard());
             return;
         }
-        const bool hubPage = page == "MainMenu" || page == "Exit" ||
-                             page == "LevelSelectedPopup" || page == "Settings";
+        const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup" ||
+                             page == "Settings";
         if (const auto level = CommandLineLevel()) LevelProfile::main = level;
         const SessionAssistant* session = SessionAssistant::main.get();
         if (!hubPage && (!session || !session->isPlaying)) {

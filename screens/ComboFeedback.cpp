@@ -4,8 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/UILabel.h"
-#include "profile/ProjectParameters.h"
 #include "services/AudioAssistant.h"
+#include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 
 engine::Handle<ComboFeedback> ComboFeedback::main;

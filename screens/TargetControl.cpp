@@ -8,7 +8,7 @@
 #include "profile/ItemCounter.h"
 #include "screens/DinaLabel.h"
 #include "screens/GoalCounts.h"
-#include "screens/UIAssistant.h"
+#include "services/Pages.h"
 #include "session/SessionAssistant.h"
 
 const std::vector<std::string>& TargetNames() {
@@ -34,7 +34,7 @@ void SetText(const engine::Handle<engine::UILabel>& label, const std::string& te
 
 int Subscribe(engine::Component* self, void (*refresh)(engine::Component*)) {
     const engine::Handle<engine::Component> handle(self);
-    return UIAssistant::onShowPage.Add([handle, refresh](const std::string&) {
+    return Pages::onShowPage.Add([handle, refresh](const std::string&) {
         if (handle) refresh(handle.get());
     });
 }
@@ -221,7 +221,7 @@ void ModeMask::Awake() {
 }
 
 void ModeMask::OnDestroy() {
-    UIAssistant::onShowPage.Remove(subscription_);
+    Pages::onShowPage.Remove(subscription_);
 }
 
 void ModeMask::OnEnable() {
@@ -242,7 +242,7 @@ void LimitationMask::Awake() {
 }
 
 void LimitationMask::OnDestroy() {
-    UIAssistant::onShowPage.Remove(subscription_);
+    Pages::onShowPage.Remove(subscription_);
 }
 
 void LimitationMask::OnEnable() {

@@ -15,4 +15,3 @@ void BuildYouLosePage(PageKit& kit);          // "YouLose"
 void BuildMainMenuPage(PageKit& kit);         // "MainMenu": the hub, and "Exit" over it
 void BuildLevelSelectedPopupPage(PageKit& kit);  // "LevelSelectedPopup": a level's start card
 void BuildSettingsPage(PageKit& kit);            // "Settings": the language and other choices
-

@@ -43,8 +43,9 @@ TEST_P(DropGoal, ADropShowsAtOnceAndTheGoalShowsThatDrop) {
     const auto* picture = drop->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
     ASSERT_NE(picture, nullptr);
 
-    engine::GameObject* icon =
-        UIAssistant::main->gameObject().FindDescendant("FieldHud/Top/Content/Goal/Icon");
+    // The goal shows the display of the level's own goal kind ("SugarDrop", ...).
+    engine::GameObject* icon = UIAssistant::main->gameObject().FindDescendant(
+        "FieldHud/Top/Content/Goal/" + std::string(c.kind) + "Drop/Icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->activeInHierarchy());
     EXPECT_EQ(icon->GetComponent<engine::UIImage>()->sprite, picture->sprite);
