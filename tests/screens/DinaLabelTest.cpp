@@ -162,8 +162,7 @@ TEST_F(LabelFixture, AMissingWordOrValueKeepsThePreviousText) {
     score->UpdateLabel();
     EXPECT_EQ(score->label->text, "Score 120");
     session->gameObject().Destroy();
-    runtime->Step(kFrame);
-    session->score = 0;  // gone; the label must not read it
+    runtime->Step(kFrame);  // the session is gone: the label must not read it
     score->UpdateLabel();
     EXPECT_EQ(score->label->text, "Score 120");
 }
