@@ -176,9 +176,6 @@ namespace {
 // Opens the level the command line asks for once the scene has settled; a level that
 // does not exist or did not load ends the program instead of a page that waits.
 class LevelFromCommandLine : public engine::Component {
-  public:
-    int level = 0;
-
   protected:
     void Start() override { StartRoutine(Open()); }
     engine::Routine Open() {
