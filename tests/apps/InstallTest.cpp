@@ -75,15 +75,28 @@ TEST_F(Installed, PutsEachFileInItsPlace) {
 }
 
 TEST_F(Installed, PlaysFromTheRootFolder) {
-    const auto game = RunProgram((Prefix() / "bin/match3").string(),
-                                 {"--headless", "--level", "4", "--frames", "300"}, FromRoot());
-    EXPECT_EQ(game.status, 0) << game.err;
-    EXPECT_EQ(game.err.find("[error]"), std::string::npos) << game.err;
+    apptest::Outcome run;
+    const auto dump = apptest::DumpOfLevel((Prefix() / "bin/match3").string(), 4, FromRoot(), &run);
+    ASSERT_TRUE(dump.is_object()) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+    EXPECT_EQ(dump["page"], "Field");
+    EXPECT_EQ(dump["session"]["level"], 4);
+    EXPECT_FALSE(dump["board"]["slots"].empty());
 
     const auto sim = RunProgram((Prefix() / "bin/match3-sim").string(),
                                 {"play", "--level", "1", "--json"}, FromRoot());
     EXPECT_EQ(sim.status, 0) << sim.err;
     EXPECT_NE(sim.out.find("\"summary\""), std::string::npos) << sim.out;
+}
+
+TEST_F(Installed, KeepsTheSaveInTheXdgDataFolder) {
+    TempFolder home("xdg-home");
+    RunOptions options = FromRoot();
+    options.environment["XDG_DATA_HOME"] = home.str();
+    const auto r =
+        RunProgram((Prefix() / "bin/match3").string(), {"--headless", "--frames", "120"}, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(home.path() / "match3/settings.sqlite3"));
 }
 
 // The installed copy reads its own data, not the source tree's: without its mix table

@@ -36,10 +36,14 @@ TEST(Match3Program, PlaysALevelFromAnyWorkingFolder) {
     TempFolder elsewhere("elsewhere");
     for (const std::string& folder : {std::string("/"), elsewhere.str()}) {
         SCOPED_TRACE(folder);
-        const auto r =
-            RunProgram(kGame, {"--headless", "--level", "4", "--frames", "300"}, From(folder));
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+        apptest::Outcome run;
+        const auto dump = apptest::DumpOfLevel(kGame, 4, From(folder), &run);
+        ASSERT_TRUE(dump.is_object()) << run.err;
+        EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+        EXPECT_EQ(dump["page"], "Field");
+        EXPECT_EQ(dump["session"]["level"], 4);
+        EXPECT_EQ(dump["session"]["isPlaying"], true);
+        EXPECT_FALSE(dump["board"]["slots"].empty());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -122,6 +123,24 @@ inline Outcome RunProgram(const std::string& program, const std::vector<std::str
     o.out = ReadAll(outPath);
     o.err += ReadAll(errPath);
     return o;
+}
+
+// Opens level `level` headless with a script that waits for its board and dumps what
+// the game shows: the dump, or null when the game did not get there (`run` says why).
+inline nlohmann::json DumpOfLevel(const std::string& program, int level, RunOptions options,
+                                  Outcome* run = nullptr) {
+    TempFolder folder("script-" + std::to_string(level));
+    const auto dump = folder.path() / "dump.json";
+    const auto script = folder.path() / "play.txt";
+    std::ofstream(script) << "until-page Field\ndump " << dump.string() << "\n";
+    const Outcome o = RunProgram(program,
+                                 {"--headless", "--level", std::to_string(level), "--data-dir",
+                                  (folder.path() / "save").string(), "--script", script.string()},
+                                 options);
+    if (run) *run = o;
+    const std::string text = ReadAll(dump);
+    if (o.status != 0 || text.empty()) return nullptr;
+    return nlohmann::json::parse(text, nullptr, false);
 }
 
 }  // namespace apptest
