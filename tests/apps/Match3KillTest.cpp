@@ -1,0 +1,282 @@
+// The real game killed at any moment keeps a whole save: match3 plays two levels from
+// the main menu to their wins on a script and is killed with SIGKILL at random moments;
+// after each kill the store opens and holds exactly what one of the game's saves held
+// (or nothing yet), never keys of two saves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/GameData.h"
+#include "content/Content.h"
+#include "engine/AppOptions.h"
+#include "engine/Backend.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "screens/MainMenuManager.h"
+#include "sim/GameScene.h"
+#include "sim/Script.h"
+#include "sim/ScriptDriver.h"
+#include "tests/engine/StorageTestSupport.h"
+#include "tests/support/KillTestSupport.h"
+
+namespace {
+
+// Every key of a store with its value.
+using SaveState = std::map<std::string, engine::SettingsValue>;
+
+// Two levels that any player wins with the one swap the script makes: fixed colours
+// below a row of generators, and every star at 10 points.
+const char* kLevel = R"({
+  "limit": 1, "colorCount": 4, "firstStarScore": 10, "secondStarScore": 10, "thirdStarScore": 10,
+  "rows": ["ggggg", "abacd", "babdc", "abacd"],
+  "legend": {"g": {"chip": "SimpleChip", "generator": true},
+             "a": {"chip": "SimpleChip", "color_id": 1}, "b": {"chip": "SimpleChip", "color_id": 2},
+             "c": {"chip": "SimpleChip", "color_id": 3}, "d": {"chip": "SimpleChip", "color_id": 4}}
+})";
+
+const char* kScript = R"(until-page MainMenu
+tap Play
+until-page LevelSelectedPopup
+tap LevelSelectedPopup/Play
+until-page Field
+drag 1,1:1,2
+until-page YouWin 60
+tap YouWin/Next
+until-page LevelSelectedPopup
+tap LevelSelectedPopup/Play
+until-page Field
+drag 1,1:1,2
+until-page YouWin 60
+)";
+
+// Keeps what the store held at every save.
+class SnapshotStore : public engine::SettingsStore {
+  public:
+    std::vector<SaveState> saves;
+
+    bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
+    void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
+    void DeleteAll() override { inner_->DeleteAll(); }
+    int GetInt(const std::string& k, int f) const override { return inner_->GetInt(k, f); }
+    float GetFloat(const std::string& k, float f) const override { return inner_->GetFloat(k, f); }
+    std::string GetString(const std::string& k, const std::string& f) const override {
+        return inner_->GetString(k, f);
+    }
+    SaveState Entries() const override { return inner_->Entries(); }
+    void SetInt(const std::string& k, int v) override { inner_->SetInt(k, v); }
+    void SetFloat(const std::string& k, float v) override { inner_->SetFloat(k, v); }
+    void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v); }
+    bool Save() override {
+        inner_->Save();
+        saves.push_back(inner_->Entries());
+        return true;
+    }
+
+  private:
+    std::shared_ptr<engine::SettingsStore> inner_ = engine::SettingsStore::CreateInMemory();
+};
+
+struct KillFixture : ::testing::Test {
+    engine_test::TempDirectory dir;
+    std::string data = dir.File("data");
+
+    void SetUp() override {
+        std::filesystem::create_directories(data + "/levels");
+        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/tables", data + "/tables");
+        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/languages", data + "/languages");
+        for (const char* name : {"001.json", "002.json"})
+            std::ofstream(data + "/levels/" + name) << kLevel;
+        std::ofstream(dir.File("play.txt")) << kScript;
+    }
+
+    // The same script played in this process on a store that keeps every save: the
+    // states a killed game may leave, in order.
+    std::vector<SaveState> ReferenceSaves() {
+        auto store = std::make_shared<SnapshotStore>();
+        engine::SettingsStore::SetCurrent(store);
+        sim::ResetGameStatics();
+        engine::AppOptions::Reset();
+        content::RegisterContent();
+        GameData::SetDirectory(data);
+        {
+            engine::Runtime runtime(std::make_unique<engine::HeadlessBackend>(), 1);
+            bool quit = false;
+            MainMenuManager::quitApp = [&quit] { quit = true; };
+            runtime.LoadSceneNow("Loader");
+            std::string error;
+            const auto script = sim::ParseScript(kScript, &error);
+            EXPECT_TRUE(script) << error;
+            sim::ScriptHooks hooks;
+            hooks.quitRequested = [&] { return quit; };
+            if (script) {
+                const sim::ScriptResult r = sim::RunScript(runtime, *script, hooks);
+                EXPECT_EQ(r.status, 0) << r.message;
+            }
+            // The game saves once more as it ends.
+            store->Save();
+        }
+        MainMenuManager::quitApp = nullptr;
+        sim::ResetGameStatics();
+        GameData::SetDirectory("");
+        engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());
+        return store->saves;
+    }
+
+    // Starts the game on the script with its save in `save`.
+    pid_t Start(const std::string& save) const {
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("MATCH3_DATA_DIR", data.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int none = open("/dev/null", O_WRONLY);
+            dup2(none, 1);
+            dup2(none, 2);
+            const std::string script = dir.File("play.txt");
+            execl(MATCH3_GAME_PATH, MATCH3_GAME_PATH, "--headless", "--data-dir", save.c_str(),
+                  "--script", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    }
+
+    // What the save in `save` holds, read the way the game reads it; a store that had
+    // to be moved aside as broken fails the test.
+    SaveState Read(const std::string& save) const {
+        SaveState entries = engine::SettingsStore::OpenFile(save)->Entries();
+        for (const auto& f : std::filesystem::directory_iterator(save))
+            EXPECT_EQ(f.path().filename().string().find(".broken-"), std::string::npos)
+                << f.path() << ": the store was found damaged";
+        return entries;
+    }
+};
+
+// Watches a game's store file for its first save: the file is made and its table
+// written at the start, and the first change after that is a save.
+class SaveWatch {
+  public:
+    explicit SaveWatch(std::string save) : file_(std::move(save) + "/settings.sqlite3") {}
+    // True once the game has saved (polled; cheap).
+    bool Saved() {
+        if (saved_) return true;
+        std::error_code ec;
+        if (std::filesystem::file_size(file_, ec) == 0 || ec) return false;
+        const auto written = std::filesystem::last_write_time(file_, ec);
+        if (ec) return false;
+        if (!made_)
+            made_ = written;
+        else if (written != *made_)
+            saved_ = true;
+        return saved_;
+    }
+
+  private:
+    std::string file_;
+    std::optional<std::filesystem::file_time_type> made_;
+    bool saved_ = false;
+};
+
+TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
+    const std::vector<SaveState> saves = ReferenceSaves();
+    ASSERT_GE(saves.size(), 4u) << "the script's wins and level starts save";
+
+    // The game left alone ends on the last save of the reference: the two agree. Its
+    // run shows how long the start takes and how long the saves go on.
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double>(Clock::now() - t).count();
+    };
+    const std::string whole = dir.File("whole");
+    const auto start = Clock::now();
+    const pid_t game = Start(whole);
+    SaveWatch watch(whole);
+    double firstSave = 0;
+    int status = 0;
+    while (waitpid(game, &status, WNOHANG) == 0) {
+        if (!firstSave && watch.Saved()) firstSave = since(start);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const double saving = since(start) - firstSave;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_GT(firstSave, 0) << "the game never saved";
+    ASSERT_EQ(Read(whole), saves.back()) << "the game saved what the reference saved";
+
+    // Killed at random moments, the game leaves one of those states. A few games run
+    // side by side. One in five is killed at any moment of its start; the others at a
+    // random moment after their first save, while the saves go on.
+    std::mt19937 random(20250);
+    struct Running {
+        pid_t pid;
+        std::string save;
+        SaveWatch watch;
+        Clock::time_point started;
+        double delay;
+        bool early;
+        std::optional<Clock::time_point> killAt;
+    };
+    std::vector<Running> running;
+    const size_t sideBySide = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    std::map<int, int> left;  // which save each kill left (-1: none yet), how often
+    constexpr int kKills = 200;
+    int started = 0;
+    auto uniform = [&](double hi) { return std::uniform_real_distribution<double>(0, hi)(random); };
+    while (started < kKills || !running.empty()) {
+        while (started < kKills && running.size() < sideBySide) {
+            const bool early = started % 5 == 0;
+            const std::string save = dir.File("kill-" + std::to_string(started++));
+            running.push_back({Start(save), save, SaveWatch(save), Clock::now(),
+                               early ? uniform(firstSave * 1.2) : uniform(saving * 1.2), early,
+                               std::nullopt});
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        for (auto it = running.begin(); it != running.end();) {
+            if (!it->killAt && (it->early || it->watch.Saved()))
+                it->killAt = (it->early ? it->started : Clock::now()) +
+                             std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(it->delay));
+            if (!it->killAt || Clock::now() < *it->killAt) {
+                ++it;
+                continue;
+            }
+            kill_test::KillAndReap(it->pid);
+            int which = -1;  // killed before the store was made, or before its first save
+            if (std::filesystem::exists(it->save)) {
+                const SaveState state = Read(it->save);
+                if (!state.empty()) {
+                    which = -2;
+                    for (size_t i = 0; i < saves.size() && which == -2; ++i)
+                        if (saves[i] == state) which = static_cast<int>(i);
+                }
+                std::filesystem::remove_all(it->save);
+            }
+            EXPECT_NE(which, -2) << it->save << ": a state no save of the game held";
+            ++left[which];
+            it = running.erase(it);
+        }
+    }
+    std::string spread;
+    for (const auto& [which, count] : left)
+        spread += " " + (which < 0 ? std::string("none") : std::to_string(which)) + ":" +
+                  std::to_string(count);
+    std::cout << kKills << " kills over " << saves.size() << " saves left (save:kills)" << spread
+              << "\n";
+    // The kills fell before, between and after the saves, not all at one moment.
+    EXPECT_GE(left.size(), saves.size() / 3);
+}
+
+}  // namespace
