@@ -20,8 +20,8 @@
 #include "engine/ui/UI.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
+#include "screens/DinaLabel.h"
 #include "screens/UIAssistant.h"
-#include "services/LocalizationAssistant.h"
 #include "services/ProjectParameters.h"
 
 namespace content {
@@ -188,10 +188,14 @@ void BuildLoaderScene(Runtime& runtime) {
     GameObject* text = runtime.CreateObject("Loading", ui);
     auto* rt = text->AddComponent<RectTransform>();
     rt->sizeDelta = {600, 100};
+    text->SetActive(false);
     auto* label = text->AddComponent<UILabel>();
-    label->text = LocalizationAssistant::Text("loading");
     label->fontSize = 48;
     label->bold = true;
+    auto* phrase = text->AddComponent<DinaLabel>();
+    phrase->localized = true;
+    phrase->key = "loading";
+    text->SetActive(true);
     runtime.CreateObject("Loader")->AddComponent<LoaderFlow>();
 }
 

@@ -278,6 +278,7 @@ std::vector<std::string> DinaLabel::RequriedLocalizationKeys() const {
     for (const char* target :
          {"None", "Jelly", "Block", "Color", "SugarDrop", "Jam", "Duel", "HoneyDrop", "LuckyDrop"})
         keys.push_back(std::string("targetmodename_") + target);
+    keys.push_back("full");  // "NextLifeTimer" with every life there
     return keys;
 }
 

@@ -58,8 +58,8 @@ class DinaLabel : public engine::Component, public INeedLocalization {
     void UpdateLabel2();
     // The pattern: the phrase of `key` when localized, otherwise `text`.
     std::string GetText() const;
-    // This label's key (when localized) and the names of every goal kind as the
-    // "TargetModeName" word looks them up.
+    // This label's key (when localized) and the phrases its words look up: the names of
+    // every goal kind ("TargetModeName") and "full" ("NextLifeTimer").
     std::vector<std::string> RequriedLocalizationKeys() const override;
 
     // The word table, filled once: spec words first in their fixed order, then the

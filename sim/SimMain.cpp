@@ -13,6 +13,7 @@
 
 #include "board/GameData.h"
 #include "board/Level.h"
+#include "content/LanguageCheck.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -387,6 +388,13 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+int CheckLanguages(std::ostream& out) {
+    const content::LanguageReport report =
+        content::CheckLanguages(content::RequiredPhraseKeys(), GameData::Path("languages/"));
+    out << content::FormatLanguageReport(report);
+    return report.ok() ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -425,6 +433,8 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return PlayReplay(o, out, err);
         case Command::Soak:
             return Soak(o, out, err);
+        case Command::CheckLanguages:
+            return CheckLanguages(out);
     }
     return kExitFailed;
 }

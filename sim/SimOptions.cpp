@@ -78,6 +78,7 @@ const std::set<std::string>& Allowed(Command c) {
                                                 "--data-dir"};
     static const std::set<std::string> replay = {"--json", "--legend", "--data-dir"};
     static const std::set<std::string> soak = {"--minutes", "--seed", "--jobs", "--data-dir"};
+    static const std::set<std::string> languages = {"--data-dir"};
     static const std::set<std::string> none;
     switch (c) {
         case Command::Play:
@@ -90,6 +91,8 @@ const std::set<std::string>& Allowed(Command c) {
             return replay;
         case Command::Soak:
             return soak;
+        case Command::CheckLanguages:
+            return languages;
         case Command::Help:
             return none;
     }
@@ -108,6 +111,8 @@ const char* CommandName(Command c) {
             return "replay";
         case Command::Soak:
             return "soak";
+        case Command::CheckLanguages:
+            return "check-languages";
         case Command::Help:
             return "help";
     }
@@ -142,6 +147,7 @@ std::string UsageText() {
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
            "       match3-sim replay FILE [--json] [--legend]\n"
            "       match3-sim soak [--minutes M] [--seed S] [--jobs J]\n"
+           "       match3-sim check-languages\n"
            "       match3-sim COMMAND --help | --help | --version\n"
            "every command takes --data-dir DIR: read the levels and tables from DIR (a folder "
            "like data/, with levels/ and tables/); the simulator keeps its save in memory\n";
@@ -208,6 +214,12 @@ const CommandHelp kHelp[] = {
      "  --minutes M       how long (default 2)\n"
      "  --seed S          picks the games (default 1): the same seed plays the same games\n"
      "  --jobs J          games played at once (default 1)\n"},
+    {Command::CheckLanguages, "match3-sim check-languages",
+     "Checks the phrase files (languages/<Name>.xml) against the game: every key its pages,\n"
+     "components and content look up must be in every language, and no language may hold a\n"
+     "key that nothing looks up. Names each key missing or unused in each language; exit\n"
+     "status 1 when there is any.\n",
+     false, ""},
 };
 
 }  // namespace
@@ -237,7 +249,8 @@ std::string HelpText(Command topic) {
         "  dump     a level's board at the start or after swaps, with the counters and the goal\n"
         "  moves    the moves the game lists on a level's first board, with their ratings\n"
         "  replay   plays a recorded game back and shows its last board\n"
-        "  soak     random games for a while, checking the board every frame\n\n"
+        "  soak     random games for a while, checking the board every frame\n"
+        "  check-languages  every phrase key the game needs, in every language\n\n"
         "--json writes one JSON object per line (play: one per run, then the summary; dump,\n"
         "moves and replay: one). match3-sim COMMAND --help tells more of one command.\n"
         "Exit status: 0 done, 1 the command failed, 2 a bad command line, level file or game\n"
@@ -271,6 +284,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.command = Command::Replay;
     else if (word == "soak")
         o.command = Command::Soak;
+    else if (word == "check-languages")
+        o.command = Command::CheckLanguages;
     else
         return fail("unknown command '" + word + "'");
 

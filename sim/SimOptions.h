@@ -8,6 +8,7 @@
 //   moves  (--level N | --level-file F) [--seed S] [--json]
 //   replay FILE [--json] [--legend]
 //   soak   [--minutes M] [--seed S] [--jobs J]
+//   check-languages
 //
 // Every command also takes --data-dir DIR (where the levels and tables are read from)
 // and --help (what the command does and its options).
@@ -20,7 +21,7 @@
 
 namespace sim {
 
-enum class Command { Help, Play, Dump, Moves, Replay, Soak };
+enum class Command { Help, Play, Dump, Moves, Replay, Soak, CheckLanguages };
 
 struct SimOptions {
     Command command = Command::Help;

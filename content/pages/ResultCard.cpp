@@ -204,10 +204,11 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     view->goalIcon =
         UiStyle::Image(&pill->gameObject(), "Icon", UiStyle::GoalIcon("None"), {50, 50});
     UiStyle::Place(view->goalIcon->gameObject(), {0, 0.5f}, {44, 0}, {50, 50}, {0.5f, 0.5f});
-    auto* goal = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Caption, {300, 44});
+    auto* goal = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Caption, {300, 64});
     goal->fontSize = 28;
+    goal->wrap = true;  // a long reason takes two lines
     goal->color = win ? Color::Hex(0x2a8a33) : Color::Hex(0xb8323b);
-    UiStyle::Place(goal->gameObject(), {0.5f, 0.5f}, {24, 0}, {300, 44});
+    UiStyle::Place(goal->gameObject(), {0.5f, 0.5f}, {24, 0}, {300, 64});
     view->goal = PageKit::Phrase(goal, win ? "result_goal_done" : "result_points_to_go");
     if (win) {
         auto* check = UiStyle::Image(&pill->gameObject(), "Check", UiStyle::IconSprite(Icon::Check),

@@ -45,21 +45,28 @@ std::vector<std::string> UILabel::LinesAt(float size, float scale) const {
     return Fonts::Wrap(text, px, bold, RectSizeOf(gameObject()).x * scale);
 }
 
+bool UILabel::FitsAt(float size, float scale) const {
+    const Vec2 box = RectSizeOf(gameObject()) * scale;
+    const int px = PixelSize(size, scale);
+    const auto lines = LinesAt(size, scale);
+    float w = 0;
+    for (const auto& l : lines) w = std::max(w, Fonts::Measure(l, px, bold).x);
+    const float h = Fonts::LineHeight(px, bold) * lineSpacing * lines.size();
+    return w <= box.x + 0.5f && h <= box.y + 0.5f;
+}
+
 float UILabel::FitFontSize(float scale) const {
     if (!shrinkToFit) return fontSize;
-    const Vec2 box = RectSizeOf(gameObject()) * scale;
     float size = fontSize;
     const float floor = std::min(minFontSize, fontSize);
-    while (size > floor) {
-        const int px = PixelSize(size, scale);
-        const auto lines = LinesAt(size, scale);
-        float w = 0;
-        for (const auto& l : lines) w = std::max(w, Fonts::Measure(l, px, bold).x);
-        const float h = Fonts::LineHeight(px, bold) * lineSpacing * lines.size();
-        if (w <= box.x + 0.5f && h <= box.y + 0.5f) break;
+    while (size > floor && !FitsAt(size, scale))
         size = std::max(floor, size - std::max(1.0f, size * 0.05f));
-    }
     return size;
+}
+
+bool UILabel::Fits() const {
+    const float scale = CanvasScaleOf(gameObject());
+    return FitsAt(FitFontSize(scale), scale);
 }
 
 float UILabel::EffectiveFontSize() const {

@@ -38,6 +38,9 @@ class UILabel : public UIElement {
 
     // The font size used after shrink-to-fit, in canvas units.
     float EffectiveFontSize() const;
+    // Whether the text, at the size it is drawn, stays inside the rectangle: with
+    // shrink-to-fit it is false only when even minFontSize overflows.
+    bool Fits() const;
     // The lines as drawn (after wrapping), and the size of the text block, canvas units.
     std::vector<std::string> Lines() const;
     Vec2 PreferredSize() const;
@@ -47,6 +50,7 @@ class UILabel : public UIElement {
   private:
     std::vector<std::string> LinesAt(float fontSize, float canvasScale) const;
     float FitFontSize(float canvasScale) const;
+    bool FitsAt(float fontSize, float canvasScale) const;
 };
 
 }  // namespace engine

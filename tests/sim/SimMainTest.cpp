@@ -53,6 +53,7 @@ TEST(SimMainTest, EveryCommandAnswersHelpWithItsOwnOptions) {
         {{"moves", "--help"}, "usage: match3-sim moves ", {"--level N", "--seed S", "--json"}},
         {{"replay", "--help"}, "usage: match3-sim replay FILE", {"--json", "--legend"}},
         {{"soak", "--help"}, "usage: match3-sim soak ", {"--minutes M", "--seed S", "--jobs J"}},
+        {{"check-languages", "--help"}, "usage: match3-sim check-languages", {"--data-dir DIR"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -63,6 +64,18 @@ TEST(SimMainTest, EveryCommandAnswersHelpWithItsOwnOptions) {
             EXPECT_NE(r.out.find("\n  " + option), std::string::npos) << option << "\n" << r.out;
         EXPECT_TRUE(r.err.empty()) << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimMainTest, CheckLanguagesFindsEveryKeyInEveryLanguage) {
+    const SimRun r = Sim({"check-languages"});
+    EXPECT_EQ(r.status, sim::kExitOk) << r.out << r.err;
+    EXPECT_NE(r.out.find("5 languages, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("every language has every key, and no other"), std::string::npos) << r.out;
+    EXPECT_EQ(Sim({"check-languages", "--level", "3"}).status, sim::kExitUsage);
 }
 
 }  // namespace

@@ -107,3 +107,31 @@ TEST_F(LabelFixture, CanvasesDrawInSortingOrderAndChildrenInTreeOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// 0.56 em a glyph: ten glyphs of 20 px are 112 px wide.
+TEST_F(LabelFixture, ATextFitsWhenItsSizeOrItsSmallestSizeKeepsItInTheBox) {
+    struct Case {
+        const char* text;
+        bool shrink;
+        bool wrap;
+        bool fits;
+    } cases[] = {
+        {"0123456789", false, false, false},                               // 112 px in a 100 px box
+        {"0123456789", true, false, true},                                 // shrinks to fit
+        {"0123456789012345678901234567890123456789", true, false, false},  // not even at 10
+        {"aaaa bbbb", false, true, true},                                  // two lines of 45 px
+        {"aaaaaaaaaaaa", false, true, false},                              // one word is too wide
+    };
+    for (const Case& c : cases) {
+        UILabel* l = Label({100, 60}, c.text, 20);
+        l->shrinkToFit = c.shrink;
+        l->wrap = c.wrap;
+        l->minFontSize = 10;
+        EXPECT_EQ(l->Fits(), c.fits) << c.text;
+        l->gameObject().Destroy();
+    }
+}
+
+}  // namespace
