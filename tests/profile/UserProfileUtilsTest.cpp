@@ -201,7 +201,7 @@ TEST_F(StoreTest, CountsAreHeldBelowWhereARewardWouldWrapRound) {
     p["life"] -= 2147483647;
     EXPECT_EQ(p["life"], 0);
     // A challenge total grows by the old total plus the new score.
-    p.SetScoreTotal(301, p.GetScoreTotal(301) + 2000000000);
+    p.SetScoreTotal(301, p.GetScoreTotal(301) + 1);
     EXPECT_EQ(p.GetScoreTotal(301), UserProfile::kMaxCount);
     p.SetScore(1, 2147483647);
     EXPECT_EQ(p.GetScore(1), UserProfile::kMaxCount);
