@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "content/Languages.h"
+#include "content/dialogs/Dialogs.h"
 #include "engine/Backend.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -28,6 +29,12 @@ std::set<std::string> RequiredPhraseKeys() {
         runtime.LoadSceneNow(scene);
         keys.merge(CollectPhraseKeys(runtime));
     }
+    // Dialogs are made only when they open: their resources speak for them.
+    for (const std::string& dialog : DialogNames())
+        if (engine::GameObject* prototype = runtime.Prototype(dialog))
+            for (const INeedLocalization* user :
+                 prototype->GetComponentsInChildren<INeedLocalization>(true))
+                for (const std::string& key : user->RequriedLocalizationKeys()) keys.insert(key);
     return keys;
 }
 

@@ -12,6 +12,7 @@
 #include "content/PageKit.h"
 #include "content/PageLinks.h"
 #include "content/UiStyle.h"
+#include "content/dialogs/Dialogs.h"
 #include "content/pages/Pages.h"
 #include "engine/AppOptions.h"
 #include "engine/Log.h"
@@ -148,6 +149,7 @@ const std::vector<std::string>& LevelPageNames() {
 
 engine::GameObject* CreatePages(engine::Runtime& runtime) {
     UiStyle::RegisterSprites();
+    RegisterDialogs();
     // Every text of the pages is a phrase of the language in use.
     CreateLocalization(runtime);
     engine::GameObject* root = runtime.CreateObject("UI");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/LevelProfile.h"
+#include "profile/Common.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfile.h"
 #include "screens/BackKeys.h"
@@ -81,6 +82,9 @@ void LinkPagesToGame() {
     // Leaving goes through the session too: it knows whether the level came from the
     // story map or the challenge list.
     SetIfUnset(LevelPageLink::backToList, OnSession(&SessionAssistant::Quit, "LevelList"));
+    // An open dialog holds the back keys until it is answered.
+    SetIfUnset(BackKeyHooks::isShowingDialogConfirm,
+               std::function<bool()>([] { return Common::isShowingDialogConfirm; }));
     // The back key pauses only a level that is being played.
     SetIfUnset(BackKeyHooks::isInPlay, std::function<bool()>([] {
                    const SessionAssistant* session = SessionAssistant::main.get();
