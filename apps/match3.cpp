@@ -1,4 +1,5 @@
 // The game in a desktop window (or headless with --headless).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/LevelPages.h"
@@ -41,12 +43,19 @@ std::optional<long long> ParseNumber(const std::string& s, long long min, long l
     return v;
 }
 
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 struct Settings {
     bool headless = false;
     long long frames = 0;  // 0: until the window closes
     std::optional<unsigned long long> seed;
     std::string screenshot;
     std::string script;
+    std::string renderer;
     int width = 540, height = 960;
 };
 
@@ -87,6 +96,16 @@ void RegisterBuiltInOptions(Settings& s) {
                              s.script = v;
                              return !v.empty();
                          });
+    AppOptions::Register(
+        "--renderer", true,
+        "NAME  draw with this SDL renderer (" + JoinNames(SdlBackend::RendererNames()) +
+            "; default: accelerated, or software where that would be a software rasteriser)",
+        [&s](const std::string& v) {
+            const auto names = SdlBackend::RendererNames();
+            if (std::find(names.begin(), names.end(), v) == names.end()) return false;
+            s.renderer = v;
+            return true;
+        });
     AppOptions::Register("--size", true, "WxH  window size in pixels (default 540x960)",
                          [&s](const std::string& v) {
                              const size_t x = v.find('x');
@@ -159,6 +178,7 @@ int main(int argc, char** argv) {
         WindowOptions options;
         options.width = settings.width;
         options.height = settings.height;
+        options.renderer = settings.renderer;
         auto sdl = SdlBackend::Create(options, error);
         if (!sdl) {
             std::cerr << "match3: " << error
@@ -232,6 +252,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        Audio::device().Upkeep();
+        if (window && !fixedStep) window->WaitForNextFrame();
     }
     // Keys changed since the last flush (volumes, prompts) reach the disk on quit.
     SettingsStore::Current().Save();

@@ -463,6 +463,15 @@ void Chip::Flashing(int eventCount) {
 }
 
 engine::Routine Chip::FlashingRoutine(int eventCount) {
+    // A hint's pulse is gentle motion: a window may show it at a low frame rate. The
+    // flag goes with the routine, however it ends.
+    struct Ambient {
+        engine::Handle<engine::GameObject> chip;
+        ~Ambient() {
+            if (chip) chip->ambientMotion = false;
+        }
+    } ambient{&gameObject()};
+    gameObject().ambientMotion = true;
     Play("Flashing");
     while (SessionLink::main && SessionLink::main->EventCount() == eventCount) co_await NextFrame();
     Complete("Flashing");

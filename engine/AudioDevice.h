@@ -22,6 +22,8 @@ class AudioDevice {
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
     virtual void StopAll() = 0;
+    // Once a frame from the program's loop: a device may rest while nothing plays.
+    virtual void Upkeep() {}
 };
 
 // Plays nothing, keeps a record. A voice "plays" for its clip's length of real time

@@ -19,15 +19,22 @@ struct Entry {
     int order;
     size_t sequence;
     const Renderer* renderer;
+    bool ambient;
 };
 
-void Collect(const GameObject& o, std::vector<Entry>& out) {
+void Collect(const GameObject& o, bool ambient, std::vector<Entry>& out) {
     if (!o.activeInHierarchy() || o.IsDestroying()) return;
+    ambient = ambient || o.ambientMotion;
     for (const auto& c : o.components())
         if (const auto* r = dynamic_cast<const Renderer*>(c.get());
             r && r->enabled() && !r->IsDestroying())
-            out.push_back({SortingLayers::Index(r->sortingLayer), r->sortingOrder, out.size(), r});
-    for (int i = 0; i < o.childCount(); ++i) Collect(*o.GetChild(i), out);
+            out.push_back(
+                {SortingLayers::Index(r->sortingLayer), r->sortingOrder, out.size(), r, ambient});
+    for (int i = 0; i < o.childCount(); ++i) Collect(*o.GetChild(i), ambient, out);
+}
+
+void MarkAmbient(DrawList& out, size_t from) {
+    for (size_t i = from; i < out.items.size(); ++i) out.items[i].ambient = true;
 }
 
 }  // namespace
@@ -37,7 +44,7 @@ void BuildDrawList(Runtime& runtime, Vec2 screen, DrawList& out) {
     // World.
     std::vector<Entry> entries;
     for (const auto& root : runtime.roots())
-        if (!root->GetComponent<Canvas>()) Collect(*root, entries);
+        if (!root->GetComponent<Canvas>()) Collect(*root, false, entries);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -57,7 +64,9 @@ void BuildDrawList(Runtime& runtime, Vec2 screen, DrawList& out) {
                 if (e.layer < from || e.layer >= to) continue;
                 const int layer = e.renderer->gameObject().layer;
                 if (layer >= 0 && layer < 32 && !((cam->cullingMask >> layer) & 1)) continue;
+                const size_t first = out.items.size();
                 e.renderer->BuildDraw(view, out);
+                if (e.ambient) MarkAmbient(out, first);
             }
         }
     };
@@ -75,7 +84,10 @@ void BuildDrawList(Runtime& runtime, Vec2 screen, DrawList& out) {
                 ctx.canvasScale = v.canvasScale;
                 ctx.clipped = v.clipped;
                 ctx.clip = v.clip;
-                if (ctx.alpha > 0) e->BuildDraw(ctx, out);
+                if (ctx.alpha <= 0) continue;
+                const size_t first = out.items.size();
+                e->BuildDraw(ctx, out);
+                if (v.ambient) MarkAmbient(out, first);
             }
         });
     }

@@ -15,7 +15,8 @@
 //   Text       one line of text at font size `fontPx`, drawn into `size` around
 //              `center` (its measured size, Fonts.h), turned and tinted like a sprite.
 //   Triangles  coloured triangles (lines, dots), optionally textured with `sprite`.
-// Every item may carry a clip rectangle (scroll views).
+// Every item may carry a clip rectangle (scroll views). DrawDiff.h tells what differs
+// between two lists.
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct DrawVertex {
     Vec2 position;  // screen pixels, origin bottom-left
     Color color;
     Vec2 uv;  // 0..1 across the texture, v = 0 at the top
+    bool operator==(const DrawVertex&) const = default;
 };
 
 struct DrawItem {
@@ -55,6 +57,12 @@ struct DrawItem {
 
     // Triangles: three vertices per triangle
     std::vector<DrawVertex> vertices;
+
+    // Part of a gentle, endless effect (GameObject::ambientMotion): a window may show
+    // its motion at a low frame rate while nothing else changes.
+    bool ambient = false;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {

@@ -27,6 +27,9 @@ class GameObject : public Lifetime {
     Vec3 localPosition;
     float localRotation = 0;  // degrees about the view axis, counter-clockwise
     Vec3 localScale = Vec3::one();
+    // A gentle, endless motion (a bobbing title, a hint's pulse): while nothing else
+    // changes, a window may show it at a low frame rate. Its children share it.
+    bool ambientMotion = false;
 
     Runtime& runtime() const { return *runtime_; }
 

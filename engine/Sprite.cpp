@@ -249,7 +249,13 @@ void SpriteRenderer::BuildDraw(const WorldView& view, DrawList& out) const {
     item.angle = o.rotation();
     item.flipX = flipX != (scale.x < 0);
     item.flipY = flipY != (scale.y < 0);
-    const Vec2 tex = SpriteLibrary::TextureSizeFor(px);
+    // Painted at the size drawn while unscaled; a scale animation shares the ladder's
+    // few sizes instead of painting one per frame.
+    const bool atRest =
+        std::fabs(std::fabs(scale.x) - 1) < 1e-4f && std::fabs(std::fabs(scale.y) - 1) < 1e-4f;
+    const Vec2 tex = atRest
+                         ? Vec2{std::max(1.0f, std::round(px.x)), std::max(1.0f, std::round(px.y))}
+                         : SpriteLibrary::TextureSizeFor(px);
     item.texW = static_cast<int>(tex.x);
     item.texH = static_cast<int>(tex.y);
     out.items.push_back(std::move(item));

@@ -166,7 +166,9 @@ void BuildMainMenuPage(PageKit& kit) {
     auto* coins = Counter(panel, "Coins", Icon::Coin, {1, 1}, {-140, -76});
     coins->gameObject().AddComponent<ItemCounter>()->itemID = "seed";
 
-    CandyTitle(panel, {0, 330});
+    // The bobbing title and candies are the hub's gentle motion: a window may show it at
+    // a low frame rate.
+    CandyTitle(panel, {0, 330})->ambientMotion = true;
     auto* subtitle = UiStyle::Text(panel, "Subtitle", "", TextStyle::Heading, {500, 60});
     PageKit::Phrase(subtitle, "menu_subtitle");
     subtitle->color = Color::Hex(0xffe7f3);
@@ -176,6 +178,7 @@ void BuildMainMenuPage(PageKit& kit) {
 
     // A row of the board's candies, one of each colour.
     GameObject* row = UiStyle::Box(panel, "Candies", {600, 120});
+    row->ambientMotion = true;
     UiStyle::Place(*row, {0.5f, 0.5f}, {0, 60}, {600, 120});
     content::RegisterBoardArt();
     for (int i = 0; i < 6; ++i) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <list>
@@ -22,26 +23,31 @@ struct SdlDrawer::Impl {
         std::string key;
         SDL_Texture* texture;
         size_t bytes;
+        bool opaque;
     };
     std::list<Entry> lru;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
     size_t bytes = 0;
-    size_t budget = size_t(384) << 20;
-    size_t maxCount = 4096;
+    size_t budget = size_t(48) << 20;
+    size_t maxCount = 2048;
+    // What the target shows.
+    DrawList shown;
+    int shownW = -1, shownH = -1;
+    bool valid = false;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
     ~Impl() {
         for (auto& e : lru) SDL_DestroyTexture(e.texture);
     }
 
-    SDL_Texture* Find(const std::string& key) {
+    Entry* Find(const std::string& key) {
         auto it = index.find(key);
         if (it == index.end()) return nullptr;
         lru.splice(lru.begin(), lru, it->second);
-        return it->second->texture;
+        return &*it->second;
     }
-    void Keep(const std::string& key, SDL_Texture* t, size_t size) {
-        lru.push_front({key, t, size});
+    Entry* Keep(const std::string& key, SDL_Texture* t, size_t size, bool opaque) {
+        lru.push_front({key, t, size, opaque});
         index[key] = lru.begin();
         bytes += size;
         // Never drop the texture just made: this frame may still draw it.
@@ -52,14 +58,26 @@ struct SdlDrawer::Impl {
             index.erase(e.key);
             lru.pop_back();
         }
+        return &lru.front();
     }
 
-    SDL_Texture* SpriteTexture(const std::string& name, int w, int h) {
+    static std::string SpriteKey(const std::string& name, uint32_t version, int w, int h) {
+        std::string key = "s:";
+        key += name;
+        key += '#';
+        key += std::to_string(version);
+        key += ':';
+        key += std::to_string(w);
+        key += 'x';
+        key += std::to_string(h);
+        return key;
+    }
+
+    Entry* SpriteTexture(const std::string& name, int w, int h) {
         const SpriteInfo* info = SpriteLibrary::Find(name);
         if (!info || w <= 0 || h <= 0) return nullptr;
-        const std::string key = "s:" + name + "#" + std::to_string(info->version) + ":" +
-                                std::to_string(w) + "x" + std::to_string(h);
-        if (SDL_Texture* t = Find(key)) return t;
+        const std::string key = SpriteKey(name, info->version, w, h);
+        if (Entry* e = Find(key)) return e;
         const Image img = SpriteLibrary::Paint(name, w, h);
         if (img.empty()) return nullptr;
         SDL_Texture* t =
@@ -71,30 +89,37 @@ struct SdlDrawer::Impl {
         SDL_UpdateTexture(t, nullptr, img.rgba.data(), w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        Keep(key, t, img.rgba.size());
-        return t;
+        bool opaque = true;
+        for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+        return Keep(key, t, img.rgba.size(), opaque);
     }
 
-    SDL_Texture* TextTexture(const std::string& text, int px, bool bold, int& w, int& h) {
-        const std::string key = std::string(bold ? "tb:" : "t:") + std::to_string(px) + ":" + text;
-        SDL_Texture* t = Find(key);
-        if (!t) {
+    Entry* TextTexture(const std::string& text, int px, bool bold, int& w, int& h) {
+        std::string key = bold ? "tb:" : "t:";
+        key += std::to_string(px);
+        key += ':';
+        key += text;
+        Entry* e = Find(key);
+        if (!e) {
             TTF_Font* font = OpenFont(px, bold);
             if (!font) return nullptr;
             const SDL_Color white{255, 255, 255, 255};
             SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
             if (!s) return nullptr;
-            t = SDL_CreateTextureFromSurface(renderer, s);
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
             const size_t size = static_cast<size_t>(s->w) * s->h * 4;
             SDL_FreeSurface(s);
             if (!t) return nullptr;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            Keep(key, t, size);
+            e = Keep(key, t, size, false);
         }
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        return t;
+        SDL_QueryTexture(e->texture, nullptr, nullptr, &w, &h);
+        return e;
     }
+
+    void DrawItems(const DrawList& list, const SDL_Rect* area);
+    void DrawOne(const DrawItem& item, float screenH, std::vector<SDL_Vertex>& verts);
 };
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
@@ -114,78 +139,165 @@ void Tint(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
 
+// Screen pixels (origin bottom-left) to the renderer's (origin top-left).
+SDL_Rect ToSdl(const Rect& r, float screenH) {
+    const int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.xMax()));
+    const int y0 = static_cast<int>(std::floor(screenH - r.yMax())),
+              y1 = static_cast<int>(std::ceil(screenH - r.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
 }  // namespace
 
-void SdlDrawer::Draw(const DrawList& list) {
-    SDL_Renderer* r = impl_->renderer;
+void SdlDrawer::Impl::DrawOne(const DrawItem& item, float H, std::vector<SDL_Vertex>& verts) {
+    SDL_Renderer* r = renderer;
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite:
+        case DrawItem::Kind::Text: {
+            const int flip =
+                (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+            const bool upright = item.angle == 0 && flip == 0;
+            Entry* e = nullptr;
+            int tw = item.texW, th = item.texH;
+            if (item.kind == DrawItem::Kind::Sprite)
+                e = SpriteTexture(item.sprite, item.texW, item.texH);
+            else
+                e = TextTexture(item.text, item.fontPx, item.bold, tw, th);
+            if (!e) break;
+            SDL_Texture* t = e->texture;
+            Tint(t, item.color);
+            SDL_SetTextureBlendMode(
+                t, e->opaque && item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_Rect src{static_cast<int>(std::lround(item.uv.x * tw)),
+                               static_cast<int>(std::lround(item.uv.y * th)),
+                               std::max(1, static_cast<int>(std::lround(item.uv.width * tw))),
+                               std::max(1, static_cast<int>(std::lround(item.uv.height * th)))};
+            if (upright) {
+                // On whole pixels, and within a pixel of the texture's size at that size:
+                // the renderer then copies rows instead of resampling them.
+                const float left = item.center.x - item.size.x / 2,
+                            top = H - item.center.y - item.size.y / 2;
+                SDL_Rect dst{static_cast<int>(std::lround(left)),
+                             static_cast<int>(std::lround(top)), 0, 0};
+                dst.w = static_cast<int>(std::lround(left + item.size.x)) - dst.x;
+                dst.h = static_cast<int>(std::lround(top + item.size.y)) - dst.y;
+                if (std::abs(dst.w - src.w) <= 1) dst.w = src.w;
+                if (std::abs(dst.h - src.h) <= 1) dst.h = src.h;
+                if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r, t, &src, &dst);
+                break;
+            }
+            const SDL_FRect dst{item.center.x - item.size.x / 2,
+                                H - item.center.y - item.size.y / 2, item.size.x, item.size.y};
+            SDL_RenderCopyExF(r, t, &src, &dst, -item.angle, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+            break;
+        }
+        case DrawItem::Kind::Triangles: {
+            if (item.vertices.size() < 3) break;
+            Entry* e =
+                item.sprite.empty() ? nullptr : SpriteTexture(item.sprite, item.texW, item.texH);
+            SDL_Texture* t = e ? e->texture : nullptr;
+            if (t) {
+                Tint(t, Color::White());
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            }
+            verts.resize(item.vertices.size());
+            for (size_t i = 0; i < item.vertices.size(); ++i) {
+                const DrawVertex& v = item.vertices[i];
+                const Color c = v.color * item.color;
+                verts[i].position = {v.position.x, H - v.position.y};
+                verts[i].color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+                verts[i].tex_coord = {v.uv.x, v.uv.y};
+            }
+            SDL_RenderGeometry(r, t, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+            break;
+        }
+    }
+}
+
+void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area) {
+    SDL_Renderer* r = renderer;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
     const float H = static_cast<float>(outH);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const SDL_Rect screen{0, 0, outW, outH};
+    SDL_Rect bounds = screen;
+    if (area && !Intersect(*area, screen, bounds)) return;
+    SDL_RenderSetClipRect(r, area ? &bounds : nullptr);
+    const Color b = list.background;
     if (list.clearBackground) {
-        const Color b = list.background;
         SDL_SetRenderDrawColor(r, Byte(b.r), Byte(b.g), Byte(b.b), 255);
-        SDL_RenderClear(r);
+        if (area) {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(r, &bounds);
+        } else {
+            SDL_RenderClear(r);
+        }
     }
-    bool clipping = false;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    bool clipping = area != nullptr;
     std::vector<SDL_Vertex> verts;
     for (const DrawItem& item : list.items) {
+        SDL_Rect clip = bounds;
+        if (area && !Intersect(ToSdl(DrawBounds(item), H), bounds, clip)) continue;
         if (item.clipped) {
-            const SDL_Rect clip{static_cast<int>(std::floor(item.clip.x)),
-                                static_cast<int>(std::floor(H - item.clip.yMax())),
-                                static_cast<int>(std::ceil(item.clip.width)),
-                                static_cast<int>(std::ceil(item.clip.height))};
-            if (clip.w <= 0 || clip.h <= 0) continue;
+            const SDL_Rect own{static_cast<int>(std::floor(item.clip.x)),
+                               static_cast<int>(std::floor(H - item.clip.yMax())),
+                               static_cast<int>(std::ceil(item.clip.width)),
+                               static_cast<int>(std::ceil(item.clip.height))};
+            if (own.w <= 0 || own.h <= 0) continue;
+            if (!Intersect(own, bounds, clip)) continue;
             SDL_RenderSetClipRect(r, &clip);
             clipping = true;
         } else if (clipping) {
-            SDL_RenderSetClipRect(r, nullptr);
-            clipping = false;
+            SDL_RenderSetClipRect(r, area ? &bounds : nullptr);
+            clipping = area != nullptr;
         }
-        switch (item.kind) {
-            case DrawItem::Kind::Sprite:
-            case DrawItem::Kind::Text: {
-                SDL_Texture* t = nullptr;
-                int tw = item.texW, th = item.texH;
-                if (item.kind == DrawItem::Kind::Sprite)
-                    t = impl_->SpriteTexture(item.sprite, item.texW, item.texH);
-                else
-                    t = impl_->TextTexture(item.text, item.fontPx, item.bold, tw, th);
-                if (!t) break;
-                Tint(t, item.color);
-                const SDL_Rect src{static_cast<int>(std::lround(item.uv.x * tw)),
-                                   static_cast<int>(std::lround(item.uv.y * th)),
-                                   std::max(1, static_cast<int>(std::lround(item.uv.width * tw))),
-                                   std::max(1, static_cast<int>(std::lround(item.uv.height * th)))};
-                const SDL_FRect dst{item.center.x - item.size.x / 2,
-                                    H - item.center.y - item.size.y / 2, item.size.x, item.size.y};
-                const int flip =
-                    (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
-                SDL_RenderCopyExF(r, t, &src, &dst, -item.angle, nullptr,
-                                  static_cast<SDL_RendererFlip>(flip));
-                break;
-            }
-            case DrawItem::Kind::Triangles: {
-                if (item.vertices.size() < 3) break;
-                SDL_Texture* t = item.sprite.empty()
-                                     ? nullptr
-                                     : impl_->SpriteTexture(item.sprite, item.texW, item.texH);
-                if (t) Tint(t, Color::White());
-                verts.resize(item.vertices.size());
-                for (size_t i = 0; i < item.vertices.size(); ++i) {
-                    const DrawVertex& v = item.vertices[i];
-                    const Color c = v.color * item.color;
-                    verts[i].position = {v.position.x, H - v.position.y};
-                    verts[i].color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-                    verts[i].tex_coord = {v.uv.x, v.uv.y};
-                }
-                SDL_RenderGeometry(r, t, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
-                break;
-            }
-        }
+        DrawOne(item, H, verts);
     }
     if (clipping) SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlDrawer::Draw(const DrawList& list) {
+    impl_->DrawItems(list, nullptr);
+    impl_->shown = list;
+    SDL_GetRendererOutputSize(impl_->renderer, &impl_->shownW, &impl_->shownH);
+    impl_->valid = true;
+}
+
+DrawChange SdlDrawer::Compare(const DrawList& list) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    const Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
+    if (!impl_->valid || w != impl_->shownW || h != impl_->shownH) {
+        DrawChange change;
+        change.any = change.whole = true;
+        change.areas = {{0, 0, screen.x, screen.y}};
+        return change;
+    }
+    return CompareDrawLists(impl_->shown, list, screen);
+}
+
+void SdlDrawer::Apply(const DrawList& list, const DrawChange& change, bool partial) {
+    if (!partial || change.whole || !impl_->valid) {
+        Draw(list);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    for (const Rect& area : change.areas) {
+        const SDL_Rect a = ToSdl(area, static_cast<float>(h));
+        impl_->DrawItems(list, &a);
+    }
+    impl_->shown = list;
+}
+
+void SdlDrawer::Invalidate() {
+    impl_->valid = false;
 }
 
 Image SdlDrawer::ReadPixels() const {
@@ -221,6 +333,13 @@ OffscreenRenderer::~OffscreenRenderer() {
 
 void OffscreenRenderer::Draw(const DrawList& list) {
     if (drawer_) drawer_->Draw(list);
+}
+
+DrawChange OffscreenRenderer::DrawChanges(const DrawList& list) {
+    if (!drawer_) return {};
+    DrawChange change = drawer_->Compare(list);
+    if (change.any) drawer_->Apply(list, change, true);
+    return change;
 }
 
 Image OffscreenRenderer::ReadPixels() const {
@@ -288,7 +407,69 @@ int MapButton(Uint8 b) {
 
 }  // namespace
 
+namespace {
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// Whether this machine has any device a GL driver could accelerate with. Without one,
+// an OpenGL renderer can only be a software rasteriser.
+bool HasGpuDevice() {
+#ifdef __linux__
+    struct stat st;
+    return stat("/dev/dri", &st) == 0 || stat("/dev/nvidia0", &st) == 0;
+#else
+    return true;
+#endif
+}
+
+// The GL_RENDERER string of the renderer's context, when it has one.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    const unsigned char* s = getString(0x1F01);  // GL_RENDERER
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+std::vector<std::string> SdlBackend::RendererNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0) names.push_back(info.name);
+    }
+    return names;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std::string& error) {
+    // Asked by name, or chosen here: decided before the window exists, so a software
+    // choice never loads a GL driver.
+    std::string wanted = options.renderer;
+    std::string why = wanted.empty() ? "" : "asked for";
+    if (wanted.empty())
+        if (const char* env = SDL_getenv("SDL_RENDER_DRIVER"); env && *env) {
+            wanted = env;
+            why = "SDL_RENDER_DRIVER";
+        }
+    if (wanted.empty() && !HasGpuDevice()) {
+        wanted = "software";
+        why = "no GPU device: OpenGL would be a software rasteriser";
+    }
+    if (!options.renderer.empty())
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, options.renderer.c_str(),
+                                SDL_HINT_OVERRIDE);
+    // The software renderer draws straight into the window's pixels; by default SDL
+    // would put them through a GL texture. The variable, when set, still decides.
+    if (wanted == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video does not start: ") + SDL_GetError();
         return nullptr;
@@ -306,15 +487,33 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     }
     SDL_SetWindowMinimumSize(b->window_, 180, 320);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (wanted == "software") {
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        const std::string gl = b->renderer_ ? GlRendererOf(b->renderer_) : "";
+        if (wanted.empty() && IsSoftwareRasteriser(gl)) {
+            SDL_DestroyRenderer(b->renderer_);
+            b->renderer_ = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            why = "OpenGL would be " + gl;
+        }
+    }
+    if (!b->renderer_) {
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (why.empty()) why = "no accelerated renderer";
+    }
     if (!b->renderer_) {
         error = std::string("no renderer: ") + SDL_GetError();
         return nullptr;
     }
+    b->keepsPixels_ = b->rendererName() == "software";
+    b->ambientInterval_ =
+        options.ambientFramesPerSecond > 0 ? 1.0 / options.ambientFramesPerSecond : 0;
     b->drawer_ = std::make_unique<SdlDrawer>(b->renderer_);
     SDL_StartTextInput();
-    Log::Info("Engine", "SdlBackend", "renderer " + b->rendererName());
+    Log::Info("Engine", "SdlBackend",
+              "renderer " + b->rendererName() + (why.empty() ? "" : " (" + why + ")"));
     return b;
 }
 
@@ -364,6 +563,12 @@ void SdlBackend::PollInput(Input& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                // The window's pixels may be gone: the next frame draws them all.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    drawer_->Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     input.appPauseChanged = true;
@@ -437,24 +642,78 @@ void SdlBackend::PollInput(Input& input) {
 }
 
 void SdlBackend::Render(Runtime& runtime) {
+    ++frames_;
     BuildDrawList(runtime, ScreenSize(), list_);
-    drawer_->Draw(list_);
-    ++framesDrawn_;
-    if (!screenshotPath_.empty() && !screenshotWritten_ && framesDrawn_ >= screenshotFrame_) {
+    const bool shot =
+        !screenshotPath_.empty() && !screenshotWritten_ && frames_ >= screenshotFrame_;
+    const DrawChange change = drawer_->Compare(list_);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // Ambient motion alone leaves the picture resting, shown at its own low rate.
+    if (!change.any || change.ambientOnly)
+        ++restingFrames_;
+    else
+        restingFrames_ = 0;
+    if (!shot) {
+        if (!change.any) return;
+        if (change.ambientOnly && lastPresent_ &&
+            double(now - lastPresent_) / SDL_GetPerformanceFrequency() < ambientInterval_)
+            return;
+    }
+    // A screenshot reads a picture drawn whole.
+    drawer_->Apply(list_, change, keepsPixels_ && !shot);
+    if (shot) {
         Image img = drawer_->ReadPixels();
         for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
         screenshotWritten_ = SpriteLibrary::WritePng(img, screenshotPath_);
         if (screenshotWritten_) Log::Info("Engine", "SdlBackend", "screenshot " + screenshotPath_);
     }
-    SDL_RenderPresent(renderer_);
-    // Without vsync (the software renderer) hold about 60 frames a second.
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) {
-        const Uint64 now = SDL_GetPerformanceCounter(), freq = SDL_GetPerformanceFrequency();
-        const double elapsed = lastPresent_ ? double(now - lastPresent_) / freq : 1.0;
-        if (elapsed < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - elapsed) * 1000));
-        lastPresent_ = SDL_GetPerformanceCounter();
-    }
+    Present(shot ? nullptr : &change);
+    ++framesPresented_;
+    lastPresent_ = now;
+    // Without keeping its pixels the target's next frame starts from nothing known.
+    if (!keepsPixels_) drawer_->Invalidate();
 }
 
+void SdlBackend::Present(const DrawChange* change) {
+    // The software renderer draws into the window's own pixels: only the parts that
+    // changed need to reach the screen.
+    if (keepsPixels_ && change && !change->whole && !change->areas.empty()) {
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, nullptr, &h);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(change->areas.size());
+        for (const Rect& area : change->areas) rects.push_back(ToSdl(area, static_cast<float>(h)));
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) ==
+            0)
+            return;
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::WaitForNextFrame() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = freq / 60;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // Behind by more than a frame: go on at once instead of rushing to catch up.
+    if (!nextFrame_ || now > nextFrame_ + period)
+        nextFrame_ = now;
+    else
+        nextFrame_ += period;
+    // A quarter of a second with nothing new but ambient motion: sleep until an event
+    // or the next frame at the ambient rate.
+    constexpr int kRestingFrames = 15;
+    const Uint64 idleTick =
+        std::max<Uint64>(period, static_cast<Uint64>(std::max(ambientInterval_, 0.0) * freq));
+    if (restingFrames_ >= kRestingFrames) {
+        const Uint64 wake = nextFrame_ + (idleTick - period);
+        const Uint64 t = SDL_GetPerformanceCounter();
+        if (t < wake) SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - t) * 1000 / freq) + 1);
+        nextFrame_ = SDL_GetPerformanceCounter();
+        return;
+    }
+    // While the picture moves, input waits for the next frame like everything else.
+    const Uint64 t = SDL_GetPerformanceCounter();
+    if (t < nextFrame_) SDL_Delay(static_cast<Uint32>((nextFrame_ - t) * 1000 / freq));
+}
 }  // namespace engine

@@ -27,6 +27,7 @@ void Walk(const GameObject& o, const UIVisit& parent, Vec2 parentSize,
         const auto* rt = child->GetComponent<RectTransform>();
         const Vec2 pv = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         v.rect = {-pv.x * size.x, -pv.y * size.y, size.x, size.y};
+        v.ambient = parent.ambient || child->ambientMotion;
         if (const auto* g = child->GetComponent<UICanvasGroup>(); g && g->enabled()) {
             v.alpha *= g->alpha;
             v.interactable = v.interactable && g->interactable;
@@ -55,6 +56,7 @@ void WalkCanvas(const Canvas& canvas, Vec2 screen, const std::function<void(cons
     const Vec2 size = screen / v.canvasScale;
     v.toScreen = Affine2::Translate(screen * 0.5f) * Affine2::Scale({v.canvasScale, v.canvasScale});
     v.rect = {-size.x / 2, -size.y / 2, size.x, size.y};
+    v.ambient = root.ambientMotion;
     if (const auto* g = root.GetComponent<UICanvasGroup>(); g && g->enabled()) {
         v.alpha = g->alpha;
         v.interactable = g->interactable;

@@ -21,6 +21,7 @@ struct UIVisit {
     bool clipped = false;
     Rect clip;
     float canvasScale = 1;
+    bool ambient = false;  // GameObject::ambientMotion here or above
 };
 
 // Visits every active object under the canvas, parents before children, in tree order.

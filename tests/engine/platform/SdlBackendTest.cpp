@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/LineRenderer.h"
@@ -160,6 +162,143 @@ TEST(SdlBackend, DummyWindowRendersAndWritesAScreenshot) {
     const uint32_t px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s))[0];
     EXPECT_EQ(px, 0xffff0000u);
     cairo_surface_destroy(s);
+    std::remove(path.c_str());
+}
+
+// Two software targets fed the same frames: one draws only what changed, the other
+// every frame whole. A fault in the change tracking shows as a pixel that differs.
+struct PartialRedrawFixture : ::testing::Test {
+    Runtime runtime{std::make_unique<HeadlessBackend>(Vec2{240, 160})};
+    OffscreenRenderer partial{240, 160}, whole{240, 160};
+    DrawList list;
+
+    PartialRedrawFixture() {
+        InstallTtfFonts();
+        auto* cam = runtime.CreateObject("Camera")->AddComponent<Camera>();
+        cam->orthographicSize = 0.8f;  // 100 pixels per unit
+        cam->backgroundColor = Color(0.1f, 0.2f, 0.3f);
+        SpriteLibrary::Register(
+            "Test_Disc",
+            [](cairo_t* cr, int w, int h) {
+                cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) * 0.45, 0, 2 * M_PI);
+                cairo_set_source_rgba(cr, 0.9, 0.6, 0.2, 0.8);
+                cairo_fill(cr);
+            },
+            {40, 40}, 100);
+        SpriteLibrary::Register(
+            "Test_Floor",
+            [](cairo_t* cr, int, int) {
+                cairo_set_source_rgb(cr, 0.3, 0.5, 0.3);
+                cairo_paint(cr);
+            },
+            {240, 60}, 100);
+    }
+    GameObject* Disc(const std::string& name, Vec3 at) {
+        GameObject* o = runtime.CreateObject(name);
+        o->localPosition = at;
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = "Test_Disc";
+        r->sortingOrder = 1;
+        return o;
+    }
+    // Steps a frame and draws it both ways; true while both pictures agree.
+    ::testing::AssertionResult Frame() {
+        runtime.Step(1.0f / 60);
+        BuildDrawList(runtime, partial.size(), list);
+        partial.DrawChanges(list);
+        whole.Draw(list);
+        const Image a = partial.ReadPixels(), b = whole.ReadPixels();
+        if (a.rgba.size() != b.rgba.size()) return ::testing::AssertionFailure() << "sizes";
+        for (size_t i = 0; i < a.rgba.size(); ++i)
+            if (a.rgba[i] != b.rgba[i])
+                return ::testing::AssertionFailure()
+                       << "pixel " << (i / 4) % a.width << "," << (i / 4) / a.width << " differs";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(PartialRedrawFixture, DrawingOnlyWhatChangedGivesTheWholePicture) {
+    ASSERT_TRUE(partial.ok() && whole.ok());
+    GameObject* floor = runtime.CreateObject("Floor");
+    floor->localPosition = {0, -0.5f, 0};
+    floor->AddComponent<SpriteRenderer>()->sprite = "Test_Floor";
+    GameObject* mover = Disc("Mover", {-0.9f, 0, 0});
+    GameObject* turner = Disc("Turner", {0.6f, 0.3f, 0});
+    GameObject* fader = Disc("Fader", {0, 0.4f, 0});
+    GameObject* pulser = Disc("Pulser", {-0.3f, -0.4f, 0});
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<Canvas>()->referenceResolution = {240, 160};
+    GameObject* label = runtime.CreateObject("Score", ui);
+    label->AddComponent<RectTransform>()->sizeDelta = {120, 30};
+    auto* text = label->AddComponent<UILabel>();
+    GameObject* late = nullptr;
+    for (int f = 0; f < 40; ++f) {
+        mover->localPosition.x += 0.05f;
+        turner->localRotation += 7;
+        fader->GetComponent<SpriteRenderer>()->color.a = 0.5f + 0.5f * std::cos(f * 0.3f);
+        pulser->localScale = Vec3::one() * (1 + 0.2f * std::sin(f * 0.5f));
+        if (f % 7 == 0) text->text = std::to_string(f * 10);
+        if (f == 10) late = Disc("Late", {0.9f, -0.5f, 0});
+        if (f == 25) late->Destroy();
+        if (f == 30) fader->SetActive(false);
+        ASSERT_TRUE(Frame()) << "frame " << f;
+    }
+}
+
+TEST_F(PartialRedrawFixture, AFrameThatShowsNothingNewDrawsNothing) {
+    ASSERT_TRUE(partial.ok());
+    Disc("Still", {0, 0, 0});
+    ASSERT_TRUE(Frame());
+    BuildDrawList(runtime, partial.size(), list);
+    EXPECT_FALSE(partial.DrawChanges(list).any);
+}
+
+TEST(SdlBackend, PresentsOnlyFramesThatShowSomethingNew) {
+    WindowOptions options;
+    options.ambientFramesPerSecond = 0.001f;  // ambient motion alone is never shown again
+    std::string error;
+    auto backend = SdlBackend::Create(options, error);
+    ASSERT_TRUE(backend) << error;
+    SdlBackend* window = backend.get();
+    Runtime runtime(std::move(backend));
+    runtime.CreateObject("Camera")->AddComponent<Camera>();
+    SpriteLibrary::Register(
+        "Test_Square",
+        [](cairo_t* cr, int, int) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+        },
+        {50, 50}, 100);
+    GameObject* square = runtime.CreateObject("Square");
+    square->AddComponent<SpriteRenderer>()->sprite = "Test_Square";
+    GameObject* glow = runtime.CreateObject("Glow");
+    glow->localPosition = {1, 1, 0};
+    glow->ambientMotion = true;
+    glow->AddComponent<SpriteRenderer>()->sprite = "Test_Square";
+
+    const auto presentedOver = [&](int frames, const std::function<void()>& each) {
+        const uint64_t before = window->framesPresented();
+        for (int i = 0; i < frames; ++i) {
+            each();
+            runtime.Step(1.0f / 60);
+        }
+        return window->framesPresented() - before;
+    };
+    EXPECT_EQ(presentedOver(1, [] {}), 1u);  // the first picture
+    EXPECT_EQ(presentedOver(10, [] {}), 0u);
+    EXPECT_EQ(presentedOver(5, [&] { square->localPosition.x += 0.1f; }), 5u);
+    EXPECT_EQ(presentedOver(5, [&] { glow->localRotation += 5; }), 0u);
+    EXPECT_EQ(presentedOver(3,
+                            [&] {
+                                glow->localRotation += 5;
+                                square->localPosition.y += 0.1f;
+                            }),
+              3u);
+    // A screenshot is taken of a frame drawn whole, even one with nothing new.
+    const std::string path = ::testing::TempDir() + "/sdl-backend-still.png";
+    window->RequestScreenshot(path, window->framesDrawn() + 1);
+    EXPECT_EQ(presentedOver(1, [] {}), 1u);
+    EXPECT_TRUE(window->screenshotWritten());
     std::remove(path.c_str());
 }
 

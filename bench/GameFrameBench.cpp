@@ -1,0 +1,82 @@
+// What a frame of the real game costs to draw with SDL's software renderer (no display):
+// level 1 in play with chips always falling, the HUD and the backdrop, at the default
+// window size and at a tall phone's. Each iteration steps the game one frame and draws
+// what changed, as the window does with the software renderer. Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
+// medians.
+#include <benchmark/benchmark.h>
+
+#include "board/Chip.h"
+#include "board/GameData.h"
+#include "board/Slot.h"
+#include "engine/Backend.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/platform/SdlFonts.h"
+#include "session/SessionAssistant.h"
+#include "sim/HeadlessGame.h"
+
+namespace {
+
+using namespace engine;
+
+void BM_FrameOfALevelInPlay(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const bool whole = state.range(2) != 0;
+    Log::SetStderrLevel(LogLevel::Error);
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    InstallTtfFonts();
+    sim::GameStartError error;
+    auto game = sim::HeadlessGame::Start({1, "", 7}, &error);
+    if (!game) {
+        state.SkipWithError(error.message.c_str());
+        return;
+    }
+    static_cast<HeadlessBackend&>(game->runtime().backend())
+        .SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    game->RunUntilCalm();
+    OffscreenRenderer offscreen(width, height);
+    if (!offscreen.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    DrawList list;
+    // Whenever the board rests, its three bottom rows go, so chips keep falling.
+    const auto keepBusy = [] {
+        const SessionAssistant* s = SessionAssistant::main.get();
+        if (s && s->CanIWait())
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 9; ++x)
+                    if (Slot* slot = Slot::GetSlot(x, y))
+                        if (Chip* c = slot->chip()) c->DestroyChip();
+    };
+    // A few seconds first, so every texture the level shows has been painted.
+    for (int i = 0; i < 300; ++i) {
+        keepBusy();
+        game->Step();
+        BuildDrawList(game->runtime(), offscreen.size(), list);
+        offscreen.Draw(list);
+    }
+    for (auto _ : state) {
+        keepBusy();
+        game->Step();
+        BuildDrawList(game->runtime(), offscreen.size(), list);
+        if (whole)
+            offscreen.Draw(list);
+        else
+            offscreen.DrawChanges(list);
+    }
+    state.counters["items"] = static_cast<double>(list.items.size());
+    state.counters["textures"] = offscreen.drawer().cachedTextures();
+}
+// The third argument 1 draws every frame whole (a renderer that keeps no pixels).
+BENCHMARK(BM_FrameOfALevelInPlay)
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+}  // namespace
