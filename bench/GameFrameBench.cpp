@@ -1,8 +1,8 @@
 // What a frame of the real game costs to draw with SDL's software renderer (no display):
 // level 1 in play with chips always falling, the HUD and the backdrop, at the default
 // window size and at a tall phone's. Each iteration steps the game one frame and draws
-// what changed, as the window does with the software renderer. Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
-// medians.
+// what changed, as the window does with the software renderer. Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 
 #include "board/Chip.h"

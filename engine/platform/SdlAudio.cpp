@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <string>
@@ -27,13 +28,7 @@ struct Chunk {
 
 class SdlAudioDevice : public AudioDevice {
   public:
-    ~SdlAudioDevice() override {
-        if (!open_) return;
-        Mix_HaltChannel(-1);
-        for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    ~SdlAudioDevice() override { Close(); }
 
     bool Open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -47,44 +42,104 @@ class SdlAudioDevice : public AudioDevice {
         }
         Mix_AllocateChannels(kChannels);
         generation_.assign(kChannels, 0);
+        volume_.assign(kChannels, 0);
+        loops_.assign(kChannels, false);
+        // The mixer's device: the one open output (the mixer opened it just now).
+        for (SDL_AudioDeviceID id = 1; id < 64 && !device_; ++id)
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+        Mix_SetPostMix(&SdlAudioDevice::CountMixed, this);
         open_ = true;
+        paused_ = false;
+        pacedSince_ = SDL_GetTicks64();
+        mixedAtPace_ = 0;
+        lastCheck_ = pacedSince_;
         return true;
     }
     const std::string& error() const { return error_; }
 
-    bool available() const override { return true; }
+    bool available() const override { return open_; }
 
     int Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override {
+        if (!open_) return Silent(clip, volume, loop);
         if (!clip || clip->frames() == 0) return 0;
         Mix_Chunk* chunk = ChunkOf(clip);
         if (!chunk) return 0;
         const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: dropped
         Mix_Volume(channel, ToMixer(volume));
+        volume_[channel] = ToMixer(volume);
+        loops_[channel] = loop;
         generation_[channel] = (generation_[channel] + 1) & 0x7fffff;
+        if (Moving(channel)) Resume();
         return (generation_[channel] << 8) | (channel + 1);
     }
 
     void SetVolume(int voice, float volume) override {
+        if (!open_) return silent_.SetVolume(voice, volume);
         const int ch = ChannelOf(voice);
-        if (ch >= 0) Mix_Volume(ch, ToMixer(volume));
+        if (ch < 0) return;
+        Mix_Volume(ch, ToMixer(volume));
+        volume_[ch] = ToMixer(volume);
+        if (Moving(ch) && Mix_Playing(ch)) Resume();
     }
 
     void Stop(int voice) override {
+        if (!open_) return silent_.Stop(voice);
         const int ch = ChannelOf(voice);
         if (ch >= 0) Mix_HaltChannel(ch);
     }
 
     bool IsPlaying(int voice) const override {
+        if (!open_) return silent_.IsPlaying(voice);
         const int ch = ChannelOf(voice);
         return ch >= 0 && Mix_Playing(ch);
     }
 
-    void StopAll() override { Mix_HaltChannel(-1); }
+    void StopAll() override {
+        if (!open_) return silent_.StopAll();
+        Mix_HaltChannel(-1);
+    }
+
+    void Upkeep() override;
 
   private:
     static int ToMixer(float volume) {
         return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
+
+    // A voice that must go on playing: one that can be heard, or one that ends (a
+    // silent loop may wait, paused, for its volume to come back).
+    bool Moving(int ch) const { return volume_[ch] > 0 || !loops_[ch]; }
+
+    // The audio thread's count of frames mixed.
+    static void CountMixed(void* self, Uint8*, int bytes) {
+        static_cast<SdlAudioDevice*>(self)->mixed_ += static_cast<uint64_t>(bytes) / 4;
+    }
+
+    void Resume() {
+        if (!paused_ || !device_) return;
+        SDL_PauseAudioDevice(device_, 0);
+        paused_ = false;
+        pacedSince_ = SDL_GetTicks64();
+        mixedAtPace_ = mixed_;
+    }
+
+    void Close() {
+        if (!open_) return;
+        open_ = false;
+        Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
+        for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+        chunks_.clear();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // With the device given up, voices last their clip's length, as on the null device.
+    int Silent(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+        const int voice = silent_.Play(clip, volume, loop);
+        silent_.ClearRecord();
+        return voice;
     }
 
     // The channel of a voice that still owns it, else -1.
@@ -122,9 +177,44 @@ class SdlAudioDevice : public AudioDevice {
 
     std::map<const AudioClip*, Chunk> chunks_;
     std::vector<int> generation_;
+    std::vector<int> volume_;  // mixer volume per channel, as last set
+    std::vector<bool> loops_;
     std::string error_;
     bool open_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    bool paused_ = false;
+    std::atomic<uint64_t> mixed_{0};
+    uint64_t mixedAtPace_ = 0;
+    Uint64 pacedSince_ = 0, lastCheck_ = 0;
+    NullAudioDevice silent_;
 };
+
+// A few times a second: rests the device while nothing plays but silent loops, and
+// gives up a device that swallows sound faster than it could play it (a null sink,
+// whose thread would otherwise spin at a full core).
+void SdlAudioDevice::Upkeep() {
+    if (!open_) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now - lastCheck_ < 250) return;
+    lastCheck_ = now;
+    if (!paused_) {
+        const double played = double(mixed_ - mixedAtPace_) / kRate;
+        const double elapsed = double(now - pacedSince_) / 1000;
+        if (elapsed > 0.5 && played > 4 * elapsed + 1) {
+            Log::Warning("Audio", "SdlAudio",
+                         "the sound device takes sound faster than it plays (a null "
+                         "device): sound is off");
+            Close();
+            return;
+        }
+    }
+    bool moving = false;
+    for (int ch = 0; ch < kChannels && !moving; ++ch) moving = Moving(ch) && Mix_Playing(ch);
+    if (!moving && !paused_ && device_) {
+        SDL_PauseAudioDevice(device_, 1);
+        paused_ = true;
+    }
+}
 
 }  // namespace
 
