@@ -22,9 +22,9 @@ struct BenchBoard {
     std::unique_ptr<engine::Runtime> runtime;
 
     BenchBoard(const std::string& json, uint64_t seed) {
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
+        Slot::all->Clear();
+        Chip::busyList->clear();
+        Chip::gravityBlockers->clear();
         runtime = std::make_unique<engine::Runtime>(nullptr, seed);
         content::CreateBoardObjects(*runtime);
         std::vector<std::string> kinds;
@@ -37,9 +37,9 @@ struct BenchBoard {
     }
     ~BenchBoard() {
         runtime.reset();
-        Slot::all.Clear();
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
+        Slot::all->Clear();
+        Chip::busyList->clear();
+        Chip::gravityBlockers->clear();
         LevelProfile::main.reset();
     }
     BenchBoard(const BenchBoard&) = delete;

@@ -33,9 +33,9 @@ std::shared_ptr<LevelProfile> Square(int n) {
 }
 
 void ClearBoardStatics() {
-    Chip::busyList.clear();
-    Chip::gravityBlockers.clear();
-    Slot::all.Clear();
+    Chip::busyList->clear();
+    Chip::gravityBlockers->clear();
+    Slot::all->Clear();
     Slot::folder.reset();
     LevelProfile::main.reset();
 }
@@ -75,7 +75,7 @@ void BM_FrameOfFallingBoard9x9(benchmark::State& state) {
     SessionAssistant::main->StopAllRoutines();  // only the board moves
     SessionAssistant::main->isPlaying = true;
     auto lift = [] {
-        for (Slot* s : Slot::all.Values())
+        for (Slot* s : Slot::all->Values())
             if (Chip* c = s->chip()) {
                 c->gameObject().localPosition = {0, 1.4f, 0};
                 c->velocity = 0;
@@ -85,13 +85,13 @@ void BM_FrameOfFallingBoard9x9(benchmark::State& state) {
     runtime.Step(kFrame);
     int falling = 0;
     for (auto _ : state) {
-        if (Chip::busyList.size() < 81) {
+        if (Chip::busyList->size() < 81) {
             state.PauseTiming();
             lift();
             runtime.Step(kFrame);
             state.ResumeTiming();
         }
-        falling = static_cast<int>(Chip::busyList.size());
+        falling = static_cast<int>(Chip::busyList->size());
         runtime.Step(kFrame);
     }
     state.counters["falling"] = falling;

@@ -54,7 +54,7 @@ struct Board : bench::BenchBoard {
         }
         SessionAssistant::main->isPlaying = false;
         runtime->Step(1.0f / 60);
-        Chip::busyList.clear();
+        Chip::busyList->clear();
     }
 };
 

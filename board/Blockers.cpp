@@ -15,7 +15,7 @@
 #include "engine/Time.h"
 #include "services/AudioAssistant.h"
 
-std::vector<engine::Handle<Weed>> Weed::all;
+engine::PerGame<std::vector<engine::Handle<Weed>>> Weed::all;
 
 namespace {
 
@@ -117,11 +117,11 @@ void Weed::Start() {
 
 void Weed::Initialize() {
     eventCountBorn = EventCount();
-    all.emplace_back(this);
+    all->emplace_back(this);
 }
 
 void Weed::OnDestroy() {
-    std::erase_if(all, [this](const engine::Handle<Weed>& h) { return !h || h.get() == this; });
+    std::erase_if(*all, [this](const engine::Handle<Weed>& h) { return !h || h.get() == this; });
 }
 
 void Weed::BlockCrush(bool force) {

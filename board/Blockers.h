@@ -6,6 +6,7 @@
 
 #include "board/IBlock.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 
 class SlotGravity;
@@ -54,9 +55,9 @@ class Branch : public IBlock {
 
 class Weed : public IBlock {
   public:
-    static std::vector<engine::Handle<Weed>> all;
-    static inline int seed = 0;
-    static inline int lastWeedCrush = 0;
+    static engine::PerGame<std::vector<engine::Handle<Weed>>> all;
+    static inline engine::PerGame<int> seed{0};
+    static inline engine::PerGame<int> lastWeedCrush{0};
 
     int eventCountBorn = 0;
     bool destroying = false;

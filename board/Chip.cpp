@@ -24,9 +24,9 @@
 using engine::NextFrame;
 using engine::Vec3;
 
-std::vector<engine::Handle<Chip>> Chip::busyList;
-std::vector<engine::Handle<Chip>> Chip::gravityBlockers;
-engine::Handle<AnimationAssistant> AnimationAssistant::main;
+engine::PerGame<std::vector<engine::Handle<Chip>>> Chip::busyList;
+engine::PerGame<std::vector<engine::Handle<Chip>>> Chip::gravityBlockers;
+engine::PerGamePtr<engine::Handle<AnimationAssistant>> AnimationAssistant::main;
 
 const std::array<engine::Color, 6> Chip::colors = {
     engine::Color(0.75f, 0.3f, 0.3f),  engine::Color(0.3f, 0.75f, 0.3f),
@@ -58,7 +58,7 @@ void Chip::SetBusy(bool value) {
     if (value == _busy) return;
     _busy = value;
     if (value)
-        busyList.emplace_back(this);
+        busyList->emplace_back(this);
     else
         Erase(busyList, this);
 }
@@ -69,7 +69,7 @@ void Chip::SetGravity(bool value) {
     if (value)
         Erase(gravityBlockers, this);
     else
-        gravityBlockers.emplace_back(this);
+        gravityBlockers->emplace_back(this);
 }
 
 void Chip::Awake() {
@@ -178,7 +178,7 @@ bool Chip::IsMatcheble() const {
     const IChipLogic* l = logic.get();
     if (!l || !l->IsMatchable()) return false;
     if (IsUncolored() || destroying) return false;
-    if (!busyList.empty()) {
+    if (!busyList->empty()) {
         if (!(gameObject().localPosition == Vec3::zero())) return false;
         if (const Slot* s = slot.get()) {
             for (Side side : Utils::straightSides) {

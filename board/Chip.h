@@ -16,6 +16,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -43,9 +44,9 @@ class Chip : public engine::Component {
     };
 
     // Every chip whose `busy` is set.
-    static std::vector<engine::Handle<Chip>> busyList;
+    static engine::PerGame<std::vector<engine::Handle<Chip>>> busyList;
     // Every chip whose `gravity` is cleared: while any exists nothing falls or is made.
-    static std::vector<engine::Handle<Chip>> gravityBlockers;
+    static engine::PerGame<std::vector<engine::Handle<Chip>>> gravityBlockers;
     static constexpr int universalColorId = 10;
     static constexpr int uncoloredId = -1;
     static const std::array<engine::Color, 6> colors;
@@ -140,7 +141,7 @@ class Chip : public engine::Component {
 // Pushes chips away from an explosion and runs the teleport animation.
 class AnimationAssistant : public engine::Component {
   public:
-    static engine::Handle<AnimationAssistant> main;
+    static engine::PerGamePtr<engine::Handle<AnimationAssistant>> main;
 
     // Every chip within `radius` of `center` gets an impulse that fades with distance.
     static void Explode(engine::Vec3 center, float radius, float force);

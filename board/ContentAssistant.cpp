@@ -3,7 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 
-engine::Handle<ContentAssistant> ContentAssistant::main;
+engine::PerGamePtr<engine::Handle<ContentAssistant>> ContentAssistant::main;
 
 void ContentAssistant::Awake() {
     if (!main) Initialize();

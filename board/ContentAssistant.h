@@ -10,6 +10,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PerGame.h"
 
 struct ContentAssistantItem {
     std::string item;  // the template's name
@@ -18,7 +19,7 @@ struct ContentAssistantItem {
 
 class ContentAssistant : public engine::Component {
   public:
-    static engine::Handle<ContentAssistant> main;
+    static engine::PerGamePtr<engine::Handle<ContentAssistant>> main;
 
     std::vector<ContentAssistantItem> cItems;
     std::map<std::string, std::string> content;  // name -> template

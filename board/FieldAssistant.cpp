@@ -28,7 +28,7 @@
 using engine::NextFrame;
 using engine::Vec3;
 
-engine::Handle<FieldAssistant> FieldAssistant::main;
+engine::PerGamePtr<engine::Handle<FieldAssistant>> FieldAssistant::main;
 
 namespace {
 
@@ -92,7 +92,7 @@ engine::Routine FieldAssistant::CreateField() {
     engine::GameObject* folder = runtime().CreateObject("Slots");
     folderHandle = folder->handle();
     Slot::folder = folderHandle;
-    Slot::all.Clear();
+    Slot::all->Clear();
 
     for (const auto& entry : cells) {
         co_await NextFrame();
@@ -123,7 +123,7 @@ engine::Routine FieldAssistant::CreateField() {
 
     std::unordered_set<Pair<int2>> drawn;
     std::vector<engine::Handle<Slot>> slots;
-    for (Slot* s : Slot::all.Values()) slots.emplace_back(s);
+    for (Slot* s : Slot::all->Values()) slots.emplace_back(s);
     for (const engine::Handle<Slot>& handle : slots) {
         for (Side d : Utils::straightSides) {
             Slot* s = handle.get();
@@ -170,7 +170,7 @@ void FieldAssistant::BuildCell(const SlotSettings& s) {
     Slot* slot = o->GetComponent<Slot>();
     if (!slot) return;
     slot->coord = c;
-    Slot::all.Add(c, slot);
+    Slot::all->Add(c, slot);
 
     if (s.generator) o->AddComponent<SlotGenerator>();
     if (SlotTeleport* tp = o->GetComponent<SlotTeleport>()) {

@@ -11,13 +11,14 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 
 class Chip;
 
 class FieldAssistant : public engine::Component {
   public:
-    static engine::Handle<FieldAssistant> main;
+    static engine::PerGamePtr<engine::Handle<FieldAssistant>> main;
 
     std::unique_ptr<Field> field;
 
@@ -46,7 +47,8 @@ class FieldAssistant : public engine::Component {
     void JellyCrush(int2 coord);
 
     // Places the start-up boosters chosen before the level on the finished board.
-    static inline std::function<void(engine::GameObject* folder)> placeStartBoosters;
+    static inline engine::PerGame<std::function<void(engine::GameObject* folder)>>
+        placeStartBoosters;
 
   protected:
     void Awake() override { main = this; }

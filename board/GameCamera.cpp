@@ -11,12 +11,12 @@ using engine::NextFrame;
 using engine::Vec2;
 using engine::Vec3;
 
-engine::Handle<GameCamera> GameCamera::main;
-engine::Handle<engine::Camera> GameCamera::cam;
-engine::Handle<FieldArea> FieldArea::main_;
-Vec2 FieldArea::position;
-Vec2 FieldArea::size{720, 1280};
-Vec2 FieldArea::screen_size{720, 1280};
+engine::PerGamePtr<engine::Handle<GameCamera>> GameCamera::main;
+engine::PerGamePtr<engine::Handle<engine::Camera>> GameCamera::cam;
+engine::PerGamePtr<engine::Handle<FieldArea>> FieldArea::main_;
+engine::PerGame<Vec2> FieldArea::position;
+engine::PerGame<Vec2> FieldArea::size{Vec2{720, 1280}};
+engine::PerGame<Vec2> FieldArea::screen_size{Vec2{720, 1280}};
 
 namespace {
 
@@ -94,8 +94,8 @@ Vec3 GameCamera::GetTargetPosition(float s) const {
     const Vec2 screen = Screen();
     const Vec2 whole = FieldArea::screen_size;
     const float x =
-        whole.x != 0 ? s * screen.x / screen.y * (-2 * FieldArea::position.x / whole.x) : 0;
-    const float y = whole.y != 0 ? s * (-2 * FieldArea::position.y / whole.y) : 0;
+        whole.x != 0 ? s * screen.x / screen.y * (-2 * FieldArea::position->x / whole.x) : 0;
+    const float y = whole.y != 0 ? s * (-2 * FieldArea::position->y / whole.y) : 0;
     return {x, y, -10};
 }
 
@@ -195,7 +195,7 @@ void FieldBackground::LateUpdate() {
 }
 
 void FieldBackground::LoadBackground() {
-    if (!background.empty()) image = background;
+    if (!background->empty()) image = background;
     // The picture keeps its proportions: it overflows the screen on the long side.
     const Vec2 screen = Screen();
     const float pictureRatio = 720.0f / 1280.0f;

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 
 // The rectangle of the board page reserved for the board, in layout units.
@@ -16,9 +17,9 @@ class FieldArea : public engine::Component {
     engine::Vec2 rectSize{720, 1280};
     engine::Vec2 parentSize{720, 1280};
 
-    static engine::Vec2 position;
-    static engine::Vec2 size;
-    static engine::Vec2 screen_size;
+    static engine::PerGame<engine::Vec2> position;
+    static engine::PerGame<engine::Vec2> size;
+    static engine::PerGame<engine::Vec2> screen_size;
 
     static FieldArea* main();
     static void SetMain(FieldArea* area) { main_ = area; }
@@ -29,14 +30,14 @@ class FieldArea : public engine::Component {
     void OnDestroy() override;
 
   private:
-    static engine::Handle<FieldArea> main_;
+    static engine::PerGamePtr<engine::Handle<FieldArea>> main_;
 };
 
 class GameCamera : public engine::Component {
   public:
-    static engine::Handle<GameCamera> main;
+    static engine::PerGamePtr<engine::Handle<GameCamera>> main;
     // The camera component on the same object (none in plain tests).
-    static engine::Handle<engine::Camera> cam;
+    static engine::PerGamePtr<engine::Handle<engine::Camera>> cam;
 
     bool playing = false;
     // Half the height of the view in world units.
@@ -72,7 +73,7 @@ class GameCamera : public engine::Component {
 // The picture behind the board; the level map sets `background` to its location's.
 class FieldBackground : public engine::Component {
   public:
-    static inline std::string background;
+    static inline engine::PerGame<std::string> background;
     std::string image;
     // How far the picture reaches past its parent on each side, in layout units.
     engine::Vec2 offsetMin, offsetMax;

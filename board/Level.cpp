@@ -19,12 +19,12 @@
 
 using nlohmann::json;
 
-std::map<int, std::shared_ptr<LevelProfile>> Level::all;
+engine::PerGame<std::map<int, std::shared_ptr<LevelProfile>>> Level::all;
 
 void Level::Awake() {
     if (profile) {
         profile->level = gameObject().GetSiblingIndex() + 1;
-        if (!all.count(profile->level)) all[profile->level] = profile;
+        if (!all->count(profile->level)) all[profile->level] = profile;
     }
     gameObject().Destroy();
 }
@@ -38,8 +38,8 @@ int Lives() {
 
 void Choose(int key, const char* popup) {
     if (Pages::InTransition()) return;
-    auto it = Level::all.find(key);
-    if (it == Level::all.end()) return;
+    auto it = Level::all->find(key);
+    if (it == Level::all->end()) return;
     LevelProfile::main = it->second;
     Pages::Show(Lives() <= 0 ? "NotEnoughLifes" : popup);
 }
@@ -54,8 +54,8 @@ void Level::LoadLevelCallage(int key) {
 }
 
 void Level::RunLevel(int l) {
-    auto it = all.find(l);
-    if (it == all.end()) return;
+    auto it = all->find(l);
+    if (it == all->end()) return;
     LevelProfile::main = it->second;
     if (Lives() <= 0)
         Pages::Show("NotEnoughLifes");

@@ -9,6 +9,7 @@
 
 #include "board/LevelProfile.h"
 #include "engine/Component.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +17,7 @@ class GameObject;
 
 class Level : public engine::Component {
   public:
-    static std::map<int, std::shared_ptr<LevelProfile>> all;
+    static engine::PerGame<std::map<int, std::shared_ptr<LevelProfile>>> all;
 
     // nullptr keeps the place of a level whose file could not be read.
     std::shared_ptr<LevelProfile> profile;

@@ -1,6 +1,6 @@
 #include "board/LevelProfile.h"
 
-std::shared_ptr<LevelProfile> LevelProfile::main;
+engine::PerGamePtr<std::shared_ptr<LevelProfile>> LevelProfile::main;
 
 const char* FieldTargetName(FieldTarget target) {
     switch (target) {

@@ -10,6 +10,7 @@
 
 #include "board/Int2.h"
 #include "board/Side.h"
+#include "engine/PerGame.h"
 
 // The goal of a level. The values are stored in level files.
 enum class FieldTarget : int32_t {
@@ -57,7 +58,7 @@ class LevelProfile {
   public:
     static constexpr int maxSize = 12;
     // The level being played or about to be played.
-    static std::shared_ptr<LevelProfile> main;
+    static engine::PerGamePtr<std::shared_ptr<LevelProfile>> main;
 
     int levelID = 0;
     int level = 0;

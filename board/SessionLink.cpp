@@ -1,3 +1,3 @@
 #include "board/SessionLink.h"
 
-SessionLink* SessionLink::main = nullptr;
+engine::PerGamePtr<SessionLink*> SessionLink::main;

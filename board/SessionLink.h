@@ -6,13 +6,14 @@
 #include <array>
 #include <string>
 
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 
 struct ChipInfo;
 
 class SessionLink {
   public:
-    static SessionLink* main;
+    static engine::PerGamePtr<SessionLink*> main;
     // Points of a chip's score factor 1.
     static constexpr int scoreC = 10;
 

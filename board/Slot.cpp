@@ -13,8 +13,8 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 
-SlotRegistry Slot::all;
-engine::Handle<engine::GameObject> Slot::folder;
+engine::PerGame<SlotRegistry> Slot::all;
+engine::PerGamePtr<engine::Handle<engine::GameObject>> Slot::folder;
 
 // --- registry
 
@@ -77,12 +77,12 @@ void Slot::TrialExchange(Slot& a, Slot& b) {
 
 void Slot::Initialize() {
     for (Slot* s : engine::Runtime::Current().FindObjectsOfType<Slot>())
-        if (!all.ContainsKey(s->coord)) all.Add(s->coord, s);
+        if (!all->ContainsKey(s->coord)) all->Add(s->coord, s);
 
     for (const auto& entry : all) {
         Slot* s = entry.second.get();
         if (!s) continue;
-        for (Side side : Utils::allSides) s->nearSlot[SideIndex(side)] = all.Get(s->coord + side);
+        for (Side side : Utils::allSides) s->nearSlot[SideIndex(side)] = all->Get(s->coord + side);
         s->nearSlot[SideIndex(Side::Null)].reset();
         for (Side side : Utils::straightSides) s->wallMask[SideIndex(side)] = false;
     }

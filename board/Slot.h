@@ -10,6 +10,7 @@
 #include "board/Side.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 class GameObject;
@@ -68,9 +69,9 @@ class SlotRegistry {
 
 class Slot : public engine::Component {
   public:
-    static SlotRegistry all;
+    static engine::PerGame<SlotRegistry> all;
     // The container of the board's objects ("Slots").
-    static engine::Handle<engine::GameObject> folder;
+    static engine::PerGamePtr<engine::Handle<engine::GameObject>> folder;
 
     bool generator = false;
     bool teleportTarget = false;
@@ -86,10 +87,10 @@ class Slot : public engine::Component {
     engine::Handle<SlotTeleport> slotTeleport;
     bool sugarDropSlot = false;
 
-    static Slot* GetSlot(int2 position) { return all.Get(position); }
+    static Slot* GetSlot(int2 position) { return all->Get(position); }
     static Slot* GetSlot(int x, int y, int z = 0) {
         (void)z;
-        return all.Get({x, y});
+        return all->Get({x, y});
     }
     // The neighbour in `side`, or nullptr where there is none or a wall cuts the link.
     Slot* operator[](Side side) const { return nearSlot[SideIndex(side)].get(); }

@@ -27,7 +27,7 @@ void SlotGravity::GravityReaction() {
     const SessionLink* session = SessionLink::main;
     if (!isActiveAndEnabled() || !s || !session || !session->IsPlaying()) return;
     Chip* c = s->chip();
-    if (!c || !Chip::gravityBlockers.empty()) return;
+    if (!c || !Chip::gravityBlockers->empty()) return;
     if (!(c->gameObject().localPosition == engine::Vec3::zero())) return;
 
     Slot* t = s->Near(gravityDirection);

@@ -9,6 +9,7 @@
 #include "board/Int2.h"
 #include "board/Side.h"
 #include "engine/Math.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
@@ -55,7 +56,7 @@ struct Utils {
     // "mm:ss"; minutes grow past two digits (6000 s give "100:00").
     static std::string ToTimerFormat(float seconds);
     // A shared status line a live label can show ("WaitingStatus"); nothing sets it yet.
-    static inline std::string waitingStatus;
+    static inline engine::PerGame<std::string> waitingStatus;
 
     static engine::Vec3 ScaleVector(engine::Vec3 v, float x, float y, float z) {
         return {v.x * x, v.y * y, v.z * z};

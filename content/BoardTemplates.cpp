@@ -189,9 +189,9 @@ class LevelFromCommandLine : public engine::Component {
 };
 
 std::string LevelRange() {
-    if (Level::all.empty()) return "no level was read";
-    return "the levels are " + std::to_string(Level::all.begin()->first) + " to " +
-           std::to_string(Level::all.rbegin()->first);
+    if (Level::all->empty()) return "no level was read";
+    return "the levels are " + std::to_string(Level::all->begin()->first) + " to " +
+           std::to_string(Level::all->rbegin()->first);
 }
 
 }  // namespace
@@ -214,10 +214,10 @@ std::shared_ptr<LevelProfile> CommandLineLevel() {
         return nullptr;
     }
     const int n = std::stoi(*v);
-    const auto it = Level::all.find(n);
-    if (it != Level::all.end() && it->second) return it->second;
+    const auto it = Level::all->find(n);
+    if (it != Level::all->end() && it->second) return it->second;
     // A broken file leaves a gap among the levels (its error was logged when it was read).
-    const bool gap = !Level::all.empty() && n < Level::all.rbegin()->first;
+    const bool gap = !Level::all->empty() && n < Level::all->rbegin()->first;
     const std::string why =
         gap ? "level " + *v + " cannot be played: its file is missing or did not load"
             : "there is no level " + *v + " (" + LevelRange() + ")";
@@ -228,7 +228,7 @@ std::shared_ptr<LevelProfile> CommandLineLevel() {
 
 void AddBoardToScene(engine::Runtime& runtime, bool openLevel) {
     engine::GameObject* board = CreateBoardObjects(runtime);
-    if (Level::all.empty()) LoadLevels();
+    if (Level::all->empty()) LoadLevels();
     if (openLevel) board->AddComponent<LevelFromCommandLine>();
 }
 

@@ -65,8 +65,8 @@ std::function<void()> OnSession(Method method, std::string fallbackPage) {
 }
 
 template <class Hook>
-void SetIfUnset(Hook& hook, Hook value) {
-    if (!hook) hook = std::move(value);
+void SetIfUnset(engine::PerGame<Hook>& hook, Hook value) {
+    if (!*hook) *hook = std::move(value);
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "engine/Object.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 namespace {
 
+PerGame<std::vector<Camera*>> gEnabled;
+
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    return *gEnabled;
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "engine/Object.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 namespace {
 
+PerGame<std::vector<Collider2D*>> gColliders;
+
 std::vector<Collider2D*>& Registry() {
-    static std::vector<Collider2D*> all;
-    return all;
+    return *gColliders;
 }
 
 bool InMask(const Collider2D& c, int mask) {

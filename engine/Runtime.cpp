@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 Runtime* gCurrent = nullptr;
+std::vector<Runtime*> gLiving;
 
 std::map<std::string, Templates::Recipe>& TemplateMap() {
     static std::map<std::string, Templates::Recipe> map;
@@ -54,11 +55,18 @@ Runtime::Runtime(std::unique_ptr<Backend> backend, uint64_t seed)
     : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
       animation_(std::make_unique<AnimationSystem>()),
       random_(seed) {
-    assert(!gCurrent && "one Runtime at a time");
+    previous_ = gCurrent;
+    gLiving.push_back(this);
+    MakeCurrent();
+}
+
+void Runtime::MakeCurrent() {
     gCurrent = this;
+    detail::gCurrentGameValues = &gameValues_;
 }
 
 Runtime::~Runtime() {
+    Runtime* const wasCurrent = gCurrent;
     // Stop routines first: their frames may hold handles into the scene.
     for (auto& t : tasks_)
         if (t && t->root) {
@@ -67,10 +75,27 @@ Runtime::~Runtime() {
             t->done = true;
         }
     tasks_.clear();
+    // The scene's components read this game's state as they go.
+    MakeCurrent();
     for (auto& r : roots_) r->Destroy();
     if (prototypeRoot_) prototypeRoot_->Destroy();
     ProcessRemovals();
+    // Whatever is left goes while this game is still current, then its state.
+    roots_.clear();
+    deadObjects_.clear();
+    deadComponents_.clear();
+    gameValues_.clear();
+    std::erase(gLiving, this);
+    for (Runtime* r : gLiving)
+        if (r->previous_ == this) r->previous_ = previous_;
+    // Another game that was current stays so; otherwise the one before this one.
+    const auto living = [](Runtime* r) {
+        return r && std::find(gLiving.begin(), gLiving.end(), r) != gLiving.end();
+    };
+    Runtime* const next = living(wasCurrent) ? wasCurrent : living(previous_) ? previous_ : nullptr;
     gCurrent = nullptr;
+    detail::gCurrentGameValues = nullptr;
+    if (next) next->MakeCurrent();
 }
 
 Runtime& Runtime::Current() {

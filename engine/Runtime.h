@@ -1,7 +1,8 @@
 #pragma once
 // The running game world: the scene tree, the clocks and the random source, the
-// routine scheduler, template and scene registries, and the fixed frame loop
-// (FrameOrder.h). One Runtime exists at a time; engine statics (Time, Random) read it.
+// routine scheduler, template and scene registries, the game's own state (PerGame.h)
+// and the fixed frame loop (FrameOrder.h). Several may exist; one is current at a
+// time, and engine statics (Time, Random) and every PerGame read the current one.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/FrameOrder.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
@@ -52,6 +54,10 @@ class Runtime {
 
     static Runtime& Current();
     static bool HasCurrent();
+    // Makes this the current Runtime: its game state is the one every static name
+    // reads. A new Runtime is made current and Step makes its Runtime current. When the
+    // current Runtime goes, the one current before it (if it lives) takes over.
+    void MakeCurrent();
 
     // --- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -147,6 +153,9 @@ class Runtime {
     // One game frame, all but the drawing: `realDelta` of real time; `poll` reads input.
     void Frame(float gameDelta, float realDelta, bool poll);
 
+    // Declared first, so the game's state outlives the scene that reads it as it goes.
+    detail::PerGameValues gameValues_;
+    Runtime* previous_ = nullptr;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<AnimationSystem> animation_;  // outlives the scene's removal in ~Runtime
     Input input_;

@@ -1,5 +1,7 @@
 #include "engine/SettingsStore.h"
 
+#include "engine/PerGame.h"
+#include "engine/Runtime.h"
 #include "engine/SettingsValues.h"
 #include "engine/SqliteSettingsStore.h"
 
@@ -35,8 +37,19 @@ class InMemorySettingsStore final : public SettingsStore {
     SettingsValues values_;
 };
 
-std::shared_ptr<SettingsStore>& CurrentStore() {
+// The store games take when they first ask, and the one read with no game running.
+std::shared_ptr<SettingsStore>& DefaultStore() {
     static std::shared_ptr<SettingsStore> store;
+    return store;
+}
+
+// The store of each game: the player's save belongs to one game.
+PerGame<std::shared_ptr<SettingsStore>> gGameStore;
+
+std::shared_ptr<SettingsStore>& CurrentStore() {
+    if (!Runtime::HasCurrent()) return DefaultStore();
+    std::shared_ptr<SettingsStore>& store = *gGameStore;
+    if (!store) store = DefaultStore();
     return store;
 }
 
@@ -50,7 +63,10 @@ SettingsStore& SettingsStore::Current() {
 }
 
 void SettingsStore::SetCurrent(std::shared_ptr<SettingsStore> store) {
-    CurrentStore() = std::move(store);
+    if (Runtime::HasCurrent())
+        *gGameStore = std::move(store);
+    else
+        DefaultStore() = std::move(store);
 }
 
 std::shared_ptr<SettingsStore> SettingsStore::CreateInMemory() {

@@ -33,7 +33,9 @@ class SettingsStore {
     // the next Save tries again.
     virtual bool Save() = 0;
 
-    // The store the game uses now (set by the app, or by a test).
+    // The store of the current game (each game has its own save). A game takes the
+    // store set while no game was running when it first asks; SetCurrent during a game
+    // sets that game's store.
     static SettingsStore& Current();
     static void SetCurrent(std::shared_ptr<SettingsStore> store);
 

@@ -4,7 +4,7 @@
 #include "engine/ui/UILabel.h"
 #include "profile/ProfileAssistant.h"
 
-engine::Event<> ItemCounter::refresh;
+engine::PerGame<engine::Event<>> ItemCounter::refresh;
 
 int ItemCounter::Count(const std::string& itemID) {
     const ProfileAssistant* assistant = ProfileAssistant::main.get();
@@ -15,7 +15,7 @@ int ItemCounter::Count(const std::string& itemID) {
 void ItemCounter::Awake() {
     if (!label) label = gameObject().GetComponent<engine::UILabel>();
     const engine::Handle<ItemCounter> self(this);
-    subscription_ = refresh.Add([self] {
+    subscription_ = refresh->Add([self] {
         if (self) self->Refresh();
     });
 }
@@ -26,7 +26,7 @@ void ItemCounter::Start() {
 }
 
 void ItemCounter::OnDestroy() {
-    refresh.Remove(subscription_);
+    refresh->Remove(subscription_);
 }
 
 void ItemCounter::Refresh() {

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 class UILabel;
@@ -16,8 +17,8 @@ class UILabel;
 class ItemCounter : public engine::Component {
   public:
     // The item-change broadcast. Subscribers keep the id and remove it when they go.
-    static engine::Event<> refresh;
-    static void RefreshAll() { refresh.Invoke(); }
+    static engine::PerGame<engine::Event<>> refresh;
+    static void RefreshAll() { refresh->Invoke(); }
     // The count of `itemID` in the loaded profile; 0 while none is loaded.
     static int Count(const std::string& itemID);
 

@@ -21,7 +21,7 @@ bool ItemMask::Compare(int count, ComparisonOperator op, int value) {
 
 void ItemMask::Start() {
     const engine::Handle<ItemMask> self(this);
-    subscription_ = ItemCounter::refresh.Add([self] {
+    subscription_ = ItemCounter::refresh->Add([self] {
         if (self) self->Refresh();
     });
     // Otherwise the group would show the authored state until the next item change.
@@ -29,7 +29,7 @@ void ItemMask::Start() {
 }
 
 void ItemMask::OnDestroy() {
-    ItemCounter::refresh.Remove(subscription_);
+    ItemCounter::refresh->Remove(subscription_);
 }
 
 void ItemMask::Refresh() {

@@ -11,20 +11,20 @@
 #include "services/Pages.h"
 #include "services/ProjectParameters.h"
 
-engine::Handle<ProfileAssistant> ProfileAssistant::main;
-std::function<void()> ProfileAssistant::levelMapRefresh;
-std::function<void()> ProfileAssistant::levelMapUpdateParameters;
+engine::PerGamePtr<engine::Handle<ProfileAssistant>> ProfileAssistant::main;
+engine::PerGame<std::function<void()>> ProfileAssistant::levelMapRefresh;
+engine::PerGame<std::function<void()>> ProfileAssistant::levelMapUpdateParameters;
 
 void ProfileAssistant::Awake() {
     main = this;
     const engine::Handle<ProfileAssistant> self(this);
-    showPageSubscription_ = Pages::onShowPage.Add([self](const std::string& page) {
+    showPageSubscription_ = Pages::onShowPage->Add([self](const std::string& page) {
         if (self) self->TryToSaveProfile(page);
     });
 }
 
 void ProfileAssistant::OnDestroy() {
-    Pages::onShowPage.Remove(showPageSubscription_);
+    Pages::onShowPage->Remove(showPageSubscription_);
 }
 
 void ProfileAssistant::Update() {

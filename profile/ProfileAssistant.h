@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 #include "profile/UserProfile.h"
 
@@ -29,11 +30,11 @@ class ProfileAssistant : public engine::Component {
     };
 
     // The instance of the running game; empty before it wakes and after it is gone.
-    static engine::Handle<ProfileAssistant> main;
+    static engine::PerGamePtr<engine::Handle<ProfileAssistant>> main;
     // The level map (screens) sets these while it exists: a redraw after levels were
     // unlocked, and a new layout after the save was wiped.
-    static std::function<void()> levelMapRefresh;
-    static std::function<void()> levelMapUpdateParameters;
+    static engine::PerGame<std::function<void()>> levelMapRefresh;
+    static engine::PerGame<std::function<void()>> levelMapUpdateParameters;
 
     // Null until this component starts.
     std::unique_ptr<UserProfile> local_profile;

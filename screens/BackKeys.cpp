@@ -6,8 +6,8 @@
 #include "screens/UIAssistant.h"
 #include "services/Banner.h"
 
-std::function<bool()> BackKeyHooks::isShowingDialogConfirm;
-std::function<bool()> BackKeyHooks::isInPlay;
+engine::PerGame<std::function<bool()>> BackKeyHooks::isShowingDialogConfirm;
+engine::PerGame<std::function<bool()>> BackKeyHooks::isInPlay;
 
 namespace {
 

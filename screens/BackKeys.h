@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 class GameObject;
@@ -25,8 +26,8 @@ struct BackStep {
 // What the back controls need from the rest of the game. Unset hooks read as "no
 // dialog open" and "not playing".
 struct BackKeyHooks {
-    static std::function<bool()> isShowingDialogConfirm;
-    static std::function<bool()> isInPlay;
+    static engine::PerGame<std::function<bool()>> isShowingDialogConfirm;
+    static engine::PerGame<std::function<bool()>> isInPlay;
     static bool DialogOpen() { return isShowingDialogConfirm && isShowingDialogConfirm(); }
     static bool InPlay() { return isInPlay && isInPlay(); }
 };

@@ -23,7 +23,7 @@ class CPanel : public engine::Component {
   public:
     // Number of panels whose clip routine is playing; kept with the page requests, so
     // the rooms below the pages can wait on it.
-    static inline int& uiAnimation = Pages::uiAnimation;
+    static inline engine::PerGame<int>& uiAnimation = Pages::uiAnimation;
 
     // A frozen panel is not hidden by page changes; cleared whenever the panel is enabled.
     bool freez = false;

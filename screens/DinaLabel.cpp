@@ -22,19 +22,21 @@
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 
-bool DinaLabel::initialized = false;
+engine::PerGame<bool> DinaLabel::initialized{false};
 
 namespace {
 
 using Text = std::optional<std::string>;
 
+// The word table of the game, filled when a label first asks.
+engine::PerGame<std::vector<std::pair<std::string, DinaLabel::Word>>> gTable;
+engine::PerGame<std::unordered_map<std::string, size_t>> gIndex;
+
 std::vector<std::pair<std::string, DinaLabel::Word>>& Table() {
-    static std::vector<std::pair<std::string, DinaLabel::Word>> table;
-    return table;
+    return *gTable;
 }
 std::unordered_map<std::string, size_t>& Index() {
-    static std::unordered_map<std::string, size_t> index;
-    return index;
+    return *gIndex;
 }
 
 const SessionAssistant* Session() {
@@ -74,8 +76,12 @@ DinaLabel::Word OfLevelAndSession(F f) {
         return f(*l, *s);
     };
 }
-DinaLabel::Word FromHook(const std::function<Text()>* hook) {
-    return [hook]() -> Text { return *hook ? (*hook)() : std::nullopt; };
+// The hook of the game the label is in, read when the label asks.
+DinaLabel::Word FromHook(const engine::PerGame<std::function<Text()>>* hook) {
+    return [hook]() -> Text {
+        const std::function<Text()>& f = **hook;
+        return f ? f() : std::nullopt;
+    };
 }
 
 std::string N(long long v) {
@@ -238,7 +244,7 @@ void DinaLabel::Awake() {
     Initialize();
     if (!label) label = gameObject().GetComponent<engine::UILabel>();
     const engine::Handle<DinaLabel> self(this);
-    subscription_ = ItemCounter::refresh.Add([self] {
+    subscription_ = ItemCounter::refresh->Add([self] {
         if (self) self->Refresh();
     });
     subscribed_ = true;
@@ -264,7 +270,7 @@ void DinaLabel::Update() {
 }
 
 void DinaLabel::OnDestroy() {
-    if (subscribed_) ItemCounter::refresh.Remove(subscription_);
+    if (subscribed_) ItemCounter::refresh->Remove(subscription_);
     subscribed_ = false;
 }
 

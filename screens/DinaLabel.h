@@ -22,6 +22,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "services/LocalizationAssistant.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ class DinaLabel : public engine::Component, public INeedLocalization {
     // The word table, filled once: spec words first in their fixed order, then the
     // game's own.
     static void Initialize();
-    static bool initialized;
+    static engine::PerGame<bool> initialized;
     static const std::vector<std::pair<std::string, Word>>& words();
     static const Word* FindWord(const std::string& name);
 
@@ -92,8 +93,9 @@ class DinaLabel : public engine::Component, public INeedLocalization {
 // Values of words whose owners are built in rooms of their own (the booster shelf,
 // the reward wheel). Unset: the value is missing and the label keeps its text.
 struct DinaLabelSources {
-    static inline std::function<std::optional<std::string>()> boosterSelectedName;
-    static inline std::function<std::optional<std::string>()> boosterSelectedPackDescription;
-    static inline std::function<std::optional<std::string>()> spinCost;
-    static inline std::function<std::optional<std::string>()> lastReward;
+    static inline engine::PerGame<std::function<std::optional<std::string>()>> boosterSelectedName;
+    static inline engine::PerGame<std::function<std::optional<std::string>()>>
+        boosterSelectedPackDescription;
+    static inline engine::PerGame<std::function<std::optional<std::string>()>> spinCost;
+    static inline engine::PerGame<std::function<std::optional<std::string>()>> lastReward;
 };

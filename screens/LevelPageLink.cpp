@@ -7,18 +7,18 @@
 #include "board/LevelProfile.h"
 #include "screens/UIAssistant.h"
 
-std::function<LevelPageState()> LevelPageLink::state;
-std::function<void()> LevelPageLink::addExtraMoves;
-std::function<void()> LevelPageLink::addExtraTime;
-std::function<void()> LevelPageLink::continueLevel;
-std::function<void()> LevelPageLink::restartLevel;
-std::function<void()> LevelPageLink::playNextLevel;
-std::function<void()> LevelPageLink::quitLevel;
-std::function<void()> LevelPageLink::backToList;
-std::function<bool()> LevelPageLink::musicOn;
-std::function<void(bool)> LevelPageLink::setMusicOn;
-std::function<bool()> LevelPageLink::soundOn;
-std::function<void(bool)> LevelPageLink::setSoundOn;
+engine::PerGame<std::function<LevelPageState()>> LevelPageLink::state;
+engine::PerGame<std::function<void()>> LevelPageLink::addExtraMoves;
+engine::PerGame<std::function<void()>> LevelPageLink::addExtraTime;
+engine::PerGame<std::function<void()>> LevelPageLink::continueLevel;
+engine::PerGame<std::function<void()>> LevelPageLink::restartLevel;
+engine::PerGame<std::function<void()>> LevelPageLink::playNextLevel;
+engine::PerGame<std::function<void()>> LevelPageLink::quitLevel;
+engine::PerGame<std::function<void()>> LevelPageLink::backToList;
+engine::PerGame<std::function<bool()>> LevelPageLink::musicOn;
+engine::PerGame<std::function<void(bool)>> LevelPageLink::setMusicOn;
+engine::PerGame<std::function<bool()>> LevelPageLink::soundOn;
+engine::PerGame<std::function<void(bool)>> LevelPageLink::setSoundOn;
 
 LevelPageState LevelPageLink::FromDescription(const LevelProfile& level) {
     LevelPageState s;
@@ -75,14 +75,6 @@ LevelPageState LevelPageLink::Current() {
     if (state) return state();
     if (LevelProfile::main) return FromDescription(*LevelProfile::main);
     return LevelPageState{};
-}
-
-void LevelPageLink::Reset() {
-    state = nullptr;
-    addExtraMoves = addExtraTime = continueLevel = nullptr;
-    restartLevel = playNextLevel = quitLevel = backToList = nullptr;
-    musicOn = soundOn = nullptr;
-    setMusicOn = setSoundOn = nullptr;
 }
 
 void LevelPageLink::Run(const std::function<void()>& hook, const std::string& fallbackPage) {

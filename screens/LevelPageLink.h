@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/PerGame.h"
+
 class LevelProfile;
 
 // One look at the running level, taken by the pages every frame.
@@ -43,32 +45,30 @@ struct LevelPageState {
 class LevelPageLink {
   public:
     // The running level; unset: the level description or a sample level.
-    static std::function<LevelPageState()> state;
+    static engine::PerGame<std::function<LevelPageState()>> state;
 
     // The offer of more moves or seconds (the session's AddExtraMoves, AddExtraTime
     // and Continue). Declining must reach `continueLevel`, or the level waits forever.
-    static std::function<void()> addExtraMoves;
-    static std::function<void()> addExtraTime;
-    static std::function<void()> continueLevel;
+    static engine::PerGame<std::function<void()>> addExtraMoves;
+    static engine::PerGame<std::function<void()>> addExtraTime;
+    static engine::PerGame<std::function<void()>> continueLevel;
 
     // Page buttons: the session's RestartLevel, PlayNextLevel and Quit. Unset `quitLevel`
     // and `backToList` show "LevelList".
-    static std::function<void()> restartLevel;
-    static std::function<void()> playNextLevel;
-    static std::function<void()> quitLevel;
-    static std::function<void()> backToList;
+    static engine::PerGame<std::function<void()>> restartLevel;
+    static engine::PerGame<std::function<void()>> playNextLevel;
+    static engine::PerGame<std::function<void()>> quitLevel;
+    static engine::PerGame<std::function<void()>> backToList;
 
     // Sound switches of the pause page; unset: the audio service's volumes.
-    static std::function<bool()> musicOn;
-    static std::function<void(bool)> setMusicOn;
-    static std::function<bool()> soundOn;
-    static std::function<void(bool)> setSoundOn;
+    static engine::PerGame<std::function<bool()>> musicOn;
+    static engine::PerGame<std::function<void(bool)>> setMusicOn;
+    static engine::PerGame<std::function<bool()>> soundOn;
+    static engine::PerGame<std::function<void(bool)>> setSoundOn;
 
     // `state()` when set; otherwise the current level description at its start.
     static LevelPageState Current();
     static LevelPageState FromDescription(const LevelProfile& level);
-    // Forgets every hook (tests, and a game scene that goes away).
-    static void Reset();
 
     // Calls `hook` when set, otherwise shows `fallbackPage`.
     static void Run(const std::function<void()>& hook, const std::string& fallbackPage);

@@ -9,7 +9,7 @@
 #include "profile/ProfileAssistant.h"
 #include "services/Banner.h"
 
-engine::Handle<MainMenuManager> MainMenuManager::instane;
+engine::PerGamePtr<engine::Handle<MainMenuManager>> MainMenuManager::instane;
 
 namespace {
 
@@ -21,8 +21,8 @@ const UserProfile* Record() {
 }  // namespace
 
 int ScoreStarFromMemory::HowManyStars(int level) {
-    auto it = Level::all.find(level);
-    if (it == Level::all.end() || !it->second) return 0;
+    auto it = Level::all->find(level);
+    if (it == Level::all->end() || !it->second) return 0;
     const UserProfile* record = Record();
     const int best = record ? record->GetScore(level) : 0;
     const LevelProfile& l = *it->second;
@@ -58,9 +58,9 @@ int MainMenuManager::CurrentLevel() {
 
 int MainMenuManager::PlayLevel() {
     const int reached = CurrentLevel();
-    if (Level::all.count(reached) || Level::all.empty()) return reached;
-    auto below = Level::all.lower_bound(reached);
-    if (below == Level::all.begin()) return reached;
+    if (Level::all->count(reached) || Level::all->empty()) return reached;
+    auto below = Level::all->lower_bound(reached);
+    if (below == Level::all->begin()) return reached;
     return std::prev(below)->first;
 }
 
@@ -77,7 +77,7 @@ void MainMenuManager::getTotalStar() {
     // Only registered levels can hold stars: walk them, not every number up to the one
     // reached (a damaged record may hold a huge one).
     const int current = CurrentLevel();
-    for (auto it = Level::all.begin(); it != Level::all.end() && it->first <= current; ++it)
+    for (auto it = Level::all->begin(); it != Level::all->end() && it->first <= current; ++it)
         totalStar += ScoreStarFromMemory::HowManyStars(it->first);
     const engine::SettingsStore& store = engine::SettingsStore::Current();
     for (const Challange& c : listChallange)

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 
 // A character of the game: a duel opponent, an avatar, a rival on a level's ranking.
 struct BotPlayer {
@@ -25,10 +26,10 @@ struct Challange {
 
 class MainMenuManager : public engine::Component {
   public:
-    static engine::Handle<MainMenuManager> instane;
-    static inline int totalStar = 0;
+    static engine::PerGamePtr<engine::Handle<MainMenuManager>> instane;
+    static inline engine::PerGame<int> totalStar{0};
     // Closes the app; the program that owns the window installs it.
-    static inline std::function<void()> quitApp;
+    static inline engine::PerGame<std::function<void()>> quitApp;
 
     std::vector<Challange> listChallange;
     // Authored: the characters; the player's own entry is named "user".

@@ -9,8 +9,8 @@
 #include "screens/CPanel.h"
 #include "services/AudioAssistant.h"
 
-UIAssistant* UIAssistant::main = nullptr;
-engine::Event<> UIAssistant::onScreenResize;
+engine::PerGamePtr<UIAssistant*> UIAssistant::main;
+engine::PerGame<engine::Event<>> UIAssistant::onScreenResize;
 
 namespace {
 
@@ -48,7 +48,7 @@ void UIAssistant::Update() {
     const engine::Vec2 size = runtime().backend().ScreenSize();
     if (size.x != screenSize.x || size.y != screenSize.y) {
         screenSize = size;
-        onScreenResize.Invoke();
+        onScreenResize->Invoke();
     }
 }
 
@@ -95,7 +95,7 @@ void UIAssistant::Show(const Page& page, bool immediate) {
     }
     if (shown.setTimeScale) engine::Time::SetTimeScale(shown.timeScale);
     engine::Log::Info("UI", "UIAssistant", "Page: " + shown.name);
-    Pages::onShowPage.Invoke(shown.name);
+    Pages::onShowPage->Invoke(shown.name);
 }
 
 void UIAssistant::ShowPreviousPage() {

@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/PerGame.h"
 #include "services/Pages.h"
 
 class CPanel;
@@ -35,8 +36,8 @@ class UIAssistant final : public engine::Component, public PageManager {
     static constexpr int kHistoryLimit = 100;
 
     // Set when the manager wakes; null when there is none.
-    static UIAssistant* main;
-    static engine::Event<> onScreenResize;
+    static engine::PerGamePtr<UIAssistant*> main;
+    static engine::PerGame<engine::Event<>> onScreenResize;
 
     std::vector<engine::Handle<engine::GameObject>> UImodules;
     engine::Vec2 screenSize;

@@ -18,10 +18,10 @@ float FrameTime() {
 }
 }  // namespace
 
-engine::Handle<AudioAssistant> AudioAssistant::main;
-std::vector<std::string> AudioAssistant::mixBuffer;
+engine::PerGamePtr<engine::Handle<AudioAssistant>> AudioAssistant::main;
+engine::PerGame<std::vector<std::string>> AudioAssistant::mixBuffer;
 float AudioAssistant::mixBufferClearDelay = 0.05f;
-std::vector<std::string> AudioAssistant::shots_;
+engine::PerGame<std::vector<std::string>> AudioAssistant::shots_;
 
 float AudioAssistant::musicVolume() {
     auto& store = engine::SettingsStore::Current();
@@ -89,14 +89,15 @@ std::vector<std::string> AudioAssistant::TakeShots() {
 
 void AudioAssistant::Shot(const std::string& name) {
     // A long headless run asks for sounds by the million and nobody takes them.
-    if (shots_.size() >= 2 * kShotsKept) shots_.erase(shots_.begin(), shots_.end() - kShotsKept);
-    shots_.push_back(name);
+    if (shots_->size() >= 2 * kShotsKept)
+        shots_->erase(shots_->begin(), shots_->end() - kShotsKept);
+    shots_->push_back(name);
     AudioAssistant* self = main.get();
     if (!self) return;
     Sound* sound = self->GetSoundByName(name);
     if (!sound || sound->clips.empty()) return;
-    if (std::find(mixBuffer.begin(), mixBuffer.end(), name) != mixBuffer.end()) return;
-    mixBuffer.push_back(name);
+    if (std::find(mixBuffer->begin(), mixBuffer->end(), name) != mixBuffer->end()) return;
+    mixBuffer->push_back(name);
     const int pick = self->random_.Range(0, static_cast<int>(sound->clips.size()));
     if (self->sfx) self->sfx->PlayOneShot(sound->clips[pick], 1.0f);
 }
@@ -131,7 +132,7 @@ engine::Routine AudioAssistant::MixBufferRoutine() {
         co_await engine::NextFrame();
         timer += engine::Time::unscaledDeltaTime();
         if (timer >= mixBufferClearDelay) {
-            mixBuffer.clear();
+            mixBuffer->clear();
             timer = 0;
         }
     }

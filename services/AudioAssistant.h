@@ -10,6 +10,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/Time.h"
 
 // A named sound: one of its clips is picked at random each time it plays.
@@ -20,7 +21,7 @@ struct Sound {
 
 class AudioAssistant : public engine::Component {
   public:
-    static engine::Handle<AudioAssistant> main;
+    static engine::PerGamePtr<engine::Handle<AudioAssistant>> main;
 
     // The first two audio sources of the object, taken when it wakes.
     engine::AudioSource* music = nullptr;
@@ -32,7 +33,7 @@ class AudioAssistant : public engine::Component {
     std::string currentTrack;
 
     // Names played within the present mix-buffer window.
-    static std::vector<std::string> mixBuffer;
+    static engine::PerGame<std::vector<std::string>> mixBuffer;
     static float mixBufferClearDelay;
 
     // The stored volumes ("Music Volume", default 0.5; "SFX Volume", default 1).
@@ -60,7 +61,7 @@ class AudioAssistant : public engine::Component {
     void OnDestroy() override;
 
   private:
-    static std::vector<std::string> shots_;
+    static engine::PerGame<std::vector<std::string>> shots_;
 
     engine::Routine MixBufferRoutine();
     engine::Routine CrossFade(std::shared_ptr<const engine::AudioClip> clip);

@@ -1,3 +1,3 @@
 #include "services/Banner.h"
 
-BannerProvider* Banner::provider = nullptr;
+engine::PerGamePtr<BannerProvider*> Banner::provider;

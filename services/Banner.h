@@ -2,6 +2,7 @@
 // The banner advert as the game asks for it: shown on the menus and the pause page,
 // hidden while a level loads, removed for good by the back key's exit. The ads room
 // installs the provider; without one there is no banner and every call does nothing.
+#include "engine/PerGame.h"
 class BannerProvider {
   public:
     virtual ~BannerProvider() = default;
@@ -11,7 +12,7 @@ class BannerProvider {
 };
 
 struct Banner {
-    static BannerProvider* provider;
+    static engine::PerGamePtr<BannerProvider*> provider;
 
     static void Show() {
         if (provider) provider->Show();

@@ -11,7 +11,7 @@
 
 using engine::SystemLanguage;
 
-engine::Handle<LocalizationAssistant> LocalizationAssistant::main;
+engine::PerGamePtr<engine::Handle<LocalizationAssistant>> LocalizationAssistant::main;
 
 namespace {
 

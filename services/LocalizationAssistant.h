@@ -18,6 +18,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/SystemLanguage.h"
 
 // Implemented by components that show phrases: the keys they look up, so a checker can
@@ -32,7 +33,7 @@ class LocalizationAssistant : public engine::Component {
   public:
     using Phrases = std::unordered_map<std::string, std::string>;
 
-    static engine::Handle<LocalizationAssistant> main;
+    static engine::PerGamePtr<engine::Handle<LocalizationAssistant>> main;
     static constexpr const char* kLanguageKey = "Language";
     // A phrase file is authored text of a few kilobytes; anything past these is refused.
     static constexpr size_t kMaxFileBytes = 1 << 20;

@@ -1,5 +1,5 @@
 #include "services/Pages.h"
 
-PageManager* Pages::manager = nullptr;
-int Pages::uiAnimation = 0;
-engine::Event<const std::string&> Pages::onShowPage;
+engine::PerGamePtr<PageManager*> Pages::manager;
+engine::PerGame<int> Pages::uiAnimation{0};
+engine::PerGame<engine::Event<const std::string&>> Pages::onShowPage;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "engine/PerGame.h"
 
 class PageManager {
   public:
@@ -16,11 +17,11 @@ class PageManager {
 };
 
 struct Pages {
-    static PageManager* manager;
+    static engine::PerGamePtr<PageManager*> manager;
     // Number of panels whose clip is playing (CPanel::uiAnimation): page changes and
     // level entry are refused while it is above 0.
-    static int uiAnimation;
-    static engine::Event<const std::string&> onShowPage;
+    static engine::PerGame<int> uiAnimation;
+    static engine::PerGame<engine::Event<const std::string&>> onShowPage;
 
     static void Show(const std::string& page_name) {
         if (manager) manager->ShowPage(page_name);

@@ -1,6 +1,6 @@
 #include "services/ProjectParameters.h"
 
-engine::Handle<ProjectParameters> ProjectParameters::main;
+engine::PerGamePtr<engine::Handle<ProjectParameters>> ProjectParameters::main;
 
 const ProjectParameters& ProjectParameters::Values() {
     if (const ProjectParameters* current = main.get()) return *current;

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 
 // One sector of the reward wheel: what it shows and what it gives ("seed:50" ...).
 struct SpinWheelReward {
@@ -26,7 +27,7 @@ class ProjectParameters : public engine::Component {
     static constexpr int level_endless = 78;
 
     // The instance of the running game; empty before it wakes and after it is gone.
-    static engine::Handle<ProjectParameters> main;
+    static engine::PerGamePtr<engine::Handle<ProjectParameters>> main;
 
     float chip_acceleration = 20;
     float chip_max_velocity = 17;

@@ -14,8 +14,8 @@
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 
-engine::Handle<ControlAssistant> ControlAssistant::main;
-engine::Event<Chip*, Side> ControlAssistant::swap;
+engine::PerGamePtr<engine::Handle<ControlAssistant>> ControlAssistant::main;
+engine::PerGame<engine::Event<Chip*, Side>> ControlAssistant::swap;
 
 void ControlAssistant::SwapChip(Chip* chip, Side side) {
     if (!chip) return;
@@ -33,11 +33,11 @@ void ControlAssistant::Awake() {
 #else
     isMobilePlatform = false;
 #endif
-    subscription_ = swap.Add(&ControlAssistant::SwapChip);
+    subscription_ = swap->Add(&ControlAssistant::SwapChip);
 }
 
 void ControlAssistant::OnDestroy() {
-    swap.Remove(subscription_);
+    swap->Remove(subscription_);
     if (main.get() == this) main.reset();
 }
 
@@ -107,7 +107,7 @@ void ControlAssistant::Update() {
         const engine::Vec2 u(static_cast<float>(Utils::SideOffsetX(s)),
                              static_cast<float>(Utils::SideOffsetY(s)));
         if (engine::Vec2::Angle(d, u) <= 45 && pressedSlot && pressedSlot->chip())
-            swap.Invoke(pressedSlot->chip(), s);
+            swap->Invoke(pressedSlot->chip(), s);
     }
     pressedSlot.reset();
 }

@@ -7,6 +7,7 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 class Camera;
@@ -17,10 +18,10 @@ class Slot;
 
 class ControlAssistant : public engine::Component {
   public:
-    static engine::Handle<ControlAssistant> main;
+    static engine::PerGamePtr<engine::Handle<ControlAssistant>> main;
     // Called to request a swap of a chip towards a side. Starts empty; the swap of a
     // chip with its neighbour is added when the component wakes.
-    static engine::Event<Chip*, Side> swap;
+    static engine::PerGame<engine::Event<Chip*, Side>> swap;
     // A drag longer than this share of the screen height asks for a swap.
     static constexpr float kDragShare = 0.05f;
 

@@ -31,7 +31,7 @@
 using engine::NextFrame;
 using engine::Seconds;
 
-engine::Handle<SessionAssistant> SessionAssistant::main;
+engine::PerGamePtr<engine::Handle<SessionAssistant>> SessionAssistant::main;
 
 namespace {
 
@@ -46,7 +46,7 @@ bool HasPage(const std::string& name) {
 // Opens a level through its start popup; a game without the popup (no menus yet)
 // starts the level at once.
 void OpenLevel(int level) {
-    if (HasPage("LevelSelectedPopup") || !Level::all.count(level))
+    if (HasPage("LevelSelectedPopup") || !Level::all->count(level))
         Level::LoadLevel(level);
     else
         Level::RunLevel(level);
@@ -96,7 +96,7 @@ void SessionAssistant::Update() {
         stars = std::max(stars, earned);
     }
     // The overlay keeps the last value of each line, so a line is written only when it changes.
-    const int busy = static_cast<int>(Chip::busyList.size());
+    const int busy = static_cast<int>(Chip::busyList->size());
     const int canWait = CanIWait() ? 1 : 0;
     if (eventCount != loggedEvent_) {
         loggedEvent_ = eventCount;
@@ -164,7 +164,7 @@ void SessionAssistant::Reset() {
 }
 
 bool SessionAssistant::CanIWait() const {
-    return isPlaying && Chip::busyList.empty();
+    return isPlaying && Chip::busyList->empty();
 }
 
 float SessionAssistant::GetResource() const {
@@ -443,7 +443,7 @@ engine::Routine SessionAssistant::YouWin() {
         bestScoreBeforeWin = profile->local_profile->GetScore(level);
     if (profile) {
         const bool nextExists = profile->local_profile &&
-                                Level::all.count(profile->local_profile->current_level + 1) > 0;
+                                Level::all->count(profile->local_profile->current_level + 1) > 0;
         const ProfileAssistant::WinRecord record =
             profile->RecordWin(level, score, SessionHooks::isLevelChallange(level), nextExists);
         if (record.reportToLeaderboard) SessionHooks::reportScore(level);

@@ -16,6 +16,7 @@
 #include "board/SessionLink.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 
 class Chip;
@@ -86,7 +87,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
 
     using Predicate = std::function<bool()>;
 
-    static engine::Handle<SessionAssistant> main;
+    static engine::PerGamePtr<engine::Handle<SessionAssistant>> main;
 
     int blockCountTotal = 0;
     int jellyCountTotal = 0;

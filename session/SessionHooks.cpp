@@ -28,13 +28,13 @@ std::vector<std::string> SessionHooks::Missing() {
     const auto check = [&out](bool unset, const char* name) {
         if (unset) out.emplace_back(name);
     };
-    check(Unset(isLevelChallange, NoChallenge), "isLevelChallange");
-    check(Unset(hasLevelBonus, NoBonus), "hasLevelBonus");
-    check(Unset(showDialogBonus, AcceptAtOnce), "showDialogBonus");
-    check(Unset(applyMapLocation, NoLocation), "applyMapLocation");
-    check(Unset(reportScore, NoLeaderboard), "reportScore");
-    check(Unset(getTotalStar, Nothing), "getTotalStar");
-    check(Unset(duelJamAcount, PlayerJamOnBoard), "duelJamAcount");
-    check(Unset(duelJamBcount, RivalJamOnBoard), "duelJamBcount");
+    check(Unset(*isLevelChallange, NoChallenge), "isLevelChallange");
+    check(Unset(*hasLevelBonus, NoBonus), "hasLevelBonus");
+    check(Unset(*showDialogBonus, AcceptAtOnce), "showDialogBonus");
+    check(Unset(*applyMapLocation, NoLocation), "applyMapLocation");
+    check(Unset(*reportScore, NoLeaderboard), "reportScore");
+    check(Unset(*getTotalStar, Nothing), "getTotalStar");
+    check(Unset(*duelJamAcount, PlayerJamOnBoard), "duelJamAcount");
+    check(Unset(*duelJamBcount, RivalJamOnBoard), "duelJamBcount");
     return out;
 }

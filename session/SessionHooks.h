@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PerGame.h"
+
 struct SessionHooks {
     // The number of cells of the board that hold jam of `type`.
     static int CountJam(const std::string& type);
@@ -25,22 +27,23 @@ struct SessionHooks {
     static int RivalJamOnBoard() { return CountJam("Jam B"); }
 
     // ChallengeManager.isLevelChallange
-    static inline std::function<bool(int level)> isLevelChallange = NoChallenge;
+    static inline engine::PerGame<std::function<bool(int level)>> isLevelChallange{NoChallenge};
     // LevelBonus: whether the level has a gift, and the gift dialog with its yes action.
-    static inline std::function<bool(int level)> hasLevelBonus = NoBonus;
-    static inline std::function<void(std::function<void()> onYes)> showDialogBonus = AcceptAtOnce;
+    static inline engine::PerGame<std::function<bool(int level)>> hasLevelBonus{NoBonus};
+    static inline engine::PerGame<std::function<void(std::function<void()> onYes)>> showDialogBonus{
+        AcceptAtOnce};
     // The level map's location for `level` applies its background.
-    static inline std::function<void(int level)> applyMapLocation = NoLocation;
+    static inline engine::PerGame<std::function<void(int level)>> applyMapLocation{NoLocation};
     // The leaderboard report of a story win.
-    static inline std::function<void(int score)> reportScore = NoLeaderboard;
+    static inline engine::PerGame<std::function<void(int score)>> reportScore{NoLeaderboard};
     // MainMenuManager.getTotalStar: the menu recounts its stars.
-    static inline std::function<void()> getTotalStar = Nothing;
+    static inline engine::PerGame<std::function<void()>> getTotalStar{Nothing};
 
     // DuelTargetPanel statics: whose turn it is and how many cells each jam covers.
     // Without the panel the counts are read from the board.
-    static inline bool duelPlayerTurn = true;
-    static inline std::function<int()> duelJamAcount = PlayerJamOnBoard;
-    static inline std::function<int()> duelJamBcount = RivalJamOnBoard;
+    static inline engine::PerGame<bool> duelPlayerTurn{true};
+    static inline engine::PerGame<std::function<int()>> duelJamAcount{PlayerJamOnBoard};
+    static inline engine::PerGame<std::function<int()>> duelJamBcount{RivalJamOnBoard};
 
     // The names of the hooks still doing what they do before their part is built (or
     // emptied), in the order above.

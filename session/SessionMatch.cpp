@@ -182,7 +182,7 @@ engine::Routine SessionAssistant::FindingSolutionsRoutine() {
             ++matchCount;
             MatchSolutions(found);
         } else {
-            co_await Utils::WaitFor([] { return Chip::busyList.empty(); }, 0.1f);
+            co_await Utils::WaitFor([] { return Chip::busyList->empty(); }, 0.1f);
         }
     }
 }

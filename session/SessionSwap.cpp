@@ -66,7 +66,7 @@ engine::Routine SessionAssistant::SwapByPlayerRoutine(Handle<Chip> a, Handle<Chi
     // 1. Refusals: nothing changes and nothing is heard.
     if (!isPlaying || (!iteraction && !byAI)) co_return;
     if (swaping || !a || !b || a == b) co_return;
-    if (a->destroying || b->destroying || !Chip::busyList.empty()) co_return;
+    if (a->destroying || b->destroying || !Chip::busyList->empty()) co_return;
     if (!a->slot || !b->slot || UnderBlock(*a) || UnderBlock(*b)) co_return;
     if (!SideBySide(*a->slot, *b->slot)) co_return;
     if (const LevelProfile* level = LevelProfile::main.get()) {

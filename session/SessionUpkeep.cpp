@@ -14,14 +14,14 @@ using engine::Seconds;
 
 engine::Routine SessionAssistant::AntifreezeRoutine() {
     for (;;) {
-        while (Chip::busyList.empty()) co_await NextFrame();
+        while (Chip::busyList->empty()) co_await NextFrame();
         const double timer = engine::Time::time();
         const int lastEvent = eventCount;
-        const engine::Handle<Chip> lastBusy = Chip::busyList.front();
+        const engine::Handle<Chip> lastBusy = Chip::busyList->front();
         while (engine::Time::time() - timer < 3) {
             co_await NextFrame();
-            if (eventCount != lastEvent || Chip::busyList.empty() ||
-                !(Chip::busyList.front() == lastBusy))
+            if (eventCount != lastEvent || Chip::busyList->empty() ||
+                !(Chip::busyList->front() == lastBusy))
                 break;
         }
         if (engine::Time::time() - timer < 3) continue;
@@ -32,7 +32,7 @@ engine::Routine SessionAssistant::AntifreezeRoutine() {
             c->gameObject().Destroy();
         }
         swaping = false;
-        Chip::busyList.clear();
+        Chip::busyList->clear();
         engine::Log::Info("Session", "Antifreeze", "Antifreeze! ;-)");
     }
 }

@@ -65,7 +65,7 @@ engine::Routine SessionAssistant::ShuffleRoutine() {
     const float delay = 1;
     for (;;) {
         co_await Utils::WaitFor([this] { return CanIWait(); }, delay);
-        if (shuffleOrder < eventCount && !targetRoutineIsOver && Chip::busyList.empty()) {
+        if (shuffleOrder < eventCount && !targetRoutineIsOver && Chip::busyList->empty()) {
             shuffleOrder = eventCount;
             co_await Shuffle(false);
         }
@@ -78,7 +78,7 @@ engine::Routine SessionAssistant::Shuffle(bool f) {
 
     isPlaying = false;
     std::vector<Handle<Slot>> handles;
-    for (Slot* s : Slot::all.Values()) handles.emplace_back(s);
+    for (Slot* s : Slot::all->Values()) handles.emplace_back(s);
     const Handle<engine::GameObject> root = Slot::folder;
 
     float t = 0;

@@ -85,8 +85,8 @@ bool BoardExists() {
 // Says which levels there are, so the next try can be right.
 std::string NoSuchLevel(int level) {
     std::string text = "there is no level " + std::to_string(level);
-    if (Level::all.empty()) return text + ": no level was read (is the data folder right?)";
-    const int first = Level::all.begin()->first, last = Level::all.rbegin()->first;
+    if (Level::all->empty()) return text + ": no level was read (is the data folder right?)";
+    const int first = Level::all->begin()->first, last = Level::all->rbegin()->first;
     text += "; the levels are " + std::to_string(first) + " to " + std::to_string(last);
     if (level > first && level < last)
         text += ", and level " + std::to_string(level) + " could not be read (see the error above)";
@@ -100,6 +100,7 @@ bool HeadlessGame::HasMoveSearch() {
 }
 
 std::vector<Candidate> HeadlessGame::Moves() const {
+    Use();
     std::vector<Candidate> out;
     SessionAssistant* s = Session();
     if (!s) return out;
@@ -111,12 +112,11 @@ std::vector<Candidate> HeadlessGame::Moves() const {
 std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameStartError* error) {
     std::unique_ptr<HeadlessGame> game(new HeadlessGame());
     game->setup_ = setup;
+    game->runtime_ =
+        std::make_unique<engine::Runtime>(std::make_unique<engine::HeadlessBackend>(), setup.seed);
     // Every game starts from a fresh save in memory: the same seed gives the same game
     // whatever was played before on this machine.
     engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());
-    ResetGameStatics();
-    game->runtime_ =
-        std::make_unique<engine::Runtime>(std::make_unique<engine::HeadlessBackend>(), setup.seed);
     BuildGameScene(*game->runtime_);
     // One frame for the scene's components to start (the profile reads the save in its
     // Start), as the menu is up before a player can choose a level.
@@ -138,8 +138,8 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
             return nullptr;
         }
     } else {
-        const auto it = Level::all.find(setup.level);
-        if (it == Level::all.end() || !it->second) {
+        const auto it = Level::all->find(setup.level);
+        if (it == Level::all->end() || !it->second) {
             if (error) *error = {2, NoSuchLevel(setup.level)};
             return nullptr;
         }
@@ -162,7 +162,10 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
 
 HeadlessGame::~HeadlessGame() {
     runtime_.reset();
-    ResetGameStatics();
+}
+
+void HeadlessGame::Use() const {
+    runtime_->MakeCurrent();
 }
 
 void HeadlessGame::Step() {
@@ -198,6 +201,7 @@ void HeadlessGame::AfterFrame() {
 }
 
 CalmSignals HeadlessGame::Signals() const {
+    Use();
     CalmSignals out;
     const SessionAssistant* s = Session();
     if (!s) return out;
@@ -221,6 +225,7 @@ CalmSignals HeadlessGame::Signals() const {
 }
 
 WaitResult HeadlessGame::RunUntilCalm(double maxSeconds) {
+    Use();
     const double until = runtime_->time() + maxSeconds;
     while (!calm_.IsCalm()) {
         if (IsOver()) return WaitResult::Over;
@@ -235,6 +240,7 @@ bool HeadlessGame::HasCell(const Cell& cell) const {
 }
 
 bool HeadlessGame::RequestSwap(const CellSwap& swap) {
+    Use();
     SessionAssistant* s = Session();
     const Slot* a = Slot::GetSlot(int2(swap.from.x, swap.from.y));
     const Slot* b = Slot::GetSlot(int2(swap.to.x, swap.to.y));
@@ -246,11 +252,13 @@ bool HeadlessGame::RequestSwap(const CellSwap& swap) {
 }
 
 bool HeadlessGame::Swapping() const {
+    Use();
     const SessionAssistant* s = Session();
     return s && s->swaping;
 }
 
 bool HeadlessGame::IsOver() const {
+    Use();
     const SessionAssistant* s = Session();
     if (!s || !sessionStarted_) return false;
     const std::string page = CurrentPage();
@@ -259,27 +267,32 @@ bool HeadlessGame::IsOver() const {
 }
 
 bool HeadlessGame::Won() const {
+    Use();
     const SessionAssistant* s = Session();
     return s && s->reachedTheTarget && IsOver() && CurrentPage() != "YouLose";
 }
 
 bool HeadlessGame::Decided() const {
+    Use();
     const SessionAssistant* s = Session();
     return s && (s->targetRoutineIsOver || s->limitationRoutineIsOver);
 }
 
 int HeadlessGame::movesUsed() const {
+    Use();
     if (decidedMoves_) return *decidedMoves_;
     const SessionAssistant* s = Session();
     return s ? s->swapEvent : 0;
 }
 
 int HeadlessGame::score() const {
+    Use();
     const SessionAssistant* s = Session();
     return s ? s->score : 0;
 }
 
 int HeadlessGame::stars() const {
+    Use();
     if (IsOver() && !Won()) return 0;
     return SessionStars();
 }
@@ -312,6 +325,7 @@ double HeadlessGame::playSeconds() const {
 }
 
 BoardView HeadlessGame::Capture() const {
+    Use();
     return CaptureBoard(*runtime_, setup_.levelFile.empty() ? setup_.level : 0, stars());
 }
 

@@ -101,10 +101,17 @@ class HeadlessGame {
     // Game time from the start of the session to the end of the level (or now).
     double playSeconds() const;
 
-    engine::Runtime& runtime() { return *runtime_; }
+    // The game's Runtime, made current: what the caller reads next is this game's.
+    engine::Runtime& runtime() {
+        Use();
+        return *runtime_;
+    }
 
   private:
     HeadlessGame() = default;
+    // Makes this game the current one: every method reads this game's state, so
+    // several games may be played side by side in one process.
+    void Use() const;
     void AfterFrame();
 
     GameSetup setup_;

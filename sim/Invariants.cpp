@@ -35,21 +35,21 @@ std::string InvariantChecker::Check(double gameTime) {
         }
     }
 
-    for (size_t i = 0; i < Chip::busyList.size(); ++i) {
+    for (size_t i = 0; i < Chip::busyList->size(); ++i) {
         const Chip* c = Chip::busyList[i].get();
         if (!c)
             return "the busy list holds a chip that no longer exists (entry " + std::to_string(i) +
                    ")";
     }
 
-    const void* head = Chip::busyList.empty() ? nullptr : Chip::busyList.front().get();
+    const void* head = Chip::busyList->empty() ? nullptr : Chip::busyList->front().get();
     const int events = s ? s->eventCount : 0;
     if (head != head_ || events != headEvent_) {
         head_ = head;
         headEvent_ = events;
         headSince_ = gameTime;
     } else if (head && gameTime - headSince_ > kAntifreezeSeconds + kSlack) {
-        const Chip* c = Chip::busyList.front().get();
+        const Chip* c = Chip::busyList->front().get();
         return "a chip" + (c && c->slot ? " at " + Cell(c->slot->coord) : std::string()) +
                " has been busy for " + std::to_string(gameTime - headSince_) +
                " s with no event and the antifreeze did not clear it";

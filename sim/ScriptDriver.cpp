@@ -253,10 +253,10 @@ class ScriptRun {
         const Vec2 end = *a + d * std::max(1.0f, minimum / std::max(d.Length(), 1.0f));
 
         bool asked = false;
-        const int listen = ControlAssistant::swap.Add([&asked](Chip*, Side) { asked = true; });
+        const int listen = ControlAssistant::swap->Add([&asked](Chip*, Side) { asked = true; });
         struct Unlisten {
             int id;
-            ~Unlisten() { ControlAssistant::swap.Remove(id); }
+            ~Unlisten() { ControlAssistant::swap->Remove(id); }
         } unlisten{listen};
         const Vec2 start = *a;
         Input([start](engine::Input& in) { in.PressMouse(0, start); });

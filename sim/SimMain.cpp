@@ -268,16 +268,18 @@ SoakGame NthSoakGame(uint64_t soakSeed, int n, const std::vector<int>& levels) {
 }
 
 int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
-    // Read the levels and make the sounds once; every game's process inherits them.
+    // The levels there are, as a first game reads them; the sounds it makes on the way
+    // are made once, and every game's process inherits them.
+    std::vector<int> levels;
     {
         int status = kExitFailed;
         SimOptions first = o;
         first.level = 1;
-        if (!StartOrReport(SetupOf(first, o.seed), err, &status)) return status;
+        const auto game = StartOrReport(SetupOf(first, o.seed), err, &status);
+        if (!game) return status;
+        for (const auto& [n, profile] : Level::all)
+            if (profile) levels.push_back(n);
     }
-    std::vector<int> levels;
-    for (const auto& [n, profile] : Level::all)
-        if (profile) levels.push_back(n);
     if (levels.empty()) {
         err << "match3-sim: no level to soak\n";
         return kExitFailed;
@@ -416,8 +418,6 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return kExitUsage;
         }
         GameData::SetDirectory(o.dataDir);
-        // Levels read from another folder earlier in this process are not these.
-        Level::all.clear();
     }
     switch (o.command) {
         case Command::Help:

@@ -16,7 +16,7 @@ void BigBomb::Awake() {
 }
 
 int BigBomb::GetPotencial() const {
-    return Slot::all.Count() / 2 + 1;
+    return Slot::all->Count() / 2 + 1;
 }
 
 std::vector<Chip*>& BigBomb::GetDangeredChips(std::vector<Chip*>&) {

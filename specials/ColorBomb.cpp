@@ -22,7 +22,7 @@ using engine::Seconds;
 namespace {
 
 int SlotCount() {
-    return Slot::all.Count();
+    return Slot::all->Count();
 }
 int ColorCount() {
     const int n = LevelProfile::main ? LevelProfile::main->colorCount : 0;
@@ -87,7 +87,7 @@ engine::Routine ColorStrike(IBomb& bomb, Handle<Chip> secondary, std::string kin
     const bool everything = kind == "UltraColorBomb";
     const bool convert = kind != "SimpleChip" && !everything;
     std::vector<Handle<Slot>> slots;
-    for (Slot* s : Slot::all.Values()) slots.emplace_back(s);
+    for (Slot* s : Slot::all->Values()) slots.emplace_back(s);
     std::vector<Handle<Chip>> targets;
     int counter = 1;
     for (const Handle<Slot>& slot : slots) {

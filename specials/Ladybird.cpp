@@ -23,7 +23,7 @@ using engine::NextFrame;
 using engine::Seconds;
 using engine::Vec3;
 
-std::vector<Handle<Slot>> Ladybird::targetStack;
+engine::PerGame<std::vector<Handle<Slot>>> Ladybird::targetStack;
 
 namespace {
 
@@ -48,8 +48,8 @@ void Ladybird::OnDestroy() {
 
 void Ladybird::ReleaseTarget() {
     if (Slot* t = target.get())
-        std::erase_if(targetStack, [t](const Handle<Slot>& h) { return h.get() == t; });
-    std::erase_if(targetStack, [](const Handle<Slot>& h) { return !h; });
+        std::erase_if(*targetStack, [t](const Handle<Slot>& h) { return h.get() == t; });
+    std::erase_if(*targetStack, [](const Handle<Slot>& h) { return !h; });
 }
 
 bool Ladybird::InTargetStack(const Slot* slot) {
@@ -67,7 +67,7 @@ Slot* Ladybird::FindTarget() {
     Slot* chosen = nullptr;
     const Chip* own = _chip.get();
     const Slot* ownSlot = own && own->slot ? own->slot.get() : home_.get();
-    const std::vector<Slot*> slots = Slot::all.Values();
+    const std::vector<Slot*> slots = Slot::all->Values();
 
     if (LevelProfile::main && LevelProfile::main->target == FieldTarget::Block) {
         std::vector<Slot*> blocks;
@@ -104,7 +104,7 @@ Slot* Ladybird::FindTarget() {
             if (s != ownSlot && !InTargetStack(s)) free.push_back(s);
         if (!free.empty()) chosen = Utils::GetRandom(free);
     }
-    if (chosen) targetStack.emplace_back(chosen);
+    if (chosen) targetStack->emplace_back(chosen);
     return chosen;
 }
 

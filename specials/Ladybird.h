@@ -7,6 +7,7 @@
 
 #include "board/Int2.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "specials/IBomb.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Slot;
 class Ladybird : public IBomb {
   public:
     // Every cell chosen as a target by a live ladybird.
-    static std::vector<engine::Handle<Slot>> targetStack;
+    static engine::PerGame<std::vector<engine::Handle<Slot>>> targetStack;
 
     engine::Handle<engine::GameObject> directionSprite;  // turns towards the flight
     engine::Handle<Slot> target;

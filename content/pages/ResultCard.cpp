@@ -77,7 +77,7 @@ class ResultView : public engine::Component, public INeedLocalization {
         backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
         // After the last level the way on leads back to the menu.
         if (nextLabel) {
-            const bool more = Level::all.count(level->level + 1) > 0;
+            const bool more = Level::all->count(level->level + 1) > 0;
             Say(nextLabel, more ? "button_next_level" : "button_main_menu", {});
             nextIcon->sprite = UiStyle::IconSprite(more ? Icon::Next : Icon::Home);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Object.h"
+#include "engine/PerGame.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIWalk.h"
@@ -10,9 +11,10 @@
 namespace engine {
 namespace {
 
+PerGame<std::vector<Canvas*>> gEnabled;
+
 std::vector<Canvas*>& Enabled() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    return *gEnabled;
 }
 
 void Walk(const GameObject& o, const UIVisit& parent, Vec2 parentSize,

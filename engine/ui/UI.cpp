@@ -10,7 +10,6 @@ namespace engine {
 namespace {
 
 struct PointerState {
-    Runtime* runtime = nullptr;
     Handle<UIElement> pressed;
     Handle<UIElement> hovered;
     Handle<UIElement> dragTarget;
@@ -22,13 +21,10 @@ struct PointerState {
     bool seen = false;  // the device has reported the pointer at least once
 };
 
-PointerState& State(Runtime& rt) {
-    static PointerState state;
-    if (state.runtime != &rt) {
-        state = PointerState();
-        state.runtime = &rt;
-    }
-    return state;
+PerGame<PointerState> gPointer;
+
+PointerState& State(Runtime&) {
+    return *gPointer;
 }
 
 enum class Wants { Pointer, Drag, Scroll };

@@ -116,7 +116,7 @@ TEST_F(BlockersTest, WeedSparesSugarButOvergrowsOtherDrops) {
                      "W": {"block_type": "Weed"})",
                   "SugarDrop"),
           false);
-    ASSERT_EQ(Weed::all.size(), 1u);
+    ASSERT_EQ(Weed::all->size(), 1u);
     Weed::seed = 10;
     Weed::Grow();
     EXPECT_FALSE(Slot::GetSlot(1, 2)->block) << "sugar is never overgrown";
@@ -124,7 +124,7 @@ TEST_F(BlockersTest, WeedSparesSugarButOvergrowsOtherDrops) {
     EXPECT_TRUE(Slot::GetSlot(2, 1)->block) << "lucky is";
     EXPECT_TRUE(Slot::GetSlot(1, 0)->block);
     EXPECT_EQ(Weed::seed, 7);
-    EXPECT_EQ(Weed::all.size(), 4u);
+    EXPECT_EQ(Weed::all->size(), 4u);
     EXPECT_EQ(Heard("WeedCreate"), 3);
     EXPECT_EQ(Slot::GetSlot(0, 1)->block->gameObject().name, "New_Weed");
 }
@@ -133,12 +133,12 @@ TEST_F(BlockersTest, WeedSparesSugarButOvergrowsOtherDrops) {
 // second pick of the overgrown cell costs no seed.
 TEST_F(BlockersTest, ACellListedTwiceGrowsOnceAndSpendsOneSeed) {
     Build(Literal(R"(["W.W"])", R"("W": {"block_type": "Weed"})"), false);
-    ASSERT_EQ(Weed::all.size(), 2u);
+    ASSERT_EQ(Weed::all->size(), 2u);
     Weed::seed = 2;
     Weed::Grow();
     EXPECT_TRUE(Slot::GetSlot(1, 0)->block);
     EXPECT_EQ(Weed::seed, 1);
-    EXPECT_EQ(Weed::all.size(), 3u);
+    EXPECT_EQ(Weed::all->size(), 3u);
     EXPECT_EQ(Heard("WeedCreate"), 1);
 }
 
@@ -173,7 +173,7 @@ TEST_F(BlockersTest, HitWeedRecordsTheSwapCountAndLeavesWhenItsClipEnds) {
     Step(40);
     EXPECT_FALSE(s->block);
     EXPECT_FALSE(weed);
-    EXPECT_TRUE(Weed::all.empty());
+    EXPECT_TRUE(Weed::all->empty());
 }
 
 TEST_F(BlockersTest, JellyOfTwoLayersNeedsTwoHitsAndALateHitDoesNothing) {

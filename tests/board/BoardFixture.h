@@ -23,18 +23,6 @@ namespace boardtest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline void ResetBoardStatics() {
-    Chip::busyList.clear();
-    Chip::gravityBlockers.clear();
-    Slot::all.Clear();
-    Slot::folder.reset();
-    Level::all.clear();
-    LevelProfile::main.reset();
-    SugarChip::live_count = HoneyChip::live_count = LuckyChip::live_count = 0;
-    Weed::all.clear();
-    Weed::seed = Weed::lastWeedCrush = 0;
-}
-
 inline std::vector<std::string> ChipKindNames() {
     std::vector<std::string> names;
     if (SessionAssistant::main)
@@ -45,16 +33,15 @@ inline std::vector<std::string> ChipKindNames() {
 struct BoardFixture : ::testing::Test {
     std::unique_ptr<engine::Runtime> runtime;
 
-    explicit BoardFixture(uint64_t seed = 7) {
-        ResetBoardStatics();
+    explicit BoardFixture(uint64_t seed = 7) { NewGame(seed); }
+
+    // A fresh game in place of this one: nothing of the old board is left.
+    void NewGame(uint64_t seed = 7) {
+        runtime.reset();
         runtime = std::make_unique<engine::Runtime>(nullptr, seed);
         GameData::ClearFaults();
         content::CreateBoardObjects(*runtime);
         testsupport::RequireGameData();
-    }
-    ~BoardFixture() override {
-        runtime.reset();
-        ResetBoardStatics();
     }
 
     SessionAssistant& session() { return *SessionAssistant::main; }
@@ -97,7 +84,7 @@ struct BoardFixture : ::testing::Test {
         int i = 0;
         for (; i < limit; ++i) {
             Step();
-            if (Chip::busyList.empty() && i > 2) break;
+            if (Chip::busyList->empty() && i > 2) break;
         }
         return i;
     }

@@ -32,17 +32,17 @@ TEST_F(BoardFixture, BusyAndGravityListsHoldEachChipOnce) {
     Chip* c = ChipAt(0, 0);
     c->SetBusy(true);
     c->SetBusy(true);
-    EXPECT_EQ(Chip::busyList.size(), 1u);
+    EXPECT_EQ(Chip::busyList->size(), 1u);
     c->SetBusy(false);
-    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
     c->SetGravity(false);
     c->SetGravity(false);
-    EXPECT_EQ(Chip::gravityBlockers.size(), 1u);
+    EXPECT_EQ(Chip::gravityBlockers->size(), 1u);
     c->SetBusy(true);
     c->gameObject().Destroy();
     Step();
-    EXPECT_TRUE(Chip::busyList.empty()) << "a removed chip leaves both lists";
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Chip::busyList->empty()) << "a removed chip leaves both lists";
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 TEST_F(BoardFixture, AFallingChipAcceleratesAndLandsOnceWithTheNewestMovementId) {
@@ -53,7 +53,7 @@ TEST_F(BoardFixture, AFallingChipAcceleratesAndLandsOnceWithTheNewestMovementId)
     Chip* faller = ChipAt(0, 3);
     engine::Handle<Chip> handle(faller);
     std::vector<float> heights;
-    for (int i = 0; i < 120 && (i < 3 || !Chip::busyList.empty()); ++i) {
+    for (int i = 0; i < 120 && (i < 3 || !Chip::busyList->empty()); ++i) {
         Step();
         heights.push_back(handle->gameObject().position().y);
     }

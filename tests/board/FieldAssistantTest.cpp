@@ -32,7 +32,7 @@ TEST_F(BoardFixture, BuildsNamedSlotsChipsAndLayersFromTheDescription) {
                  "t": {"teleport": [0, 2], "chip": "SimpleChip", "color_id": 2}}
     })",
           false);
-    EXPECT_EQ(Slot::all.Count(), 9);
+    EXPECT_EQ(Slot::all->Count(), 9);
     Slot* s = Slot::GetSlot(2, 0);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->gameObject().name, "Slot_2x0");
@@ -210,9 +210,9 @@ TEST_F(BoardFixture, EveryShippedSampleLevelBuilds) {
         SCOPED_TRACE("level " + std::to_string(n));
         auto level = Level::all[n];
         Build(level, false);
-        EXPECT_EQ(Slot::all.Count(), static_cast<int>(builder().field->slots.size()));
+        EXPECT_EQ(Slot::all->Count(), static_cast<int>(builder().field->slots.size()));
         int chips = 0;
-        for (Slot* s : Slot::all.Values()) chips += s->chip() ? 1 : 0;
+        for (Slot* s : Slot::all->Values()) chips += s->chip() ? 1 : 0;
         EXPECT_GT(chips, 20);
         EXPECT_FALSE(runtime->FindObjectsOfType<SlotGenerator>().empty());
         // Every teleport of the data leads to a cell.

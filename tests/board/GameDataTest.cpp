@@ -111,7 +111,6 @@ TEST(GameData, TablesAndLevelsThatDoNotLoadStopAFixture) {
     fs::create_directories(t.env / "tables");
     std::ofstream(t.env / "tables/chipInfos.json") << "[{";
     GameData::SetDirectory(t.env.string());
-    Level::all.clear();
     {
         engine::Runtime runtime(nullptr, 1);
         content::CreateBoardObjects(runtime);
@@ -129,7 +128,6 @@ TEST(GameData, TablesAndLevelsThatDoNotLoadStopAFixture) {
         }
     }
     GameData::SetDirectory("");
-    Level::all.clear();
 }
 
 }  // namespace

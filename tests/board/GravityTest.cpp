@@ -12,15 +12,15 @@ namespace {
 
 int ChipCount() {
     int n = 0;
-    for (Slot* s : Slot::all.Values()) n += s->chip() ? 1 : 0;
+    for (Slot* s : Slot::all->Values()) n += s->chip() ? 1 : 0;
     return n;
 }
 
 bool AllResting() {
-    for (Slot* s : Slot::all.Values())
+    for (Slot* s : Slot::all->Values())
         if (Chip* c = s->chip(); c && !(c->gameObject().localPosition == engine::Vec3::zero()))
             return false;
-    return Chip::busyList.empty();
+    return Chip::busyList->empty();
 }
 
 TEST_F(BoardFixture, GeneratorsFillTheBoardInEveryGravityDirection) {
@@ -78,7 +78,7 @@ TEST_F(BoardFixture, StonePortionDecidesBetweenStonesAndChips) {
         Build(level);
         Step(300);
         int stones = 0;
-        for (Slot* s : Slot::all.Values()) stones += s->chip() && s->chip()->chipType == "Stone";
+        for (Slot* s : Slot::all->Values()) stones += s->chip() && s->chip()->chipType == "Stone";
         EXPECT_EQ(stones, portion > 0 ? 6 : 0);
     }
 }

@@ -298,9 +298,9 @@ TEST_F(LevelDirFixture, ABrokenFileIsLoggedAndTheOthersKeepTheirNumbers) {
         EXPECT_NE(errors[i].find(said[i].first), std::string::npos) << errors[i];
         EXPECT_NE(errors[i].find(said[i].second), std::string::npos) << errors[i];
     }
-    EXPECT_EQ(Level::all.size(), 4u);
-    for (int empty : {2, 4, 6, 7, 8, 9, 10}) EXPECT_FALSE(Level::all.count(empty)) << empty;
-    ASSERT_TRUE(Level::all.count(3));
+    EXPECT_EQ(Level::all->size(), 4u);
+    for (int empty : {2, 4, 6, 7, 8, 9, 10}) EXPECT_FALSE(Level::all->count(empty)) << empty;
+    ASSERT_TRUE(Level::all->count(3));
     EXPECT_EQ(Level::all[3]->limit, 13);
     EXPECT_EQ(Level::all[3]->level, 3);
     EXPECT_EQ(Level::all[5]->limit, 15);
@@ -320,8 +320,8 @@ TEST_F(LevelDirFixture, FileNamesThatAreNoLevelNumberOrRepeatOneAreRefused) {
     const int read = LoadAll(errors);
 
     EXPECT_EQ(read, 2);
-    EXPECT_EQ(Level::all.size(), 2u);
-    ASSERT_TRUE(Level::all.count(1));
+    EXPECT_EQ(Level::all->size(), 2u);
+    ASSERT_TRUE(Level::all->count(1));
     EXPECT_EQ(Level::all[1]->limit, 11);
     EXPECT_EQ(Level::all[2]->limit, 12);
     ASSERT_EQ(errors.size(), 4u);
@@ -345,7 +345,7 @@ TEST_F(BoardFixture, TheShippedLevelsAllLoad) {
     engine::Log::RemoveSink(sink);
     EXPECT_GE(read, 12);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    for (int n = 1; n <= 12; ++n) EXPECT_TRUE(Level::all.count(n)) << n;
+    for (int n = 1; n <= 12; ++n) EXPECT_TRUE(Level::all->count(n)) << n;
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ struct PagesFixture : ::testing::Test {
     PagesFixture() { SettingsStore::SetCurrent(store); }
     void SetUp() override {
         AppOptions::Reset();
-        LevelPageLink::Reset();
         LevelProfile::main = std::make_shared<LevelProfile>();
         Level().level = 1;
         Level().firstStarScore = 1000;
@@ -60,10 +59,6 @@ struct PagesFixture : ::testing::Test {
     }
     LevelProfile& Level() { return *LevelProfile::main; }
     void TearDown() override {
-        LevelPageLink::Reset();
-        BackKeyHooks::isInPlay = nullptr;
-        SessionHooks::duelJamAcount = [] { return SessionHooks::CountJam("Jam A"); };
-        SessionHooks::duelJamBcount = [] { return SessionHooks::CountJam("Jam B"); };
         AppOptions::Reset();
         LevelProfile::main.reset();
         EXPECT_EQ(CPanel::uiAnimation, 0) << "a transition was left running";
@@ -331,13 +326,13 @@ TEST_F(PagesFixture, TheBoardAreaFollowsTheLayoutBetweenTheBars) {
     FieldArea* area = Find("FieldHud/FieldArea")->GetComponent<FieldArea>();
     ASSERT_EQ(FieldArea::main(), area);
     EXPECT_EQ(FieldArea::screen_size, (Vec2{720, 1280}));
-    EXPECT_GT(FieldArea::size.y, 700);
-    EXPECT_LT(FieldArea::size.y, 1280 - 350);
-    EXPECT_LT(FieldArea::position.y, 0) << "the top bar is taller than the bottom one";
+    EXPECT_GT(FieldArea::size->y, 700);
+    EXPECT_LT(FieldArea::size->y, 1280 - 350);
+    EXPECT_LT(FieldArea::position->y, 0) << "the top bar is taller than the bottom one";
     backend->SetScreenSize({720, 1600});  // a taller phone: the area grows
     Frames(2);
     EXPECT_EQ(FieldArea::screen_size, (Vec2{720, 1600}));
-    EXPECT_GT(FieldArea::size.y, 1000);
+    EXPECT_GT(FieldArea::size->y, 1000);
 }
 
 struct ResultCase {
@@ -461,7 +456,6 @@ TEST(PageOption, OnlyKnownPagesAreAccepted) {
 
 TEST(PageOption, ThePageIsShownAtOnceWithASampleOfTheLevel) {
     AppOptions::Reset();
-    LevelPageLink::Reset();
     content::RegisterPageOptions();
     std::string error;
     ASSERT_TRUE(AppOptions::Parse({"--page", "YouWin"}, error)) << error;
@@ -479,7 +473,6 @@ TEST(PageOption, ThePageIsShownAtOnceWithASampleOfTheLevel) {
     ASSERT_NE(LevelProfile::main.get(), nullptr);
     EXPECT_GE(SessionAssistant::main->score, LevelProfile::main->secondStarScore)
         << "a win worth showing";
-    LevelPageLink::Reset();
     AppOptions::Reset();
     LevelProfile::main.reset();
 }

@@ -54,10 +54,10 @@ TEST_F(CounterFixture, ALabelOrCounterThatIsGoneIsLeftAlone) {
     text->Destroy();
     runtime->Step(1.0f / 60);
     ItemCounter::RefreshAll();
-    const int before = ItemCounter::refresh.Count();
+    const int before = ItemCounter::refresh->Count();
     coins->Destroy();
     runtime->Step(1.0f / 60);
-    EXPECT_EQ(ItemCounter::refresh.Count(), before - 1);
+    EXPECT_EQ(ItemCounter::refresh->Count(), before - 1);
     ItemCounter::RefreshAll();
 }
 

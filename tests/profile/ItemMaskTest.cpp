@@ -75,10 +75,10 @@ TEST_F(MaskFixture, ShowsItsChildrenExactlyWhileTheCountIsZero) {
 
 TEST_F(MaskFixture, AMaskThatIsGoneIsNotCalled) {
     runtime->Step(1.0f / 60);
-    const int before = ItemCounter::refresh.Count();
+    const int before = ItemCounter::refresh->Count();
     group->Destroy();
     runtime->Step(1.0f / 60);
-    EXPECT_EQ(ItemCounter::refresh.Count(), before - 1);
+    EXPECT_EQ(ItemCounter::refresh->Count(), before - 1);
     ItemCounter::RefreshAll();
 }
 

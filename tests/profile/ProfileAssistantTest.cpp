@@ -37,19 +37,16 @@ struct ProfileFixture : BerlinTest {
     std::unique_ptr<Runtime> runtime;
     ProfileAssistant* assistant = nullptr;
     int refreshes = 0;
-    int refreshId = ItemCounter::refresh.Add([this] { ++refreshes; });
 
     ProfileFixture() {
         SettingsStore::SetCurrent(store);
         Clock::SetCurrent(clock);
         clock->SetNow(Local(2022, 6, 1, 12));
         runtime = std::make_unique<Runtime>(std::make_unique<HeadlessBackend>());
+        ItemCounter::refresh->Add([this] { ++refreshes; });
     }
     ~ProfileFixture() override {
         runtime.reset();
-        ItemCounter::refresh.Remove(refreshId);
-        ProfileAssistant::levelMapRefresh = nullptr;
-        ProfileAssistant::levelMapUpdateParameters = nullptr;
         Clock::SetCurrent(nullptr);
         SettingsStore::SetCurrent(nullptr);
     }

@@ -39,10 +39,6 @@ struct CommandLine : ::testing::Test {
     }
     static void Forget() {
         AppOptions::Reset();
-        LevelPageLink::Reset();
-        BackKeyHooks::isInPlay = nullptr;
-        Level::all.clear();
-        sim::ResetGameStatics();
         SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
     }
     // Parses the words as match3 does and starts the game's scenes on them.
@@ -101,7 +97,7 @@ TEST_P(OpensOn, ThePageAskedForWithTheLevelAskedFor) {
     EXPECT_EQ(LevelPageLink::Current().level, c.level);
     EXPECT_EQ(static_cast<bool>(Slot::folder), c.board);
     if (c.board) {
-        EXPECT_GT(Slot::all.Count(), 0);
+        EXPECT_GT(Slot::all->Count(), 0);
         EXPECT_TRUE(SessionAssistant::main && SessionAssistant::main->isPlaying);
     }
 }
@@ -125,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandLine, ASamplePageOverTheBoardShowsSampleNumbersOnlyWhileItIsUp) {
     Start({"--level", "3", "--page", "NoMoreMoves"});
     ASSERT_TRUE(Reach("NoMoreMoves")) << Page();
-    const int limit = Level::all.at(3)->limit;
+    const int limit = Level::all->at(3)->limit;
     EXPECT_EQ(LevelPageLink::Current().movesLeft, 0);
     EXPECT_EQ(SessionAssistant::main->movesCount, limit);
     UIAssistant::main->ShowPage("Field");

@@ -144,15 +144,10 @@ class Scenario {
             return;
         }
         profile_->level = 1;
-        Level::all.clear();
         Level::all[1] = profile_;
         LevelProfile::main = profile_;
         FieldAssistant::main->StartLevel();
         StepUntil([this] { return session().isPlaying; }, 30);
-    }
-    ~Scenario() {
-        Level::all.clear();
-        LevelProfile::main.reset();
     }
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
@@ -183,7 +178,7 @@ class Scenario {
         float calm = 0;
         for (int i = 0; i < 60 * 60; ++i) {
             Step();
-            const bool still = Chip::busyList.empty() && !AnyDestroying();
+            const bool still = Chip::busyList->empty() && !AnyDestroying();
             calm = still ? calm + 1.0f / 60 : 0;
             if (calm >= seconds) return true;
         }

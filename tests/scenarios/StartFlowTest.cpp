@@ -30,7 +30,6 @@
 #include "services/AudioAssistant.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
-#include "sim/GameScene.h"
 #include "tests/support/GameDataCheck.h"
 
 using namespace engine;
@@ -44,18 +43,14 @@ constexpr float kFrame = 1.0f / 60;
 class Game {
   public:
     explicit Game(std::shared_ptr<SettingsStore> save) {
-        SettingsStore::SetCurrent(save);
-        sim::ResetGameStatics();
         auto owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
         backend_ = owned.get();
         runtime_ = std::make_unique<Runtime>(std::move(owned), 7);
+        SettingsStore::SetCurrent(save);
         content::RegisterContent();
         runtime_->LoadSceneNow("Loader");
     }
-    ~Game() {
-        runtime_.reset();
-        sim::ResetGameStatics();
-    }
+    ~Game() { runtime_.reset(); }
 
     std::string page() const {
         return UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
@@ -140,19 +135,8 @@ class Game {
 struct StartFlow : ::testing::Test {
     std::shared_ptr<SettingsStore> save = SettingsStore::CreateInMemory();
 
-    void SetUp() override {
-        AppOptions::Reset();
-        LevelPageLink::Reset();
-        BackKeyHooks::isInPlay = nullptr;
-        // Other tests of this program register levels of their own.
-        Level::all.clear();
-    }
-    void TearDown() override {
-        LevelPageLink::Reset();
-        BackKeyHooks::isInPlay = nullptr;
-        Level::all.clear();
-        SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
-    }
+    void SetUp() override { AppOptions::Reset(); }
+    void TearDown() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
 };
 
 TEST_F(StartFlow, LoadingGivesWayToTheMainMenuWithTheLevelReached) {
@@ -182,14 +166,14 @@ TEST_F(StartFlow, PlayOpensTheCurrentLevelsPopupThenItsBoard) {
     game.Click("LevelSelectedPopup/Card/Body/Play");  // a second press starts nothing more
     ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
     EXPECT_EQ(game.page(), "Field");
-    EXPECT_EQ(game.session().movesCount, Level::all.at(3)->limit);
+    EXPECT_EQ(game.session().movesCount, Level::all->at(3)->limit);
 }
 
 TEST_F(StartFlow, ARecordPastTheLastLevelPlaysTheLastLevel) {
     save->SetInt(UserProfileUtils::kCurrentLevelKey, 9999);  // "Unlock all levels"
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
-    const int last = Level::all.rbegin()->first;
+    const int last = Level::all->rbegin()->first;
     EXPECT_EQ(game.Text("MainMenu/Level"), "Level " + std::to_string(last));
     game.Click("MainMenu/Play");
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5)) << game.page();
@@ -317,7 +301,7 @@ TEST_F(StartFlow, BeatingAnEarlierBestScoreShowsItsOwnPage) {
 TEST_F(StartFlow, AfterTheLastLevelTheWayOnLeadsHome) {
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
-    const int last = Level::all.rbegin()->first;
+    const int last = Level::all->rbegin()->first;
     game.record().current_level = last;
     game.PlayFromMenu();
     EXPECT_EQ(LevelProfile::main->level, last);
@@ -363,7 +347,7 @@ TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
     ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
 
     // The first challenge of the list, played on level 1's board.
-    auto challenge = std::make_shared<LevelProfile>(*Level::all.at(1));
+    auto challenge = std::make_shared<LevelProfile>(*Level::all->at(1));
     challenge->level = 301;
     Level::all[301] = challenge;
     Level::RunLevel(301);
@@ -381,10 +365,14 @@ TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
     const int sink = Log::AddSink([&](const LogLine& l) {
         if (l.name == "SessionHooks") lines.push_back(l.message);
     });
-    const auto reportScore = SessionHooks::reportScore;
-    SessionHooks::reportScore = [](int) {};
-    content::InstallSessionHooks();
-    SessionHooks::reportScore = reportScore;
+    {
+        // A game that has a leaderboard: its list leaves it out.
+        Game first(save);
+        ASSERT_TRUE(first.Reach("MainMenu")) << first.page();
+        lines.clear();
+        SessionHooks::reportScore = [](int) {};
+        content::InstallSessionHooks();
+    }
     for (int run = 0; run < 2; ++run) {
         Game game(save);
         ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
@@ -494,8 +482,8 @@ TEST_F(StartFlow, TheMenusSoundSwitchMutesAndBringsSoundBack) {
 
 TEST_F(StartFlow, TheBackKeyOnTheMenuAsksBeforeQuitting) {
     bool quit = false;
-    MainMenuManager::quitApp = [&] { quit = true; };
     Game game(save);
+    MainMenuManager::quitApp = [&] { quit = true; };
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
     game.PressBack();
     ASSERT_TRUE(game.Reach("Exit", 5)) << game.page();
@@ -510,7 +498,6 @@ TEST_F(StartFlow, TheBackKeyOnTheMenuAsksBeforeQuitting) {
     ASSERT_TRUE(game.Reach("Exit", 5));
     game.Click("Exit/Card/Body/Quit");
     EXPECT_TRUE(quit);
-    MainMenuManager::quitApp = nullptr;
 }
 
 }  // namespace

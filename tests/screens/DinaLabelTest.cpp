@@ -271,15 +271,15 @@ TEST_F(LabelFixture, TimedLabelsRefreshInRealTimeEvenOnAPausedGame) {
 }
 
 TEST_F(LabelFixture, ALabelThatIsGoneLeavesTheBroadcast) {
-    const int before = ItemCounter::refresh.Count();
+    const int before = ItemCounter::refresh->Count();
     DinaLabel* moves = Make("{m}", {{"m", "CurrentMoves"}});
-    EXPECT_EQ(ItemCounter::refresh.Count(), before + 1);
+    EXPECT_EQ(ItemCounter::refresh->Count(), before + 1);
     moves->label->Destroy();
     runtime->Step(kFrame);
     ItemCounter::RefreshAll();  // the text element is gone: nothing to write
     moves->gameObject().Destroy();
     runtime->Step(kFrame);
-    EXPECT_EQ(ItemCounter::refresh.Count(), before);
+    EXPECT_EQ(ItemCounter::refresh->Count(), before);
 }
 
 }  // namespace

@@ -45,13 +45,12 @@ struct UIFixture : ::testing::Test {
         runtime = std::make_unique<Runtime>(std::move(b));
         GameObject* root = runtime->CreateObject("UI");
         ui = root->AddComponent<UIAssistant>();
-        showId = Pages::onShowPage.Add([this](const std::string& p) { shown.push_back(p); });
+        showId = Pages::onShowPage->Add([this](const std::string& p) { shown.push_back(p); });
     }
     void TearDown() override {
-        Pages::onShowPage.Remove(showId);
-        runtime.reset();
+        Pages::onShowPage->Remove(showId);
         EXPECT_EQ(CPanel::uiAnimation, 0) << "a panel left the transition counter raised";
-        CPanel::uiAnimation = 0;
+        runtime.reset();
     }
 
     CPanel* AddPanel(const std::string& name, bool clips, GameObject* parent = nullptr) {
@@ -305,14 +304,14 @@ TEST_F(UIFixture, SetPanelVisibleAndHideAllReachPanelsByName) {
 
 TEST_F(UIFixture, AChangedScreenSizeIsReportedOnce) {
     int resized = 0;
-    const int id = UIAssistant::onScreenResize.Add([&] { ++resized; });
+    const int id = UIAssistant::onScreenResize->Add([&] { ++resized; });
     Frames(2);
     EXPECT_EQ(resized, 0);
     backend->SetScreenSize({960, 540});
     Frames(3);
     EXPECT_EQ(resized, 1);
     EXPECT_EQ(ui->screenSize, Vec2(960, 540));
-    UIAssistant::onScreenResize.Remove(id);
+    UIAssistant::onScreenResize->Remove(id);
 }
 
 TEST_F(UIFixture, MainIsSetOnWakeAndClearedOnRemoval) {

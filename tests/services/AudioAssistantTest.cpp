@@ -30,7 +30,6 @@ class AudioAssistantTest : public ::testing::Test {
         SettingsStore::SetCurrent(store);
         device = &Audio::UseNullDevice();
         runtime = std::make_unique<Runtime>();
-        AudioAssistant::mixBuffer.clear();
     }
     void TearDown() override {
         runtime.reset();

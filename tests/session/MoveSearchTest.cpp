@@ -28,8 +28,6 @@ std::string Literal(const std::string& rows, const std::string& legend = "",
 }
 
 struct MoveSearch : BoardFixture {
-    // Between two boards of one test.
-    void ResetBoardStaticsForRound() { boardtest::ResetBoardStatics(); }
     std::vector<Move> Moves() { return session().FindMoves(); }
     static const Move* Find(const std::vector<Move>& moves, int2 from, int2 to) {
         for (const Move& m : moves)
@@ -90,7 +88,7 @@ TEST_F(MoveSearch, AgreesWithAPlainReadingOfTheRulesOnRandomBoards) {
                                   std::to_string(wv.y) + R"(]], "wall_horizontal": [[)" +
                                   std::to_string(wh.x) + ", " + std::to_string(wh.y) + "]]";
 
-        ResetBoardStaticsForRound();
+        NewGame();
         Build(Literal(rowsJson, "", walls), false);
 
         Oracle o;
@@ -154,7 +152,7 @@ TEST_F(MoveSearch, NothingAcrossAWallOrWithABlockerOnEitherCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBoardStaticsForRound();
+        NewGame();
         std::string bottom = "RRGR";
         if (c.legend.find("\"g\"") != std::string::npos) bottom = "RRgR";
         if (c.legend.find("\"r\"") != std::string::npos) bottom = "RRGr";
@@ -224,7 +222,7 @@ TEST_F(MoveSearch, TheSolutionIsTheBetterMatchAndTiesGoToTheTargetCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetBoardStaticsForRound();
+        NewGame();
         Build(Literal(c.rows), false);
         const std::vector<Move> moves = Moves();
         const Move* m = Find(moves, {0, c.row}, {0, c.row + 1});
@@ -261,10 +259,7 @@ TEST_F(MoveSearch, NoBoardNoMoves) {
 TEST_F(MoveSearch, AShuffleBreaksReadyMatchesAndLeavesAMove) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        runtime.reset();
-        ResetBoardStaticsForRound();
-        runtime = std::make_unique<engine::Runtime>(nullptr, seed);
-        content::CreateBoardObjects(*runtime);
+        NewGame(seed);
         Build(Literal(R"(["RRBG", "GGYR", "RYRB", "GGGB"])"));
         ASSERT_TRUE(Moves().empty());
         ASSERT_FALSE(session().FindSolutions().empty());

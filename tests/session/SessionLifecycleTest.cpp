@@ -36,7 +36,7 @@ TEST(SessionLifecycle, ResetAndStartPutAPlayInItsFirstState) {
     EXPECT_EQ(s.page(), "Field");
     // The board builder adds one event before the session starts.
     EXPECT_EQ(session.eventCount, 1);
-    EXPECT_TRUE(session.CanIWait() == Chip::busyList.empty());
+    EXPECT_TRUE(session.CanIWait() == Chip::busyList->empty());
 }
 
 TEST(SessionLifecycle, ScoreGoalReachedWinsAndShowsTheWinPage) {

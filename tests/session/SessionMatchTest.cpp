@@ -152,13 +152,13 @@ TEST(MatchSolutions, JamSpreadsFromAJammedCellOverTheMatch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SessionHooks::duelPlayerTurn = c.playerTurn;
         Scenario s(
             Board(R"(["YPOBY", "JRRGB"])",
                   std::string(R"(, "target": ")") + c.target +
                       R"(", "legend": {"J": {"chip": "SimpleChip", "color_id": 1, "jam": ")" +
                       c.jam + R"("}})"));
         ASSERT_TRUE(s.built());
+        SessionHooks::duelPlayerTurn = c.playerTurn;
         auto found = s.session().FindSolutions();
         s.session().MatchSolutions(found);
         const std::string expected = c.expected;
@@ -171,5 +171,4 @@ TEST(MatchSolutions, JamSpreadsFromAJammedCellOverTheMatch) {
         }
         EXPECT_EQ(Jam::GetType(s.SlotAt({3, 0})), "");
     }
-    SessionHooks::duelPlayerTurn = true;
 }

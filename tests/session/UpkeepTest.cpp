@@ -22,8 +22,8 @@ std::vector<Chip*> Flashing() {
 }
 
 // The sounds of the play from its start.
+// The sounds the game asked for since it started.
 struct Sounds {
-    Sounds() { AudioAssistant::TakeShots(); }
     int Count(const std::string& name) const {
         const auto& shots = AudioAssistant::shots();
         return static_cast<int>(std::count(shots.begin(), shots.end(), name));
@@ -174,7 +174,7 @@ TEST(Antifreeze, ChipsStuckAtTheHeadOfTheBusyListForThreeSecondsAreCleared) {
     s.StepSeconds(1);
     EXPECT_FALSE(stuck);
     EXPECT_FALSE(other);
-    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
     EXPECT_FALSE(s.session().swaping);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Antifreeze! ;-)"), lines.end());
     engine::Log::RemoveSink(sink);
@@ -200,11 +200,11 @@ TEST(Weeds, ASwapThatHitsNoWeedLetsOneGrow) {
     Scenario s(R"({"rows": ["WBYGBYGOGO", "YPROBPBBGB", "RRGBGOYOBY"], "limit": 20,
                    "firstStarScore": 100000, "legend": {"W": {"block_type": "Weed"}}})");
     ASSERT_TRUE(s.WaitCalm());
-    ASSERT_EQ(Weed::all.size(), 1u);
+    ASSERT_EQ(Weed::all->size(), 1u);
     s.Play({2, 1}, {2, 0});
     ASSERT_EQ(s.session().swapEvent, 1);
     s.StepSeconds(1);
-    EXPECT_EQ(Weed::all.size(), 2u);
+    EXPECT_EQ(Weed::all->size(), 2u);
     EXPECT_EQ(Weed::seed, 0);
 }
 

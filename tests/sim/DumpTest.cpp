@@ -132,8 +132,6 @@ TEST(DumpTest, DataDirReadsTheLevelsOfThatFolder) {
     std::filesystem::copy(MATCH3_SOURCE_DIR "/data/tables", dir / "tables");
     std::ofstream(dir / "levels" / "001.json") << kTinyLevel;
     const auto r = Sim({"dump", "--level", "1", "--data-dir", dir.string(), "--json"});
-    // Later commands of this process read the game's own levels again.
-    Level::all.clear();
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["width"], 3);

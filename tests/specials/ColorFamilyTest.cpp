@@ -47,7 +47,7 @@ TEST_F(ColorFamilyTest, ColorBombWithNoChipOfItsColourDestroysOnlyItself) {
     ChipAt(0, 1)->DestroyChip();
     RunOut();
     EXPECT_EQ(Lost(), (Cells{{0, 1}}));
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 TEST_F(ColorFamilyTest, TwoUltraColorBombsClearTheBoardButThemselves) {
@@ -141,7 +141,7 @@ TEST_F(ColorFamilyTest, ColorMixPlantsThePartnersKindOnOneChipOfEachColour) {
         }
     EXPECT_EQ(ultras, 6);
     EXPECT_EQ(ChipAt(0, 2), nullptr);
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 TEST_F(ColorFamilyTest, ColorMixWithAnAreaBombSetsOffOnePerColour) {
@@ -159,7 +159,7 @@ TEST_F(ColorFamilyTest, ColorMixWithAnAreaBombSetsOffOnePerColour) {
     RunOut();
     // Four colours on the board: four area bombs of 3x3 each went off.
     EXPECT_GE(Lost().size(), 4u * 4u);
-    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
 }
 
 TEST_F(ColorFamilyTest, RainbowBranchesNeverShareAChip) {
@@ -194,8 +194,8 @@ TEST_F(ColorFamilyTest, HeartWalledInSendsBranchesThatFailAndThenDisappears) {
     ChipAt(0, 2)->DestroyChip();
     RunOut();
     EXPECT_EQ(Lost(), (Cells{{0, 2}}));
-    EXPECT_TRUE(Chip::busyList.empty());
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 TEST_F(ColorFamilyTest, HeartsMixStrikesEverySecondChipOfThePartnersColour) {
@@ -269,8 +269,8 @@ TEST_P(UncolouredPartner, StrikesTheColourOfARandomOrdinaryChip) {
     lost.erase({0, 2});
     lost.erase({1, 2});
     EXPECT_GE(lost.size(), 4u);
-    EXPECT_TRUE(Chip::busyList.empty());
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,11 +28,11 @@ TEST_F(LadybirdTest, FliesToATargetAndCrushesIt) {
     EXPECT_TRUE(Ladybird::InTargetStack(bird->target.get()));
     // In flight: out of its cell, gravity held.
     EXPECT_EQ(chip->slot.get(), nullptr);
-    EXPECT_FALSE(Chip::gravityBlockers.empty());
+    EXPECT_FALSE(Chip::gravityBlockers->empty());
     RunOut();
     EXPECT_EQ(Lost(), (Cells{{0, 2}, {target.x, target.y}}));
-    EXPECT_TRUE(Ladybird::targetStack.empty());
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Ladybird::targetStack->empty());
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 TEST_F(LadybirdTest, LadybirdsSetOffTogetherNeverShareATarget) {
@@ -52,7 +52,7 @@ TEST_F(LadybirdTest, LadybirdsSetOffTogetherNeverShareATarget) {
     }
     EXPECT_EQ(targets.size(), birds.size());
     RunOut();
-    EXPECT_TRUE(Ladybird::targetStack.empty());
+    EXPECT_TRUE(Ladybird::targetStack->empty());
 }
 
 TEST_F(LadybirdTest, OnABlockLevelPrefersFreeBlocksThenAnyFreeCell) {
@@ -85,7 +85,7 @@ TEST_P(EveryOtherCellReserved, ItFindsNothingNotEvenTheCellItLeft) {
       "rows": ["L."],
       "legend": {".": {"chip": "SimpleChip"}, "L": {"chip": "Ladybird"}}
     })");
-    Ladybird::targetStack.emplace_back(Slot::GetSlot(1, 0));
+    Ladybird::targetStack->emplace_back(Slot::GetSlot(1, 0));
     Ladybird* bird = Bird(0, 0);
     EXPECT_EQ(bird->FindTarget(), nullptr);
     // Set off, it takes off, finds no cell to fly to and ends at once.
@@ -94,8 +94,8 @@ TEST_P(EveryOtherCellReserved, ItFindsNothingNotEvenTheCellItLeft) {
     EXPECT_FALSE(bird->target);
     RunOut(300);
     EXPECT_EQ(Lost(), (Cells{{0, 0}}));
-    EXPECT_TRUE(Chip::busyList.empty());
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, EveryOtherCellReserved, ::testing::Values("None", "Block"),
@@ -111,7 +111,7 @@ TEST_F(LadybirdTest, PrefersTheMostValuableChips) {
         Slot* t = Bird(0, 1)->FindTarget();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->coord, int2(2, 0));
-        Ladybird::targetStack.clear();
+        Ladybird::targetStack->clear();
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(LadybirdTest, PartnerAreaBombMakesItAvoidSpecialChips) {
         Slot* t = bird->FindTarget();
         ASSERT_NE(t, nullptr);
         EXPECT_NE(t->coord, int2(2, 0));
-        Ladybird::targetStack.clear();
+        Ladybird::targetStack->clear();
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(LadybirdTest, WithJamItPrefersCellsWithoutThatJam) {
         Slot* t = bird->FindTarget();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->coord, int2(3, 0));
-        Ladybird::targetStack.clear();
+        Ladybird::targetStack->clear();
     }
 }
 
@@ -183,8 +183,8 @@ TEST_P(Swarm, SizeAndSeedFollowThePartner) {
         EXPECT_TRUE(id == target->id || (partner->IsColored() && id == partner->id)) << id;
     }
     RunOut(2400);
-    EXPECT_TRUE(Ladybird::targetStack.empty());
-    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Ladybird::targetStack->empty());
+    EXPECT_TRUE(Chip::busyList->empty());
     EXPECT_EQ(ChipAt(0, 5), nullptr);
     EXPECT_GE(Lost().size(), static_cast<size_t>(GetParam().birds));
 }
@@ -279,7 +279,7 @@ TEST_P(SeedOnABlocker, IsPlantedOnlyWhereTheBlockerHoldsAChip) {
     Ladybird* bird = Bird(0, 0);
     bird->seed = "HLineBomb";
     bird->target = cell;
-    Ladybird::targetStack.emplace_back(cell);
+    Ladybird::targetStack->emplace_back(cell);
     NextEvent();
     bird->_chip->DestroyChip();
     RunOut();
@@ -288,8 +288,8 @@ TEST_P(SeedOnABlocker, IsPlantedOnlyWhereTheBlockerHoldsAChip) {
     if (left) {
         EXPECT_FALSE(left->busy());
     }
-    EXPECT_TRUE(Chip::busyList.empty());
-    EXPECT_TRUE(Chip::gravityBlockers.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
+    EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockers, SeedOnABlocker,

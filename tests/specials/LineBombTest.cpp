@@ -91,7 +91,7 @@ TEST_F(LineBombTest, BombBornInTheSweepsEventSurvivesAndDoesNotHoldTheBoard) {
     ASSERT_EQ(ChipAt(2, 0), young);
     EXPECT_FALSE(young->destroying);
     EXPECT_FALSE(young->busy());
-    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
     // In a later event it goes off.
     NextEvent();
     young->DestroyChip();
@@ -146,7 +146,7 @@ TEST_F(LineBombTest, CrossSimpleMixOfARowBombClearsThreeRows) {
     Cells rows = Rect(0, 1, 6, 3);
     rows.erase({3, 2});
     EXPECT_EQ(lost, rows);
-    EXPECT_TRUE(Chip::busyList.empty());
+    EXPECT_TRUE(Chip::busyList->empty());
 }
 
 TEST_F(LineBombTest, PredictionSeesElevenCellsAlongItsLinesAndChains) {

@@ -61,7 +61,7 @@ TEST_P(LadybirdPrefers, TheBombThatReachesTheWholeBoard) {
         Slot* t = bird->FindTarget();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->coord, int2(2, 1));
-        Ladybird::targetStack.clear();
+        Ladybird::targetStack->clear();
     }
 }
 

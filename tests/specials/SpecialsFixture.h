@@ -26,9 +26,6 @@ using Cells = std::set<std::pair<int, int>>;
 struct SpecialsFixture : boardtest::BoardFixture {
     std::map<std::pair<int, int>, engine::Handle<Chip>> before;
 
-    SpecialsFixture() { Ladybird::targetStack.clear(); }
-    ~SpecialsFixture() override { Ladybird::targetStack.clear(); }
-
     // Builds a still board: the session does not play, so nothing falls into the
     // cells that bombs empty.
     void BuildStill(const std::string& json) {
@@ -61,7 +58,7 @@ struct SpecialsFixture : boardtest::BoardFixture {
     void RunOut(int limit = 1200) {
         for (int i = 0; i < limit; ++i) {
             Step();
-            if (i > 5 && Chip::busyList.empty() && Chip::gravityBlockers.empty() && QuietFor(i))
+            if (i > 5 && Chip::busyList->empty() && Chip::gravityBlockers->empty() && QuietFor(i))
                 break;
         }
     }
