@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/IChipLogic.h"
+#include "engine/PerGame.h"
 
 class SimpleChip : public IChipLogic, public IAnimateChip {
   public:
@@ -52,7 +53,7 @@ class DropChip : public IChipLogic, public IAnimateChip {
 
 class SugarChip : public DropChip {
   public:
-    static inline int live_count = 0;
+    static inline engine::PerGame<int> live_count{0};
     std::string GetChipType() const override { return "Sugar"; }
 
   protected:
@@ -61,7 +62,7 @@ class SugarChip : public DropChip {
 
 class HoneyChip : public DropChip {
   public:
-    static inline int live_count = 0;
+    static inline engine::PerGame<int> live_count{0};
     std::string GetChipType() const override { return "Honey"; }
 
   protected:
@@ -70,7 +71,7 @@ class HoneyChip : public DropChip {
 
 class LuckyChip : public DropChip {
   public:
-    static inline int live_count = 0;
+    static inline engine::PerGame<int> live_count{0};
     std::string GetChipType() const override { return "Lucky"; }
 
   protected:

@@ -118,7 +118,7 @@ class StartPage : public engine::Component {
         while (!PageIsShown("Field")) co_await engine::NextFrame();
         if (page == "Field" || !UIAssistant::main) co_return;
         const LevelPageState preview = PreviewOf(page);
-        auto live = LevelPageLink::state;
+        std::function<LevelPageState()> live = *LevelPageLink::state;
         const std::string sample = page;
         LevelPageLink::state = [preview, live, sample] {
             const bool up = UIAssistant::main && UIAssistant::main->GetCurrentPage() == sample;
@@ -160,7 +160,7 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     root->AddComponent<AndroidBackButtonInGamplay>();
 
     // Every button of the game clicks, unless the audio layer chose another sound.
-    if (!engine::UIButton::clickSound)
+    if (!*engine::UIButton::clickSound)
         engine::UIButton::clickSound = [] { AudioAssistant::Shot("Click"); };
 
     LinkPagesToGame();

@@ -53,7 +53,8 @@ template <class T>
 class PerGame {
   public:
     PerGame() : index_(detail::NextPerGameIndex()) {}
-    explicit PerGame(T initial) : index_(detail::NextPerGameIndex()), initial_(std::move(initial)) {}
+    explicit PerGame(T initial)
+        : index_(detail::NextPerGameIndex()), initial_(std::move(initial)) {}
     PerGame(const PerGame&) = delete;
     PerGame& operator=(const PerGame&) = delete;
 
@@ -87,8 +88,7 @@ class PerGame {
         return value().end();
     }
     explicit operator bool() const
-        requires(std::is_class_v<T> && std::is_constructible_v<bool, const T&>)
-    {
+        requires(std::is_class_v<T>&& std::is_constructible_v<bool, const T&>) {
         return static_cast<bool>(value());
     }
 

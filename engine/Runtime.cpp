@@ -522,6 +522,7 @@ void Runtime::SetInputHandler(const std::string& name, std::function<void(Runtim
 }
 
 void Runtime::Step(float realDelta) {
+    MakeCurrent();
     // Read again after every frame: fast forward may start or end inside this Step.
     for (int i = 0; i < framesPerStep_; ++i) Frame(realDelta, i == 0 ? realDelta : 0, i == 0);
     backend_->Render(*this);

@@ -100,7 +100,7 @@ bool HeadlessGame::HasMoveSearch() {
 }
 
 std::vector<Candidate> HeadlessGame::Moves() const {
-    Use();
+    MakeCurrent();
     std::vector<Candidate> out;
     SessionAssistant* s = Session();
     if (!s) return out;
@@ -164,7 +164,7 @@ HeadlessGame::~HeadlessGame() {
     runtime_.reset();
 }
 
-void HeadlessGame::Use() const {
+void HeadlessGame::MakeCurrent() const {
     runtime_->MakeCurrent();
 }
 
@@ -201,7 +201,7 @@ void HeadlessGame::AfterFrame() {
 }
 
 CalmSignals HeadlessGame::Signals() const {
-    Use();
+    MakeCurrent();
     CalmSignals out;
     const SessionAssistant* s = Session();
     if (!s) return out;
@@ -225,7 +225,7 @@ CalmSignals HeadlessGame::Signals() const {
 }
 
 WaitResult HeadlessGame::RunUntilCalm(double maxSeconds) {
-    Use();
+    MakeCurrent();
     const double until = runtime_->time() + maxSeconds;
     while (!calm_.IsCalm()) {
         if (IsOver()) return WaitResult::Over;
@@ -240,7 +240,7 @@ bool HeadlessGame::HasCell(const Cell& cell) const {
 }
 
 bool HeadlessGame::RequestSwap(const CellSwap& swap) {
-    Use();
+    MakeCurrent();
     SessionAssistant* s = Session();
     const Slot* a = Slot::GetSlot(int2(swap.from.x, swap.from.y));
     const Slot* b = Slot::GetSlot(int2(swap.to.x, swap.to.y));
@@ -252,13 +252,13 @@ bool HeadlessGame::RequestSwap(const CellSwap& swap) {
 }
 
 bool HeadlessGame::Swapping() const {
-    Use();
+    MakeCurrent();
     const SessionAssistant* s = Session();
     return s && s->swaping;
 }
 
 bool HeadlessGame::IsOver() const {
-    Use();
+    MakeCurrent();
     const SessionAssistant* s = Session();
     if (!s || !sessionStarted_) return false;
     const std::string page = CurrentPage();
@@ -267,32 +267,32 @@ bool HeadlessGame::IsOver() const {
 }
 
 bool HeadlessGame::Won() const {
-    Use();
+    MakeCurrent();
     const SessionAssistant* s = Session();
     return s && s->reachedTheTarget && IsOver() && CurrentPage() != "YouLose";
 }
 
 bool HeadlessGame::Decided() const {
-    Use();
+    MakeCurrent();
     const SessionAssistant* s = Session();
     return s && (s->targetRoutineIsOver || s->limitationRoutineIsOver);
 }
 
 int HeadlessGame::movesUsed() const {
-    Use();
+    MakeCurrent();
     if (decidedMoves_) return *decidedMoves_;
     const SessionAssistant* s = Session();
     return s ? s->swapEvent : 0;
 }
 
 int HeadlessGame::score() const {
-    Use();
+    MakeCurrent();
     const SessionAssistant* s = Session();
     return s ? s->score : 0;
 }
 
 int HeadlessGame::stars() const {
-    Use();
+    MakeCurrent();
     if (IsOver() && !Won()) return 0;
     return SessionStars();
 }
@@ -325,7 +325,7 @@ double HeadlessGame::playSeconds() const {
 }
 
 BoardView HeadlessGame::Capture() const {
-    Use();
+    MakeCurrent();
     return CaptureBoard(*runtime_, setup_.levelFile.empty() ? setup_.level : 0, stars());
 }
 

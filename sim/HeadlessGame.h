@@ -101,17 +101,18 @@ class HeadlessGame {
     // Game time from the start of the session to the end of the level (or now).
     double playSeconds() const;
 
-    // The game's Runtime, made current: what the caller reads next is this game's.
+    // Makes this game the current one, so that what the caller reads next (the
+    // session, the board) is this game's. Every method does it itself, so several
+    // games may be played side by side in one process.
+    void MakeCurrent() const;
+    // The game's Runtime, made current.
     engine::Runtime& runtime() {
-        Use();
+        MakeCurrent();
         return *runtime_;
     }
 
   private:
     HeadlessGame() = default;
-    // Makes this game the current one: every method reads this game's state, so
-    // several games may be played side by side in one process.
-    void Use() const;
     void AfterFrame();
 
     GameSetup setup_;

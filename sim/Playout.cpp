@@ -104,6 +104,7 @@ double GoalGain(const GoalState& before, const GoalState& after, FieldTarget tar
 // process, which runs until the board is calm again and reports what it gained.
 MoveTrial ForkedTrial(HeadlessGame& game) {
     return [&game](const Candidate& c) -> double {
+        game.MakeCurrent();
         const GoalState before = ReadGoal(game);
         const LevelProfile* level = LevelProfile::main.get();
         const FieldTarget target = level ? level->target : FieldTarget::None;
@@ -142,86 +143,83 @@ double PlayoutBound(const HeadlessGame& game) {
     return own + kStartAndEndSeconds;
 }
 
-Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
-    Playout p;
-    p.replay.level = game.setup().levelFile.empty() ? game.setup().level : 0;
-    p.replay.levelFile = game.setup().levelFile;
-    p.replay.seed = game.setup().seed;
-    p.replay.bot = BotName(options.bot);
-    p.result.seed = game.setup().seed;
+PlayoutStepper::PlayoutStepper(HeadlessGame& game, const PlayoutOptions& options)
+    : game_(game),
+      options_(options),
+      bot_(options.bot, game.setup().seed),
+      trial_(options.bot == BotKind::Smart ? ForkedTrial(game) : MoveTrial()),
+      bound_(PlayoutBound(game)) {
+    p_.replay.level = game.setup().levelFile.empty() ? game.setup().level : 0;
+    p_.replay.levelFile = game.setup().levelFile;
+    p_.replay.seed = game.setup().seed;
+    p_.replay.bot = BotName(options.bot);
+    p_.result.seed = game.setup().seed;
+}
 
-    Bot bot(options.bot, game.setup().seed);
-    const MoveTrial trial = options.bot == BotKind::Smart ? ForkedTrial(game) : MoveTrial();
-    InvariantChecker invariants;
-    const double bound = PlayoutBound(game);
-    // A move the session listed has to stand when it is played (in every run, not only
-    // the soak's): watched from the request until the swap routine lets go. A mix is
-    // left out (it stands by rule, and counts its swap only after its effect started).
-    struct ListedSwap {
-        CellSwap cells;
-        int potencial = 0;
-        int swapEvent = 0, eventCount = 0;
-    };
-    std::optional<ListedSwap> listed;
-    // After a refused swap the bot waits for something to change before it asks again.
-    bool refused = false;
-    CalmSignals refusedAt;
-    uint64_t refusedFrame = 0;
-
-    for (;;) {
-        if (game.IsOver()) break;
-        if (game.playSeconds() > bound || game.gameTime() > bound + kOverrunSeconds) {
-            p.result.error =
-                "the level did not end within " + std::to_string(int(bound)) + " s of play";
-            break;
-        }
-        if (game.calm() &&
-            !(refused && refusedAt == game.Signals() && game.frame() - refusedFrame < 60)) {
-            refused = false;
-            const std::vector<Candidate> moves = game.Moves();
-            if (const auto pick = bot.Choose(moves, trial)) {
-                const CellSwap cells = moves[*pick].cells;
-                p.replay.swaps.push_back({game.frame(), cells});
-                if (options.onSwap) {
-                    Replay sofar = p.replay;
-                    sofar.frames = game.frame() + kReplayLeadFrames;
-                    options.onSwap(sofar);
-                }
-                const SessionAssistant* session = SessionAssistant::main.get();
-                const bool mix = IsMix(cells);
-                const int swapsBefore = session ? session->swapEvent : 0;
-                const int eventsBefore = session ? session->eventCount : 0;
-                if (!game.RequestSwap(cells) || !game.Swapping()) {
-                    refused = true;
-                    refusedAt = game.Signals();
-                    refusedFrame = game.frame();
-                } else if (!mix) {
-                    listed = ListedSwap{cells, moves[*pick].potencial, swapsBefore, eventsBefore};
-                }
+bool PlayoutStepper::Advance() {
+    if (over_) return false;
+    HeadlessGame& game = game_;
+    game.MakeCurrent();
+    if (game.IsOver()) {
+        over_ = true;
+        return false;
+    }
+    if (game.playSeconds() > bound_ || game.gameTime() > bound_ + kOverrunSeconds) {
+        p_.result.error =
+            "the level did not end within " + std::to_string(int(bound_)) + " s of play";
+        over_ = true;
+        return false;
+    }
+    if (game.calm() &&
+        !(refused_ && refusedAt_ == game.Signals() && game.frame() - refusedFrame_ < 60)) {
+        refused_ = false;
+        const std::vector<Candidate> moves = game.Moves();
+        if (const auto pick = bot_.Choose(moves, trial_)) {
+            const CellSwap cells = moves[*pick].cells;
+            p_.replay.swaps.push_back({game.frame(), cells});
+            if (options_.onSwap) {
+                Replay sofar = p_.replay;
+                sofar.frames = game.frame() + kReplayLeadFrames;
+                options_.onSwap(sofar);
             }
-        }
-        game.Step();
-        if (listed && !game.Swapping()) {
+            game.MakeCurrent();
             const SessionAssistant* session = SessionAssistant::main.get();
-            // Played back: the swap ended with an event but no move counted.
-            if (session && session->eventCount > listed->eventCount &&
-                session->swapEvent == listed->swapEvent)
-                p.violation = "the listed move " + FormatCellSwap(listed->cells) + " (potencial " +
-                              std::to_string(listed->potencial) + ") was played back";
-            listed.reset();
-        }
-        if (!p.violation.empty()) {
-            p.violationFrame = game.frame();
-            break;
-        }
-        if (options.checkInvariants && p.violation.empty()) {
-            p.violation = invariants.Check(game.gameTime());
-            if (!p.violation.empty()) {
-                p.violationFrame = game.frame();
-                break;
+            const bool mix = IsMix(cells);
+            const int swapsBefore = session ? session->swapEvent : 0;
+            const int eventsBefore = session ? session->eventCount : 0;
+            if (!game.RequestSwap(cells) || !game.Swapping()) {
+                refused_ = true;
+                refusedAt_ = game.Signals();
+                refusedFrame_ = game.frame();
+            } else if (!mix) {
+                listed_ = ListedSwap{cells, moves[*pick].potencial, swapsBefore, eventsBefore};
             }
         }
     }
+    game.Step();
+    if (listed_ && !game.Swapping()) {
+        const SessionAssistant* session = SessionAssistant::main.get();
+        // Played back: the swap ended with an event but no move counted.
+        if (session && session->eventCount > listed_->eventCount &&
+            session->swapEvent == listed_->swapEvent)
+            p_.violation = "the listed move " + FormatCellSwap(listed_->cells) + " (potencial " +
+                           std::to_string(listed_->potencial) + ") was played back";
+        listed_.reset();
+    }
+    if (p_.violation.empty() && options_.checkInvariants)
+        p_.violation = invariants_.Check(game.gameTime());
+    if (!p_.violation.empty()) {
+        p_.violationFrame = game.frame();
+        over_ = true;
+        return false;
+    }
+    return true;
+}
+
+Playout PlayoutStepper::Finish() {
+    HeadlessGame& game = game_;
+    game.MakeCurrent();
+    Playout p = p_;
     p.replay.frames = game.frame();
     p.replay.digest = Digest(DigestText(game.Capture()));
     RunResult& r = p.result;
@@ -236,6 +234,13 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
     r.frames = game.frame();
     r.shuffles = game.shuffles();
     return p;
+}
+
+Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
+    PlayoutStepper stepper(game, options);
+    while (stepper.Advance()) {
+    }
+    return stepper.Finish();
 }
 
 Playout PlayLevel(const GameSetup& setup, const PlayoutOptions& options) {

@@ -6,10 +6,12 @@
 // search and the swap disagree about the board) ends any run, as an error.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "sim/Bots.h"
 #include "sim/HeadlessGame.h"
+#include "sim/Invariants.h"
 #include "sim/Replay.h"
 #include "sim/RunResult.h"
 
@@ -36,6 +38,41 @@ double PlayoutBound(const HeadlessGame& game);
 constexpr double kSecondsPerMove = 10;       // a move, its cascade and the calm second
 constexpr double kStartAndEndSeconds = 180;  // the board's build and the end bonus
 constexpr double kOverrunSeconds = 120;      // game time past the play before giving up
+
+// A playout one frame at a time, so that several games can be played side by side in
+// one process: each Advance is one look of the bot at the board and one frame.
+class PlayoutStepper {
+  public:
+    PlayoutStepper(HeadlessGame& game, const PlayoutOptions& options);
+    // False once the level has ended, run out of time or broken a rule of the run.
+    bool Advance();
+    // The playout with the game's result as it stands.
+    Playout Finish();
+
+  private:
+    // A move the session listed has to stand when it is played (in every run, not only
+    // the soak's): watched from the request until the swap routine lets go. A mix is
+    // left out (it stands by rule, and counts its swap only after its effect started).
+    struct ListedSwap {
+        CellSwap cells;
+        int potencial = 0;
+        int swapEvent = 0, eventCount = 0;
+    };
+
+    HeadlessGame& game_;
+    PlayoutOptions options_;
+    Bot bot_;
+    MoveTrial trial_;
+    InvariantChecker invariants_;
+    double bound_ = 0;
+    Playout p_;
+    std::optional<ListedSwap> listed_;
+    // After a refused swap the bot waits for something to change before it asks again.
+    bool refused_ = false;
+    CalmSignals refusedAt_;
+    uint64_t refusedFrame_ = 0;
+    bool over_ = false;
+};
 
 // Plays the game already started in `game` to its end.
 Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options);

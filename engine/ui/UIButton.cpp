@@ -6,7 +6,7 @@
 
 namespace engine {
 
-std::function<void()> UIButton::clickSound;
+PerGame<std::function<void()>> UIButton::clickSound;
 
 void UIButton::Click() {
     if (!IsInteractable()) return;

@@ -13,6 +13,7 @@
 
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/ui/UIElement.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class UIButton : public UIElement {
     float pressScale = 0.94f;
     Handle<UIElement> targetGraphic;  // empty: the UIImage of the same object
 
-    static std::function<void()> clickSound;
+    static PerGame<std::function<void()>> clickSound;
 
     bool isPressed() const { return pressed_; }
     bool isHovered() const { return hovered_; }
