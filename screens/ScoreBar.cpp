@@ -14,7 +14,7 @@
 #include "profile/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 
-engine::Event<StarType> ScoreBar::onStarGet;
+engine::PerGame<engine::Event<StarType>> ScoreBar::onStarGet;
 
 int StarScore(const LevelProfile& level, StarType star) {
     switch (star) {
@@ -69,7 +69,7 @@ void ScoreBar::Update() {
         const int index = static_cast<int>(s);
         if (starsShown <= index && current >= StarScore(*level, s)) {
             starsShown = index + 1;
-            onStarGet.Invoke(s);
+            onStarGet->Invoke(s);
         }
     }
 }
@@ -106,13 +106,13 @@ void ScoreBarStar::Awake() {
     if (!image) image = gameObject().GetComponent<engine::UIImage>();
     if (anim && state.empty()) state = anim->clip;
     const engine::Handle<ScoreBarStar> self(this);
-    subscription_ = ScoreBar::onStarGet.Add([self](StarType s) {
+    subscription_ = ScoreBar::onStarGet->Add([self](StarType s) {
         if (self) self->OnStarGet(s);
     });
 }
 
 void ScoreBarStar::OnDestroy() {
-    ScoreBar::onStarGet.Remove(subscription_);
+    ScoreBar::onStarGet->Remove(subscription_);
 }
 
 void ScoreBarStar::OnEnable() {

@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 
 namespace engine {
 class Animation;
@@ -33,7 +34,7 @@ int StarScore(const LevelProfile& level, StarType star);
 class ScoreBar : public engine::Component {
   public:
     // Raised with First, Second and Third as the bar passes each star score.
-    static engine::Event<StarType> onStarGet;
+    static engine::PerGame<engine::Event<StarType>> onStarGet;
 
     engine::Handle<engine::UIImage> slider;  // its fill shows current / third star score
     float target = 0;

@@ -34,7 +34,7 @@ void SetText(const engine::Handle<engine::UILabel>& label, const std::string& te
 
 int Subscribe(engine::Component* self, void (*refresh)(engine::Component*)) {
     const engine::Handle<engine::Component> handle(self);
-    return Pages::onShowPage.Add([handle, refresh](const std::string&) {
+    return Pages::onShowPage->Add([handle, refresh](const std::string&) {
         if (handle) refresh(handle.get());
     });
 }
@@ -46,8 +46,8 @@ int Subscribe(engine::Component* self, void (*refresh)(engine::Component*)) {
 void TargetControl::Load() {
     engine::GameObject& self = gameObject();
     for (int i = 0; i < self.childCount(); ++i) self.GetChild(i)->SetActive(false);
-    const auto it = Level::all.find(level);
-    if (it == Level::all.end() || !it->second) return;
+    const auto it = Level::all->find(level);
+    if (it == Level::all->end() || !it->second) return;
     const LevelProfile& l = *it->second;
     const std::string target = FieldTargetName(l.target);
     for (int i = 0; i < self.childCount(); ++i) {
@@ -85,13 +85,13 @@ void TargetDescriptionDisplay::Awake() {
     if (!text) text = gameObject().GetComponent<engine::UILabel>();
     // A new language rebuilds the sentences.
     const engine::Handle<TargetDescriptionDisplay> self(this);
-    subscription_ = ItemCounter::refresh.Add([self] {
+    subscription_ = ItemCounter::refresh->Add([self] {
         if (self && self->isActiveAndEnabled()) self->Refresh();
     });
 }
 
 void TargetDescriptionDisplay::OnDestroy() {
-    ItemCounter::refresh.Remove(subscription_);
+    ItemCounter::refresh->Remove(subscription_);
 }
 
 void TargetDescriptionDisplay::OnEnable() {
@@ -158,8 +158,8 @@ void ColorTargetLevel::Show(const std::array<int, 6>& counts,
 }
 
 void ColorTargetLevel::Load() {
-    const auto it = Level::all.find(level);
-    if (it == Level::all.end() || !it->second) return;
+    const auto it = Level::all->find(level);
+    if (it == Level::all->end() || !it->second) return;
     Show(it->second->countOfEachTargetCount, items, counters);
 }
 
@@ -221,7 +221,7 @@ void ModeMask::Awake() {
 }
 
 void ModeMask::OnDestroy() {
-    Pages::onShowPage.Remove(subscription_);
+    Pages::onShowPage->Remove(subscription_);
 }
 
 void ModeMask::OnEnable() {
@@ -242,7 +242,7 @@ void LimitationMask::Awake() {
 }
 
 void LimitationMask::OnDestroy() {
-    Pages::onShowPage.Remove(subscription_);
+    Pages::onShowPage->Remove(subscription_);
 }
 
 void LimitationMask::OnEnable() {
