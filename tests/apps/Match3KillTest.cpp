@@ -110,7 +110,6 @@ struct KillFixture : ::testing::Test {
     std::vector<SaveState> ReferenceSaves() {
         auto store = std::make_shared<SnapshotStore>();
         engine::SettingsStore::SetCurrent(store);
-        sim::ResetGameStatics();
         engine::AppOptions::Reset();
         content::RegisterContent();
         GameData::SetDirectory(data);
@@ -131,8 +130,6 @@ struct KillFixture : ::testing::Test {
             // The game saves once more as it ends.
             store->Save();
         }
-        MainMenuManager::quitApp = nullptr;
-        sim::ResetGameStatics();
         GameData::SetDirectory("");
         engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());
         return store->saves;
