@@ -84,7 +84,7 @@ void LinkPagesToGame() {
     SetIfUnset(LevelPageLink::backToList, OnSession(&SessionAssistant::Quit, "LevelList"));
     // An open dialog holds the back keys until it is answered.
     SetIfUnset(BackKeyHooks::isShowingDialogConfirm,
-               std::function<bool()>([] { return Common::isShowingDialogConfirm; }));
+               std::function<bool()>([] { return *Common::isShowingDialogConfirm; }));
     // The back key pauses only a level that is being played.
     SetIfUnset(BackKeyHooks::isInPlay, std::function<bool()>([] {
                    const SessionAssistant* session = SessionAssistant::main.get();

@@ -7,18 +7,13 @@
 #include "content/LanguageCheck.h"
 #include "content/Languages.h"
 #include "engine/SettingsStore.h"
-#include "sim/GameScene.h"
 
 using namespace engine;
 
 namespace {
 
 struct KeysOfTheGame : ::testing::Test {
-    void SetUp() override {
-        SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
-        sim::ResetGameStatics();
-    }
-    void TearDown() override { sim::ResetGameStatics(); }
+    void SetUp() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
 };
 
 TEST_F(KeysOfTheGame, EveryLanguageHasEveryKeyTheGameNeedsAndNoOther) {

@@ -26,7 +26,6 @@
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
-#include "sim/GameScene.h"
 
 using namespace engine;
 
@@ -49,7 +48,6 @@ struct TextFit : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(InstallTtfFonts()) << "the test measures with the game's own fonts";
         SettingsStore::SetCurrent(store);
-        sim::ResetGameStatics();
         content::RegisterContent();
         runtime = std::make_unique<Runtime>(std::make_unique<HeadlessBackend>(Vec2{720, 1280}), 3);
         runtime->LoadSceneNow("Game");
@@ -69,10 +67,7 @@ struct TextFit : ::testing::Test {
         SessionHooks::duelJamBcount = [] { return 144; };
     }
     void TearDown() override {
-        SessionHooks::duelJamAcount = [] { return SessionHooks::CountJam("Jam A"); };
-        SessionHooks::duelJamBcount = [] { return SessionHooks::CountJam("Jam B"); };
         runtime.reset();
-        sim::ResetGameStatics();
         SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
     }
 

@@ -38,13 +38,13 @@ struct ComboFixture : HudFixture {
     // chips fall, then a board at rest.
     void Cascade(int matches) {
         ++session->swapEvent;
-        Chip::busyList.emplace_back();  // a chip on its way
+        Chip::busyList->emplace_back();  // a chip on its way
         Frames(2);
         for (int i = 0; i < matches; ++i) {
             ++session->matchCount;
             Frames(12);
         }
-        Chip::busyList.clear();
+        Chip::busyList->clear();
     }
 };
 

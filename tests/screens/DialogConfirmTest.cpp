@@ -51,20 +51,12 @@ struct DialogFixture : ::testing::Test {
     DialogFixture() { SettingsStore::SetCurrent(store); }
     void SetUp() override {
         AppOptions::Reset();
-        LevelPageLink::Reset();
-        Common::isShowingDialogConfirm = false;
         profile = runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
         root = content::CreatePages(runtime);
         ui = root->GetComponent<UIAssistant>();
         Frames(1);
         ui->ShowPage("MainMenu", true);
         Frames(1);
-    }
-    void TearDown() override {
-        LevelPageLink::Reset();
-        BackKeyHooks::isInPlay = nullptr;
-        BackKeyHooks::isShowingDialogConfirm = nullptr;
-        Common::isShowingDialogConfirm = false;
     }
     ~DialogFixture() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
 

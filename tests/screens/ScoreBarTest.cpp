@@ -33,10 +33,10 @@ struct ScoreBarFixture : hudtest::HudFixture {
         bar->slider = fill;
         obj->SetActive(true);
         subscription =
-            ScoreBar::onStarGet.Add([this](StarType s) { raised.emplace_back(s, clock); });
+            ScoreBar::onStarGet->Add([this](StarType s) { raised.emplace_back(s, clock); });
     }
     void TearDown() override {
-        ScoreBar::onStarGet.Remove(subscription);
+        ScoreBar::onStarGet->Remove(subscription);
         HudFixture::TearDown();
     }
     void Seconds(float s) {
@@ -185,7 +185,7 @@ TEST_F(HudFixture, TheMenusStarCountNeedsOnePointMoreThanAResultStar) {
         profile->local_profile->SetScore(1, best);
         EXPECT_EQ(ScoreStarFromMemory::HowManyStars(1), stars) << best;
     }
-    Level::all.erase(1);
+    Level::all->erase(1);
 }
 
 TEST_F(HudFixture, TheScoreCounterRollsAtTheBarsSpeedAndShowsWholePoints) {

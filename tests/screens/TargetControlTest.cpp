@@ -60,7 +60,7 @@ TEST_F(ColourFixture, UnderAMaskForOtherGoalsNoIconShowsUntilTheGoalIsColours) {
     Frames(1);
     for (GameObject* icon : icons) EXPECT_FALSE(icon->activeInHierarchy());
     Level().target = FieldTarget::Color;
-    Pages::onShowPage.Invoke("Field");
+    Pages::onShowPage->Invoke("Field");
     Frames(1);
     EXPECT_TRUE(icons[0]->activeInHierarchy());
     EXPECT_EQ(Shown(), (std::vector<int>{0, 2}));
@@ -125,7 +125,7 @@ TEST_P(GoalSummary, ShowsTheLevelsGoalWithItsNumber) {
         if (obj->GetChild(i)->activeSelf()) shown.push_back(obj->GetChild(i)->name);
     EXPECT_EQ(shown, (std::vector<std::string>{c.child}));
     EXPECT_EQ(obj->FindChild(c.child)->GetComponent<UILabel>()->text, c.text);
-    Level::all.erase(40);
+    Level::all->erase(40);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,11 +194,11 @@ TEST_F(HudFixture, MasksShowTheirPieceOnlyForTheGoalsAndLimitsTheyList) {
     EXPECT_TRUE(timed->activeSelf()) << "a limitation mask hides its children only";
     Level().target = FieldTarget::Block;
     Level().limitation = Limitation::Time;
-    Pages::onShowPage.Invoke("Field");
+    Pages::onShowPage->Invoke("Field");
     EXPECT_TRUE(jelly->activeSelf()) << "looked at again as a page is shown";
     EXPECT_TRUE(clock->activeSelf());
     LevelProfile::main.reset();
-    Pages::onShowPage.Invoke("Field");
+    Pages::onShowPage->Invoke("Field");
     EXPECT_FALSE(jelly->activeSelf()) << "no level, no goal";
 }
 
