@@ -22,9 +22,6 @@ struct BenchBoard {
     std::unique_ptr<engine::Runtime> runtime;
 
     BenchBoard(const std::string& json, uint64_t seed) {
-        Slot::all->Clear();
-        Chip::busyList->clear();
-        Chip::gravityBlockers->clear();
         runtime = std::make_unique<engine::Runtime>(nullptr, seed);
         content::CreateBoardObjects(*runtime);
         std::vector<std::string> kinds;
@@ -34,13 +31,6 @@ struct BenchBoard {
         FieldAssistant::main->StartLevel();
         for (int i = 0; i < 3000 && !SessionAssistant::main->isPlaying; ++i)
             runtime->Step(1.0f / 60);
-    }
-    ~BenchBoard() {
-        runtime.reset();
-        Slot::all->Clear();
-        Chip::busyList->clear();
-        Chip::gravityBlockers->clear();
-        LevelProfile::main.reset();
     }
     BenchBoard(const BenchBoard&) = delete;
     BenchBoard& operator=(const BenchBoard&) = delete;

@@ -32,18 +32,9 @@ std::shared_ptr<LevelProfile> Square(int n) {
     return p;
 }
 
-void ClearBoardStatics() {
-    Chip::busyList->clear();
-    Chip::gravityBlockers->clear();
-    Slot::all->Clear();
-    Slot::folder.reset();
-    LevelProfile::main.reset();
-}
-
 // Frames from StartLevel until the session has the board.
 void BM_BuildBoard12x12(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ClearBoardStatics();
     engine::Runtime runtime(nullptr, 1);
     content::CreateBoardObjects(runtime);
     LevelProfile::main = Square(12);
@@ -66,7 +57,6 @@ BENCHMARK(BM_BuildBoard12x12)->Unit(benchmark::kMillisecond);
 // while they all fall.
 void BM_FrameOfFallingBoard9x9(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ClearBoardStatics();
     engine::Runtime runtime(nullptr, 1);
     content::CreateBoardObjects(runtime);
     LevelProfile::main = Square(9);
