@@ -143,7 +143,9 @@ const std::vector<std::string>& LevelPageNames() {
                                                    "NoMoreMoves",
                                                    "YouWin",
                                                    "YouWinBestScore",
-                                                   "YouLose"};
+                                                   "YouLose",
+                                                   "Store",
+                                                   "NotEnoughCoin"};
     return names;
 }
 
@@ -179,6 +181,8 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildYouWinPage(kit);
     BuildYouWinBestScorePage(kit);
     BuildYouLosePage(kit);
+    BuildStorePage(kit);
+    BuildNotEnoughCoinPage(kit);
     BuildLoadingPage(kit);  // last: it covers whatever is leaving while it fades in
 
     if (auto page = engine::AppOptions::Value("--page"))

@@ -165,6 +165,12 @@ void BuildMainMenuPage(PageKit& kit) {
     PageKit::Value(stars, "{n}", {{"n", "TotalStar"}});
     auto* coins = Counter(panel, "Coins", Icon::Coin, {1, 1}, {-140, -76});
     coins->gameObject().AddComponent<ItemCounter>()->itemID = "seed";
+    // Coins buy boosters in the store.
+    auto* store = UiStyle::RoundButton(panel, "StoreButton", Icon::Plus, ButtonStyle::Green, 78);
+    UiStyle::Place(store->gameObject(), {1, 1}, {-290, -76}, {78, 82}, {0.5f, 0.5f});
+    PageKit::OnClick(store, [] {
+        if (UIAssistant::main) UIAssistant::main->ShowPage("Store");
+    });
 
     // The bobbing title and candies are the hub's gentle motion: a window may show it at
     // a low frame rate.

@@ -15,3 +15,5 @@ void BuildYouLosePage(PageKit& kit);          // "YouLose"
 void BuildMainMenuPage(PageKit& kit);         // "MainMenu": the hub, and "Exit" over it
 void BuildLevelSelectedPopupPage(PageKit& kit);  // "LevelSelectedPopup": a level's start card
 void BuildSettingsPage(PageKit& kit);            // "Settings": the language and other choices
+void BuildStorePage(PageKit& kit);               // "Store": items for coins
+void BuildNotEnoughCoinPage(PageKit& kit);       // "NotEnoughCoin": over the page that asked

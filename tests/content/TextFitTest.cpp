@@ -20,7 +20,9 @@
 #include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
+#include "screens/DialogConfirm.h"
 #include "screens/DinaLabel.h"
+#include "screens/MosaicStoreAssistant.h"
 #include "screens/UIAssistant.h"
 #include "services/LocalizationAssistant.h"
 #include "services/ProjectParameters.h"
@@ -181,6 +183,17 @@ TEST_F(TextFit, EveryLabelOfEveryPageFitsInEveryLanguage) {
             Check(name, key);
         }
         combo->SetActive(false);
+        // The purchase dialog with every item's name and a long price.
+        Show("Store");
+        for (const auto& item : MosaicStoreAssistant::main->items) {
+            DialogBuy* buy = DialogConfirm::showDialogBuy(
+                "\"" + MosaicStoreAssistant::NameOf(item.id) + "\"", "99999", nullptr);
+            ASSERT_NE(buy, nullptr);
+            for (int i = 0; i < 40; ++i) runtime->Step(kFrame);
+            Check(name, "DialogBuy of " + item.id);
+            buy->gameObject().Destroy();
+            runtime->Step(kFrame);
+        }
     }
     EXPECT_TRUE(overflows.empty()) << [&] {
         std::string all;
