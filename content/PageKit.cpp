@@ -139,6 +139,21 @@ engine::UILabel* PageKit::Title(GameObject* card) {
     return title ? title->GetComponent<engine::UILabel>() : nullptr;
 }
 
+void IconRows::LateUpdate() {
+    std::vector<GameObject*> shown;
+    for (int i = 0; i < gameObject().childCount(); ++i)
+        if (gameObject().GetChild(i)->activeSelf()) shown.push_back(gameObject().GetChild(i));
+    const int n = static_cast<int>(shown.size());
+    const int rows = (n + 2) / 3;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / 3, inRow = std::min(3, n - row * 3);
+        const float x = (i % 3 - (inRow - 1) / 2.0f) * step;
+        const float y = ((rows - 1) / 2.0f - row) * step * 1.05f;
+        if (auto* rt = shown[i]->GetComponent<engine::RectTransform>())
+            if (rt->anchoredPosition() != engine::Vec2{x, y}) rt->SetAnchoredPosition({x, y});
+    }
+}
+
 void PageKit::OnClick(engine::UIButton* button, std::function<void()> action) {
     button->onClick.Add([action = std::move(action)] {
         if (CPanel::uiAnimation > 0) return;

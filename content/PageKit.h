@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Math.h"
 #include "screens/DinaLabel.h"
 #include "screens/UIAssistant.h"
@@ -22,6 +23,16 @@ class GameObject;
 class UIButton;
 class UILabel;
 }  // namespace engine
+
+// Lays out the visible children of its object in centred rows of three, `step` apart
+// (icons that come and go with the goal: the colours still wanted).
+class IconRows : public engine::Component {
+  public:
+    float step = 54;
+
+  protected:
+    void LateUpdate() override;
+};
 
 // How a panel comes and goes. Each names the children its clips move:
 //   Fade      the panel as a whole fades

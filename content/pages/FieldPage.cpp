@@ -85,28 +85,6 @@ class LimitWarning : public engine::Component {
     bool low_ = false;
 };
 
-// Lays the visible colour icons out in rows of three, centred.
-class IconRows : public engine::Component {
-  public:
-    float step = 54;
-
-  protected:
-    void LateUpdate() override {
-        std::vector<GameObject*> shown;
-        for (int i = 0; i < gameObject().childCount(); ++i)
-            if (gameObject().GetChild(i)->activeSelf()) shown.push_back(gameObject().GetChild(i));
-        const int n = static_cast<int>(shown.size());
-        const int rows = (n + 2) / 3;
-        for (int i = 0; i < n; ++i) {
-            const int row = i / 3, inRow = std::min(3, n - row * 3);
-            const float x = (i % 3 - (inRow - 1) / 2.0f) * step;
-            const float y = ((rows - 1) / 2.0f - row) * step * 1.05f;
-            if (auto* rt = shown[i]->GetComponent<engine::RectTransform>())
-                if (rt->anchoredPosition() != Vec2{x, y}) rt->SetAnchoredPosition({x, y});
-        }
-    }
-};
-
 engine::UIImage* Pod(GameObject* parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
     auto* pod = UiStyle::Image(parent, name, "", size);
     pod->color = Color::Hex(0x160c36, 0.72f);
@@ -142,7 +120,7 @@ void ColorGoal(GameObject* pod) {
     group->AddComponent<ModeMask>()->visibleMask = {FieldTarget::Color};
     GameObject* icons = UiStyle::Box(group, "Icons", {164, 110});
     UiStyle::Place(*icons, {0.5f, 0.5f}, {0, 14}, {164, 110});
-    icons->AddComponent<IconRows>();
+    icons->AddComponent<IconRows>()->step = 54;
     auto* bar = icons->AddComponent<ColorTargetBar>();
     content::RegisterBoardArt();
     for (int i = 0; i < 6; ++i) {
@@ -164,10 +142,13 @@ void ColorGoal(GameObject* pod) {
 
 // The three star notches of the bar, the stars on them and the marker of the next star.
 void StarNotches(GameObject* track) {
-    auto* marker = UiStyle::Image(track, "ScoreMarker", "", {10, 30});
-    marker->color = Color::Hex(0xfff4d6, 0.85f);
-    marker->cornerRadius = 5;
-    auto* markerRect = UiStyle::Place(marker->gameObject(), {0, 0.5f}, {0, 0}, {10, 30}, {0, 0.5f});
+    // A spark on the bar just short of the next star to earn.
+    auto* marker = UiStyle::Image(track, "ScoreMarker", "", {12, 12});
+    marker->color = Color::Hex(0xffd86b);
+    marker->cornerRadius = 6;
+    marker->outlineWidth = 2;
+    marker->outlineColor = Color::Hex(0x6a3a00, 0.6f);
+    auto* markerRect = UiStyle::Place(marker->gameObject(), {0, 0.5f}, {0, 0}, {12, 12}, {0, 0.5f});
     engine::Handle<GameObject> stars[3];
     ScoreBarStar* barStars[3] = {};
     for (int i = 0; i < 3; ++i) {

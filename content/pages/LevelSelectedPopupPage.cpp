@@ -23,13 +23,13 @@ using engine::Vec2;
 
 namespace {
 
-// The icons of the card's lines follow the chosen level.
+// The card follows the chosen level: its goal summary and the limit's icon.
 class LevelPopupView : public engine::Component, public INeedLocalization {
   public:
     std::vector<std::string> RequriedLocalizationKeys() const override {
         return {"button_play", "button_letsgo"};
     }
-    Handle<engine::UIImage> goalIcon;
+    Handle<TargetControl> target;
     Handle<engine::UIImage> limitIcon;
     Handle<DinaLabel> playCaption;
 
@@ -37,7 +37,10 @@ class LevelPopupView : public engine::Component, public INeedLocalization {
     void OnEnable() override {
         const LevelProfile* level = LevelProfile::main.get();
         if (!level) return;
-        goalIcon->sprite = UiStyle::GoalIcon(FieldTargetName(level->target));
+        if (TargetControl* summary = target.get()) {
+            summary->setLevelID(level->level);
+            summary->Load();
+        }
         limitIcon->sprite =
             UiStyle::IconSprite(level->limitation == Limitation::Time ? Icon::Clock : Icon::Moves);
         if (DinaLabel* play = playCaption.get()) {
@@ -47,15 +50,68 @@ class LevelPopupView : public engine::Component, public INeedLocalization {
     }
 };
 
+// A number on the corner of a goal icon.
+engine::UILabel* Badge(GameObject* icon) {
+    auto* badge = UiStyle::Text(icon, "Count", "", TextStyle::HudNumber, {64, 28});
+    badge->fontSize = 22;
+    badge->outlineColor = Color::Hex(0x3a1d0c);
+    badge->outlineWidth = 2;
+    UiStyle::Place(badge->gameObject(), {0.5f, 0}, {0, 4}, {64, 28}, {0.5f, 0.5f});
+    return badge;
+}
+
+// The level's goal at a glance: the icon of its kind and how much it asks for.
+TargetControl* GoalSummary(GameObject* pill) {
+    GameObject* box = UiStyle::Box(pill, "Target", {60, 60});
+    UiStyle::Place(*box, {0, 0.5f}, {50, 0}, {60, 60}, {0.5f, 0.5f});
+    auto* summary = box->AddComponent<TargetControl>();
+    auto kind = [&](const std::string& goal) {
+        auto* icon = UiStyle::Image(box, "Target" + goal, UiStyle::GoalIcon(goal), {60, 60});
+        icon->preserveAspect = true;
+        UiStyle::Stretch(icon->gameObject());
+        return icon;
+    };
+    summary->None = Badge(&kind("None")->gameObject());
+    summary->Jelly = Badge(&kind("Jelly")->gameObject());
+    summary->Block = Badge(&kind("Block")->gameObject());
+    summary->Surger = Badge(&kind("SugarDrop")->gameObject());
+    summary->Honey = Badge(&kind("HoneyDrop")->gameObject());
+    summary->Lucky = Badge(&kind("LuckyDrop")->gameObject());
+    summary->Jam = Badge(&kind("Jam")->gameObject());
+    kind("Duel");
+    // A colour goal: how many of each colour (which colours, each play decides).
+    GameObject* colors = &kind("Color")->gameObject();
+    colors->GetComponent<engine::UIImage>()->color = Color::Hex(0xffffff, 0.35f);
+    colors->AddComponent<IconRows>()->step = 30;
+    auto* counters = colors->AddComponent<ColorTargetLevel>();
+    for (int i = 0; i < 6; ++i) {
+        auto* dot = UiStyle::Image(colors, "Colour" + std::to_string(i), "", {28, 28});
+        dot->color = Color::Hex(0x5b3418, 0.75f);
+        dot->cornerRadius = 14;
+        UiStyle::Place(dot->gameObject(), {0.5f, 0.5f}, {0, 0}, {28, 28});
+        auto* count =
+            UiStyle::Text(&dot->gameObject(), "Count", "", TextStyle::HudNumber, {28, 24});
+        count->fontSize = 16;
+        UiStyle::Stretch(count->gameObject(), 2);
+        counters->items[i] = &dot->gameObject();
+        counters->counters[i] = count;
+        dot->gameObject().SetActive(false);
+    }
+    summary->color = counters;
+    return summary;
+}
+
 // One line of the card: an icon in a soft pill and a sentence.
-engine::UILabel* Line(GameObject* body, const char* name, float y, Handle<engine::UIImage>& icon) {
+engine::UILabel* Line(GameObject* body, const char* name, float y, engine::UIImage** icon) {
     auto* pill = UiStyle::Image(body, name, "", {470, 84});
     pill->color = Color::Hex(0xc98a4b, 0.16f);
     pill->cornerRadius = 42;
     pill->raycastTarget = false;
     UiStyle::Place(pill->gameObject(), {0.5f, 1}, {0, y}, {470, 84}, {0.5f, 0.5f});
-    icon = UiStyle::Image(&pill->gameObject(), "Icon", UiStyle::GoalIcon("None"), {60, 60});
-    UiStyle::Place(icon->gameObject(), {0, 0.5f}, {50, 0}, {60, 60}, {0.5f, 0.5f});
+    if (icon) {
+        *icon = UiStyle::Image(&pill->gameObject(), "Icon", UiStyle::GoalIcon("None"), {60, 60});
+        UiStyle::Place((*icon)->gameObject(), {0, 0.5f}, {50, 0}, {60, 60}, {0.5f, 0.5f});
+    }
     auto* text = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Body, {360, 64});
     text->alignment = engine::TextAnchor::MiddleLeft;
     text->color = UiColor::Ink;
@@ -115,8 +171,11 @@ void BuildLevelSelectedPopupPage(PageKit& kit) {
     }
 
     // The goal and the limit in words.
-    auto* goal = Line(body, "Goal", -250, view->goalIcon);
-    auto* limit = Line(body, "Limit", -350, view->limitIcon);
+    auto* goal = Line(body, "Goal", -250, nullptr);
+    view->target = GoalSummary(goal->gameObject().parent());
+    engine::UIImage* limitIcon = nullptr;
+    auto* limit = Line(body, "Limit", -350, &limitIcon);
+    view->limitIcon = limitIcon;
     goal->gameObject().AddComponent<TargetDescriptionDisplay>()->limitDes = limit;
     auto* best = UiStyle::Text(body, "Best", "", TextStyle::Caption, {400, 40});
     UiStyle::Place(best->gameObject(), {0.5f, 1}, {0, -418}, {400, 40}, {0.5f, 0.5f});
@@ -127,8 +186,8 @@ void BuildLevelSelectedPopupPage(PageKit& kit) {
     rankCaption->color = UiColor::InkSoft;
     UiStyle::Place(rankCaption->gameObject(), {0.5f, 1}, {0, -470}, {400, 36}, {0.5f, 0.5f});
     PageKit::Phrase(rankCaption, "popup_ranking");
-    engine::UIScrollList* list = UiStyle::List(body, "Ranking", {520, 250});
-    UiStyle::Place(list->gameObject(), {0.5f, 1}, {0, -620}, {520, 250}, {0.5f, 0.5f});
+    engine::UIScrollList* list = UiStyle::List(body, "Ranking", {520, 216});
+    UiStyle::Place(list->gameObject(), {0.5f, 1}, {0, -600}, {520, 216}, {0.5f, 0.5f});
     list->spacing = 8;
     list->padding = 12;
     content::RegisterCharacterArt();

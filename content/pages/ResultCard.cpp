@@ -33,7 +33,6 @@ class ResultView : public engine::Component, public INeedLocalization {
     ResultKind kind = ResultKind::Win;
     Handle<DinaLabel> headline;
     Handle<DinaLabel> goal;
-    Handle<engine::UIImage> goalIcon;
     Handle<engine::UIImage> backIcon;
     Handle<DinaLabel> nextLabel;
     Handle<engine::UIImage> nextIcon;
@@ -71,7 +70,6 @@ class ResultView : public engine::Component, public INeedLocalization {
                 {});
             Say(goal, "result_goal_done", {});
         }
-        goalIcon->sprite = UiStyle::GoalIcon(FieldTargetName(level->target));
         // The way back leads to the level list, or home while the game has none.
         const bool list = UIAssistant::main && UIAssistant::main->FindPage("LevelList");
         backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
@@ -201,14 +199,21 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     pill->cornerRadius = 35;
     pill->raycastTarget = false;
     UiStyle::Place(pill->gameObject(), {0.5f, 1}, {0, -478}, {420, 70}, {0.5f, 0.5f});
-    view->goalIcon =
-        UiStyle::Image(&pill->gameObject(), "Icon", UiStyle::GoalIcon("None"), {50, 50});
-    UiStyle::Place(view->goalIcon->gameObject(), {0, 0.5f}, {44, 0}, {50, 50}, {0.5f, 0.5f});
-    auto* goal = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Caption, {300, 64});
-    goal->fontSize = 28;
+    // The icon of the level's goal kind.
+    GameObject* icons = UiStyle::Box(&pill->gameObject(), "Icon", {50, 50});
+    UiStyle::Place(*icons, {0, 0.5f}, {44, 0}, {50, 50}, {0.5f, 0.5f});
+    for (const std::string& goal : TargetNames()) {
+        auto* icon = UiStyle::Image(icons, goal, UiStyle::GoalIcon(goal), {50, 50});
+        icon->preserveAspect = true;
+        UiStyle::Stretch(icon->gameObject());
+    }
+    icons->AddComponent<TargetDialogControl>();
+    // Between the goal's icon and the check mark.
+    auto* goal = UiStyle::Text(&pill->gameObject(), "Text", "", TextStyle::Caption, {280, 64});
+    goal->fontSize = 24;
     goal->wrap = true;  // a long reason takes two lines
     goal->color = win ? Color::Hex(0x2a8a33) : Color::Hex(0xb8323b);
-    UiStyle::Place(goal->gameObject(), {0.5f, 0.5f}, {24, 0}, {300, 64});
+    UiStyle::Place(goal->gameObject(), {0.5f, 0.5f}, {4, 0}, {280, 64});
     view->goal = PageKit::Phrase(goal, win ? "result_goal_done" : "result_points_to_go");
     if (win) {
         auto* check = UiStyle::Image(&pill->gameObject(), "Check", UiStyle::IconSprite(Icon::Check),

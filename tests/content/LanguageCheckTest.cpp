@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,8 @@ TEST_F(KeysOfTheGame, AreCollectedFromEveryKindOfSource) {
 }
 
 TEST(LanguageCheck, NamesEachKeyMissingOrUnusedInEachLanguage) {
-    const std::string folder = ::testing::TempDir() + "check-languages/";
+    const std::string folder =
+        ::testing::TempDir() + "check-languages-" + std::to_string(::getpid()) + "/";
     std::filesystem::create_directories(folder);
     auto write = [&](const char* language, const std::string& phrases) {
         std::ofstream(folder + language + ".xml") << "<phrases>" << phrases << "</phrases>";

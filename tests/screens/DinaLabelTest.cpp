@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,8 @@ struct LabelFixture : ::testing::Test {
     void SetUp() override {
         SettingsStore::SetCurrent(store);
         Clock::SetCurrent(clock);
-        const std::string folder = ::testing::TempDir() + "label-phrases/";
+        const std::string folder =
+            ::testing::TempDir() + "label-phrases-" + std::to_string(::getpid()) + "/";
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "English.xml")
             << "<phrases><phrase key=\"full\" text=\"Full!\"/>"

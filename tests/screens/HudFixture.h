@@ -3,6 +3,7 @@
 // current level (1000/2000/3000 points, 20 moves), a record in memory, and a few
 // phrases of a language of its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,9 @@ struct HudFixture : ::testing::Test {
 
     void SetUp() override {
         engine::SettingsStore::SetCurrent(store);
-        const std::string folder = ::testing::TempDir() + "hud-phrases/";
+        // Tests run side by side (ctest), each in a process of its own: a folder each.
+        const std::string folder =
+            ::testing::TempDir() + "hud-phrases-" + std::to_string(::getpid()) + "/";
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "English.xml")
             << "<phrases><phrase key=\"combo_sweet\" text=\"Sweet!\"/>"

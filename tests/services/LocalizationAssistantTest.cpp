@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,7 @@ struct LanguagesFixture : ::testing::Test {
     std::unique_ptr<Runtime> runtime;
 
     void SetUp() override {
-        folder = ::testing::TempDir() + "phrases-" +
+        folder = ::testing::TempDir() + "phrases-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::filesystem::create_directories(folder);
         for (L l : {L::English, L::German, L::French, L::Russian})
