@@ -1,7 +1,7 @@
 #pragma once
 // The window backend: an SDL window (resizable, portrait 540 x 960 by default,
-// F11 toggles full screen), SDL_Renderer drawing and input: mouse and touch (the
-// first touch also moves the mouse), keys (Escape is the back key), the wheel and
+// F11 toggles full screen, with or without a window manager), SDL_Renderer drawing and input: mouse
+// and touch (the first touch also moves the mouse), keys (Escape is the back key), the wheel and
 // typed text, all with the origin at the bottom-left as Input.h says. Closing the
 // window requests quit.
 //
@@ -83,6 +83,10 @@ class SdlBackend : public Backend {
     DrawList list_;
     bool quit_ = false;
     bool fullscreen_ = false;
+    // Where the window was before a full screen made without a window manager.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     // The renderer draws into a target that keeps its pixels between frames (the
     // software renderer), so a frame may redraw only what changed.
     bool keepsPixels_ = false;
