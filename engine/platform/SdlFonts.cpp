@@ -18,20 +18,29 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Fonts stay open for the run and close when the program ends.
+// Fonts of the sizes used last stay open (each holds a face and a glyph cache); the
+// rest close when the program ends.
+constexpr size_t kOpenFonts = 16;
+
+struct OpenedFont {
+    TTF_Font* font = nullptr;
+    uint64_t used = 0;
+};
+
 struct FontTable {
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::map<std::pair<int, bool>, OpenedFont> fonts;
+    uint64_t clock = 0;
     ~FontTable() {
-        for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
+        for (auto& [key, f] : fonts)
+            if (f.font) TTF_CloseFont(f.font);
         fonts.clear();
         if (TTF_WasInit()) TTF_Quit();
     }
 };
 
-std::map<std::pair<int, bool>, TTF_Font*>& Opened() {
+FontTable& Opened() {
     static FontTable table;
-    return table.fonts;
+    return table;
 }
 
 class TtfProvider : public FontProvider {
@@ -64,13 +73,24 @@ std::string FindFontFile(bool bold) {
 TTF_Font* OpenFont(int px, bool bold) {
     if (px < 1) px = 1;
     if (px > 1024) px = 1024;
+    FontTable& table = Opened();
     auto key = std::make_pair(px, bold);
-    auto it = Opened().find(key);
-    if (it != Opened().end()) return it->second;
+    auto it = table.fonts.find(key);
+    if (it != table.fonts.end()) {
+        it->second.used = ++table.clock;
+        return it->second.font;
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    if (table.fonts.size() >= kOpenFonts) {
+        auto oldest = table.fonts.begin();
+        for (auto i = table.fonts.begin(); i != table.fonts.end(); ++i)
+            if (i->second.used < oldest->second.used) oldest = i;
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        table.fonts.erase(oldest);
+    }
     const std::string path = FindFontFile(bold);
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
-    Opened()[key] = f;
+    table.fonts[key] = {f, ++table.clock};
     return f;
 }
 

@@ -13,7 +13,8 @@ namespace engine {
 bool InstallTtfFonts();
 // Path of the regular or bold DejaVu Sans file, empty when not found.
 std::string FindFontFile(bool bold);
-// The font at a pixel size, opened once and kept; nullptr without fonts.
+// The font at a pixel size, kept open among the sizes used last; nullptr without
+// fonts. Use it at once: a later call may close it.
 TTF_Font* OpenFont(int px, bool bold);
 
 }  // namespace engine
