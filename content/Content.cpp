@@ -5,6 +5,7 @@
 #include "content/GameScene.h"
 #include "content/Languages.h"
 #include "content/LevelPages.h"
+#include "content/PromotedApps.h"
 #include "engine/AppOptions.h"
 
 namespace content {
@@ -18,6 +19,7 @@ void RegisterContent() {
     RegisterPageOptions();
     RegisterLanguageOptions();
     RegisterBoardOptions();
+    RegisterAdsOptions();
 }
 
 std::string StartupRefusal() {

@@ -8,6 +8,7 @@
 #include "content/BoardTemplates.h"
 #include "content/Languages.h"
 #include "content/LevelPages.h"
+#include "content/PromotedApps.h"
 #include "content/SessionObjects.h"
 #include "content/Sounds.h"
 #include "engine/AppOptions.h"
@@ -164,6 +165,7 @@ void BuildGameScene(Runtime& runtime) {
     // The board's input: drags on the board become the player's swaps.
     CreateSessionObjects(runtime);
     InstallSessionHooks();
+    CreateAdsObjects(runtime);
     runtime.CreateObject("FirstPage")->AddComponent<FirstPage>();
 }
 

@@ -14,6 +14,9 @@ struct WebRequestOptions {
     std::size_t maxBytes = 4 * 1024 * 1024;
     // For the whole download, connecting included.
     double timeoutSeconds = 15.0;
+    // A PEM file of certificates to trust instead of the system's (a test server's);
+    // empty: the system's.
+    std::string caFile;
 };
 
 struct WebResult {
