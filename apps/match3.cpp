@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/platform/Memory.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
@@ -122,6 +123,7 @@ void RegisterBuiltInOptions(Settings& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::KeepLargeBlocksOffTheHeap();
     Settings settings;
     RegisterBuiltInOptions(settings);
     content::RegisterContent();

@@ -1,6 +1,8 @@
 #include "engine/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace engine {
@@ -11,25 +13,28 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Clips() {
 }
 }  // namespace
 
-AudioClip::AudioClip(std::string clipName, std::vector<float> pcm, int channelCount, int rate)
-    : name(std::move(clipName)),
-      sampleRate(rate),
-      channels(channelCount == 2 ? 2 : 1),
-      samples(std::move(pcm)) {
-    if (samples.size() % channels) samples.pop_back();  // a half frame is not a frame
+AudioClip::AudioClip(std::string clipName, const std::vector<float>& pcm, int channelCount,
+                     int rate)
+    : name(std::move(clipName)), sampleRate(rate), channels(channelCount == 2 ? 2 : 1) {
+    samples.resize(pcm.size() - pcm.size() % channels);  // a half frame is not a frame
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767));
 }
 
 AudioClip AudioClip::FromInt16(std::string clipName, const std::vector<int16_t>& pcm,
                                int channelCount, int rate) {
-    std::vector<float> f(pcm.size());
-    for (size_t i = 0; i < pcm.size(); ++i) f[i] = static_cast<float>(pcm[i]) / 32768.0f;
-    return AudioClip(std::move(clipName), std::move(f), channelCount, rate);
+    AudioClip clip;
+    clip.name = std::move(clipName);
+    clip.sampleRate = rate;
+    clip.channels = channelCount == 2 ? 2 : 1;
+    clip.samples.assign(pcm.begin(), pcm.end() - static_cast<long>(pcm.size() % clip.channels));
+    return clip;
 }
 
 float AudioClip::Peak() const {
-    float peak = 0;
-    for (float s : samples) peak = std::max(peak, std::fabs(s));
-    return peak;
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return static_cast<float>(peak) / 32768.0f;
 }
 
 std::shared_ptr<const AudioClip> AudioLibrary::Register(AudioClip clip) {

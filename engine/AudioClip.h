@@ -1,7 +1,7 @@
 #pragma once
 // Sound as the game holds it: a named clip of PCM samples (44.1 kHz, mono or
-// interleaved stereo, floats in [-1, 1]), made at start-up by the synthesiser and
-// kept in the AudioLibrary under its name.
+// interleaved stereo, 16-bit, the form the mixer plays, so a clip is held once), made
+// at start-up by the synthesiser and kept in the AudioLibrary under its name.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,15 +14,18 @@ struct AudioClip {
 
     std::string name;
     int sampleRate = kSampleRate;
-    int channels = 1;            // 1 or 2
-    std::vector<float> samples;  // frames x channels, interleaved
+    int channels = 1;              // 1 or 2
+    std::vector<int16_t> samples;  // frames x channels, interleaved
 
     AudioClip() = default;
-    AudioClip(std::string clipName, std::vector<float> pcm, int channelCount = 1,
+    // From floats in [-1, 1] (clamped).
+    AudioClip(std::string clipName, const std::vector<float>& pcm, int channelCount = 1,
               int rate = kSampleRate);
     static AudioClip FromInt16(std::string clipName, const std::vector<int16_t>& pcm,
                                int channelCount = 1, int rate = kSampleRate);
 
+    // Sample i as a value in [-1, 1).
+    float Sample(size_t i) const { return static_cast<float>(samples[i]) / 32768.0f; }
     int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
     float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0; }
     // Largest absolute sample value.

@@ -224,9 +224,7 @@ void SynthBuffer::FadeOut(float seconds) {
 }
 
 AudioClip SynthBuffer::ToClip(std::string name) const {
-    std::vector<float> pcm = data_;
-    for (float& s : pcm) s = std::clamp(s, -1.0f, 1.0f);
-    return AudioClip(std::move(name), std::move(pcm), channels_, rate_);
+    return AudioClip(std::move(name), data_, channels_, rate_);
 }
 
 Sequencer::Sequencer(float bpm, int steps, int stepsPerBeat)

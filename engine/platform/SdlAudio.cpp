@@ -154,18 +154,27 @@ class SdlAudioDevice : public AudioDevice {
         if (it != chunks_.end()) return it->second.chunk;
         Chunk c;
         c.clip = clip;
+        // A stereo clip at the mixer's rate is already what the mixer plays: it plays
+        // the clip's own samples.
+        if (clip->channels == 2 && clip->sampleRate == kRate) {
+            c.chunk = Mix_QuickLoad_RAW(
+                reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data())),
+                static_cast<Uint32>(clip->samples.size() * sizeof(int16_t)));
+            if (!c.chunk) return nullptr;
+            Mix_Chunk* chunk = c.chunk;
+            chunks_.emplace(clip.get(), std::move(c));
+            return chunk;
+        }
         // Resample to the mixer rate (nearest frame: our clips are made at this rate).
         const int frames = static_cast<int>(static_cast<long long>(clip->frames()) * kRate /
                                             std::max(1, clip->sampleRate));
         c.pcm.resize(static_cast<size_t>(frames) * 2);
         for (int f = 0; f < frames; ++f) {
             const int src = static_cast<int>(static_cast<long long>(f) * clip->sampleRate / kRate);
-            const float l = clip->samples[static_cast<size_t>(src) * clip->channels];
-            const float r =
-                clip->channels == 2 ? clip->samples[static_cast<size_t>(src) * 2 + 1] : l;
-            c.pcm[2 * f] = static_cast<int16_t>(std::lround(std::clamp(l, -1.0f, 1.0f) * 32767));
+            const int16_t l = clip->samples[static_cast<size_t>(src) * clip->channels];
+            c.pcm[2 * f] = l;
             c.pcm[2 * f + 1] =
-                static_cast<int16_t>(std::lround(std::clamp(r, -1.0f, 1.0f) * 32767));
+                clip->channels == 2 ? clip->samples[static_cast<size_t>(src) * 2 + 1] : l;
         }
         c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
                                     static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));

@@ -64,7 +64,8 @@ TEST(Sounds, EveryNameHasShortCleanClipsAndTheTracksLoop) {
             EXPECT_LE(clip->length(), 2.0f) << name;
             EXPECT_GT(clip->Peak(), 0.1f) << name;
             EXPECT_LE(clip->Peak(), 0.8f) << name;
-            EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << name << " ends with a click";
+            EXPECT_LT(std::fabs(clip->Sample(clip->samples.size() - 1)), 0.01f)
+                << name << " ends with a click";
         }
     }
     for (const char* track : {"Menu", "Field"}) {
@@ -77,7 +78,7 @@ TEST(Sounds, EveryNameHasShortCleanClipsAndTheTracksLoop) {
                 EXPECT_GE(c.length(), 8.0f) << track;
                 EXPECT_LE(c.Peak(), 0.8f) << track;
                 const size_t n = c.samples.size();
-                EXPECT_LT(std::fabs(c.samples[0] - c.samples[n - 2]), 0.05f) << track;
+                EXPECT_LT(std::fabs(c.Sample(0) - c.Sample(n - 2)), 0.05f) << track;
             }
         EXPECT_TRUE(found) << track;
     }

@@ -101,8 +101,8 @@ TEST(AudioClipTest, SamplesAndFramesOfMonoStereoAndInt16) {
     EXPECT_EQ(stereo.frames(), 44100);
     EXPECT_FLOAT_EQ(stereo.length(), 1.0f);
     const AudioClip pcm = AudioClip::FromInt16("I", {0, 16384, -32768, 32767});
-    EXPECT_FLOAT_EQ(pcm.samples[1], 0.5f);
-    EXPECT_FLOAT_EQ(pcm.samples[2], -1.0f);
+    EXPECT_FLOAT_EQ(pcm.Sample(1), 0.5f);
+    EXPECT_FLOAT_EQ(pcm.Sample(2), -1.0f);
     EXPECT_FLOAT_EQ(pcm.Peak(), 1.0f);
 }
 
@@ -143,7 +143,7 @@ TEST(SynthTest, EveryWaveStaysBoundedAndBuffersHaveTheirLength) {
         const AudioClip c = b.ToClip("x");
         EXPECT_EQ(c.channels, 2);
         EXPECT_EQ(c.frames(), 22050);
-        for (float s : c.samples) ASSERT_LE(std::fabs(s), 1.0f);
+        EXPECT_LE(c.Peak(), 1.0f);
     }
 }
 
@@ -162,10 +162,10 @@ TEST(SynthTest, ALoopIsSeamlessAndRendersTheSameEveryTime) {
     const AudioClip b = s.Render("Loop");
     EXPECT_EQ(a.samples, b.samples);
     EXPECT_EQ(a.frames(), 88200);
-    EXPECT_NEAR(a.Peak(), 0.7f, 1e-5f);
+    EXPECT_NEAR(a.Peak(), 0.7f, 1e-4f);  // within a 16-bit step
     // The tail of the last note sounds at the start of the loop.
     float head = 0;
-    for (int f = 0; f < 4410; ++f) head = std::max(head, std::fabs(a.samples[2 * f]));
+    for (int f = 0; f < 4410; ++f) head = std::max(head, std::fabs(a.Sample(2 * f)));
     EXPECT_GT(head, 0.01f);
 }
 
