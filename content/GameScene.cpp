@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ads/AdManager.h"
 #include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
 #include "content/Languages.h"
@@ -141,8 +142,10 @@ class FirstPage : public Component {
         }
         // A level chosen meanwhile (the simulator, a test) keeps its loading page.
         if (LevelProfile::main) co_return;
-        if (UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Loading")
+        if (UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Loading") {
             UIAssistant::main->ShowPage("MainMenu");
+            Banner::Show();
+        }
     }
 };
 
@@ -199,6 +202,8 @@ void BuildLoaderScene(Runtime& runtime) {
     phrase->key = "loading";
     text->SetActive(true);
     runtime.CreateObject("Loader")->AddComponent<LoaderFlow>();
+    // The banner is asked for while the game loads, and shown on the main menu.
+    if (AdManager* ads = AdManager::Instance()) ads->RequestBanner(AdPosition::Bottom);
 }
 
 }  // namespace

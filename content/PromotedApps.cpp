@@ -1,5 +1,6 @@
 #include "content/PromotedApps.h"
 
+#include "ads/AdManager.h"
 #include "ads/LoadListAds.h"
 #include "engine/AppOptions.h"
 #include "engine/Object.h"
@@ -17,6 +18,8 @@ void RegisterAdsOptions() {
 }
 
 void CreateAdsObjects(engine::Runtime& runtime) {
+    // The banner's manager, unless the loader scene made it already.
+    AdManager::Instance();
     auto* loader = runtime.CreateObject("LoadListAds")->AddComponent<LoadListAds>();
     const auto feed = engine::AppOptions::Value("--feed");
     loader->hostName =

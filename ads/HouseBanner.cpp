@@ -1,0 +1,171 @@
+#include "ads/HouseBanner.h"
+
+#include "board/Level.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UILabel.h"
+#include "profile/Common.h"
+#include "profile/ProfileAssistant.h"
+#include "services/LocalizationAssistant.h"
+#include "services/Pages.h"
+#include "services/ProjectParameters.h"
+
+namespace {
+
+using engine::Color;
+
+int ReachedLevel() {
+    const ProfileAssistant* profile = ProfileAssistant::main.get();
+    return profile && profile->local_profile ? profile->local_profile->current_level : 1;
+}
+using engine::GameObject;
+
+// Turns the strip to the next promotion every few seconds of real time.
+class HouseBannerStrip : public engine::Component {
+  public:
+    engine::Handle<engine::UILabel> label;
+    int shown = -1;
+
+  protected:
+    void Update() override {
+        const auto promotions = HouseBannerProvider::Available();
+        if (promotions.empty()) return;
+        const int index =
+            static_cast<int>(runtime().unscaledTime() / HouseBannerProvider::kSecondsPerPromotion) %
+            static_cast<int>(promotions.size());
+        if (index == shown || !label) return;
+        shown = index;
+        label->text = LocalizationAssistant::Text(promotions[index].phrase);
+    }
+};
+
+GameObject* BuildStrip(GameObject* canvas) {
+    GameObject* strip = canvas->runtime().CreateObject(HouseBannerProvider::kStripName, canvas);
+    auto* rt = strip->AddComponent<engine::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 0};
+    rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {0, HouseBannerProvider::kHeight};
+    rt->SetAnchoredPosition({0, 0});
+    auto* back = strip->AddComponent<engine::UIImage>();
+    back->color = Color::Hex(0x2a1460, 0.92f);
+    back->outlineWidth = 3;
+    back->outlineColor = Color::Hex(0xffd75e, 0.9f);
+    auto* button = strip->AddComponent<engine::UIButton>();
+    GameObject* text = canvas->runtime().CreateObject("Text", strip);
+    auto* trt = text->AddComponent<engine::RectTransform>();
+    trt->StretchToParent(12);
+    auto* label = text->AddComponent<engine::UILabel>();
+    label->fontSize = 34;
+    label->bold = true;
+    label->shrinkToFit = true;
+    label->color = Color::Hex(0xffe98a);
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    auto* turn = strip->AddComponent<HouseBannerStrip>();
+    turn->label = label;
+    const engine::Handle<HouseBannerStrip> handle(turn);
+    button->onClick.Add([handle] {
+        const auto promotions = HouseBannerProvider::Available();
+        if (!handle || handle->shown < 0 || handle->shown >= static_cast<int>(promotions.size()))
+            return;
+        HouseBannerProvider::Follow(promotions[handle->shown]);
+    });
+    return strip;
+}
+
+class HouseBannerView : public BannerView {
+  public:
+    ~HouseBannerView() override { Destroy(); }
+    void LoadAd(const AdRequest&) override {
+        if (!strip_ && engine::Runtime::HasCurrent())
+            if (GameObject* canvas =
+                    engine::Runtime::Current().Find(HouseBannerProvider::kCanvasName))
+                strip_ = BuildStrip(canvas);
+        if (GameObject* s = strip_.get()) {
+            s->SetActive(true);
+            s->SetAsLastSibling();
+        }
+        loadedPending_ = true;
+    }
+    void Hide() override {
+        if (GameObject* s = strip_.get()) s->SetActive(false);
+    }
+    void Destroy() override {
+        if (GameObject* s = strip_.get()) s->Destroy();
+        strip_.reset();
+        loadedPending_ = false;
+    }
+    // With nothing to promote the network has no advert to fill the banner with.
+    void Poll() override {
+        if (!loadedPending_) return;
+        loadedPending_ = false;
+        if (HouseBannerProvider::Available().empty()) {
+            Hide();
+            RaiseFailed();
+        } else {
+            RaiseLoaded();
+        }
+    }
+
+  private:
+    engine::Handle<GameObject> strip_;
+    bool loadedPending_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<BannerView> HouseBannerProvider::CreateBanner(const std::string&, AdSize,
+                                                              AdPosition) {
+    return std::make_unique<HouseBannerView>();
+}
+
+const std::vector<HouseBannerProvider::Promotion>& HouseBannerProvider::Promotions() {
+    static const std::vector<Promotion> all = {
+        {"banner_challenges", Promotion::Kind::Page, "ChallengePanel"},
+        {"banner_endless", Promotion::Kind::Endless, ""},
+        {"banner_wheel", Promotion::Kind::Page, "SpinWheel"},
+        {"banner_story", Promotion::Kind::Story, ""}};
+    return all;
+}
+
+std::vector<HouseBannerProvider::Promotion> HouseBannerProvider::Available() {
+    std::vector<Promotion> out;
+    for (const Promotion& p : Promotions()) {
+        bool has = false;
+        switch (p.kind) {
+            case Promotion::Kind::Page:
+                has = Pages::Has(p.page);
+                break;
+            case Promotion::Kind::Endless:
+                has = Level::all->count(ProjectParameters::level_endless) > 0;
+                break;
+            case Promotion::Kind::Story:
+                has = Level::all->count(ReachedLevel()) > 0;
+                break;
+        }
+        if (has) out.push_back(p);
+    }
+    return out;
+}
+
+void HouseBannerProvider::Follow(const Promotion& promotion) {
+    if (Pages::InTransition()) return;
+    switch (promotion.kind) {
+        case Promotion::Kind::Page:
+            Pages::Show(promotion.page);
+            break;
+        case Promotion::Kind::Endless:
+            engine::SettingsStore::Current().SetInt(Common::KEYMODEGAME, Common::MODE_ENDLESS);
+            Level::RunLevel(ProjectParameters::level_endless);
+            break;
+        case Promotion::Kind::Story:
+            engine::SettingsStore::Current().SetInt(Common::KEYMODEGAME, Common::MODE_STORY);
+            Level::LoadLevel(ReachedLevel());
+            break;
+    }
+}
