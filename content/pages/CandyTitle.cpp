@@ -22,8 +22,9 @@ class LetterBob : public engine::Component {
     void LateUpdate() override {
         if (!glyph) return;
         const float t = static_cast<float>(runtime().unscaledTime()) * 3.2f - phase;
+        // Up and down only: a turned letter costs a software renderer a resampled copy
+        // every frame, a fifth of a core for the title alone.
         glyph->localPosition.y = 10 * std::sin(t);
-        glyph->localRotation = 3 * std::sin(t * 0.5f);
     }
 };
 

@@ -70,8 +70,7 @@ class MainMenuView : public engine::Component {
         for (size_t i = 0; i < candies.size(); ++i)
             if (GameObject* c = candies[i].get()) {
                 const float phase = t * 2.4f - 0.7f * static_cast<float>(i);
-                c->localPosition.y = 12 * std::sin(phase);
-                c->localRotation = 6 * std::sin(phase * 0.6f);
+                c->localPosition.y = 12 * std::sin(phase);  // no tilt, as the title
             }
     }
 
