@@ -1,11 +1,15 @@
 #include "content/PromotedApps.h"
 
 #include "ads/AdManager.h"
+#include "ads/AppTiles.h"
 #include "ads/LoadListAds.h"
+#include "content/BoosterArt.h"
+#include "content/UiStyle.h"
 #include "engine/AppOptions.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/ui/UI.h"
 
 namespace content {
 
@@ -25,6 +29,73 @@ void CreateAdsObjects(engine::Runtime& runtime) {
     loader->hostName =
         feed ? *feed : engine::SettingsStore::Current().GetString(LoadListAds::kFeedKey, "");
     loader->caFile = engine::AppOptions::Value("--feed-ca").value_or("");
+}
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+constexpr float kTile = 112, kHeight = 124, kIcon = 70;
+
+GameObject* Tile(GameObject* row, int index, float x) {
+    GameObject* tile = UiStyle::Box(row, "App" + std::to_string(index), {kTile, kHeight});
+    UiStyle::Place(*tile, {0.5f, 0.5f}, {x, 0}, {kTile, kHeight});
+    auto* back = tile->AddComponent<engine::UIImage>();
+    back->color = Color::Hex(0x160c36, 0.55f);
+    back->cornerRadius = 20;
+    back->outlineWidth = 3;
+    back->outlineColor = Color::Hex(0xb89cff, 0.5f);
+    tile->AddComponent<engine::UIButton>();
+    auto* image = UiStyle::Image(tile, "Image", "", {kIcon, kIcon});
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    image->color = Color::Clear();
+    UiStyle::Place(image->gameObject(), {0.5f, 1}, {0, -8 - kIcon / 2}, {kIcon, kIcon},
+                   {0.5f, 0.5f});
+    auto* text = UiStyle::Text(tile, "Text", "", TextStyle::Body, {kTile - 8, 34});
+    text->fontSize = 19;
+    text->shrinkToFit = true;
+    text->color = Color::White();
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    UiStyle::Place(text->gameObject(), {0.5f, 0}, {0, 20}, {kTile - 8, 34}, {0.5f, 0.5f});
+    text->gameObject().SetActive(false);
+    auto* ad = UiStyle::Image(tile, "ad", "", {46, 26});
+    ad->color = Color::Hex(0xffd75e);
+    ad->cornerRadius = 8;
+    ad->raycastTarget = false;
+    UiStyle::Place(ad->gameObject(), {1, 1}, {-6, -6}, {46, 26}, {1, 1});
+    auto* adText = UiStyle::Text(&ad->gameObject(), "Label", "AD", TextStyle::Body, {46, 26});
+    adText->fontSize = 18;
+    adText->bold = true;
+    adText->color = Color::Hex(0x2a1460);
+    UiStyle::Stretch(adText->gameObject());
+    ad->gameObject().SetActive(false);
+    tile->SetActive(false);
+    return tile;
+}
+
+void Tiles(AppTilesPanel* panel, GameObject* parent, float y, int count) {
+    RegisterBoosterArt();
+    panel->hammer = ItemIcon("spoon");
+    panel->rocket = ItemIcon("rocket");
+    panel->bomb = ItemIcon("xbomb");
+    panel->coin = ItemIcon("seed");
+    panel->taked = UiStyle::IconSprite(Icon::Star);
+    GameObject* row = UiStyle::Box(parent, "PromotedApps", {count * (kTile + 16), kHeight});
+    UiStyle::Place(*row, {0.5f, 0}, {0, y}, {count * (kTile + 16), kHeight}, {0.5f, 0.5f});
+    for (int i = 0; i < count; ++i)
+        panel->listApp.emplace_back(Tile(row, i, (i - (count - 1) / 2.0f) * (kTile + 16)));
+}
+
+}  // namespace
+
+void AddMainMenuTiles(GameObject* panel, float y) {
+    Tiles(panel->AddComponent<MainMenuAds>(), panel, y, 4);
+}
+
+void AddWinTiles(GameObject* panel, float y) {
+    Tiles(panel->AddComponent<WinPopupAds>(), panel, y, 3);
 }
 
 }  // namespace content

@@ -2,12 +2,18 @@
 // The promoted apps and the banner in the game scene: the feed's loader (its address
 // from --feed or the settings key), and the command line option that sets it.
 namespace engine {
+class GameObject;
 class Runtime;
-}
+}  // namespace engine
 
 namespace content {
 
 void RegisterAdsOptions();
 void CreateAdsObjects(engine::Runtime& runtime);
+
+// The row of promoted apps' tiles: on the main menu (4 tiles) and on the win card (3),
+// centred at `y` canvas units from the bottom of `panel`.
+void AddMainMenuTiles(engine::GameObject* panel, float y);
+void AddWinTiles(engine::GameObject* panel, float y);
 
 }  // namespace content

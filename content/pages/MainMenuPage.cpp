@@ -6,6 +6,7 @@
 
 #include "content/BoardArt.h"
 #include "content/PageKit.h"
+#include "content/PromotedApps.h"
 #include "content/UiStyle.h"
 #include "content/pages/CandyTitle.h"
 #include "content/pages/Pages.h"
@@ -228,6 +229,9 @@ void BuildMainMenuPage(PageKit& kit) {
     PageKit::OnClick(exit, [] {
         if (UIAssistant::main) UIAssistant::main->ShowPage("Exit");
     });
+
+    // The promoted apps, between the level and the buttons along the bottom.
+    content::AddMainMenuTiles(panel, 245);
 
     auto& page = kit.AddPage("MainMenu", {"MainMenu"});
     page.soundtrack = "Menu";

@@ -5,6 +5,7 @@
 
 #include "board/Level.h"
 #include "content/PageKit.h"
+#include "content/PromotedApps.h"
 #include "content/UiStyle.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
@@ -259,6 +260,9 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
         UiStyle::Place(retry->gameObject(), {0.5f, 0}, {80, 52}, {104, 110}, {0.5f, 0.5f});
         PageKit::OnClick(retry, [] { LevelPageLink::Run(LevelPageLink::restartLevel, "Field"); });
     }
+
+    // Under a won level's card, the promoted apps.
+    if (win) content::AddWinTiles(panel, 85);
 
     auto& page = kit.AddPage(panelName, {"ResultSky", panelName.c_str()});
     page.soundtrack = "Menu";

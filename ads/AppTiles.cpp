@@ -1,0 +1,324 @@
+#include "ads/AppTiles.h"
+
+#include <cairo.h>
+
+#include <cstring>
+
+#include "ads/LoadListAds.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UILabel.h"
+#include "profile/ItemCounter.h"
+#include "profile/ProfileAssistant.h"
+#include "services/AudioAssistant.h"
+
+namespace {
+
+constexpr std::string_view kLog = "Ads";
+
+using engine::GameObject;
+using engine::Handle;
+
+GameObject* Child(GameObject* tile, const char* name) {
+    return tile ? tile->FindChild(name) : nullptr;
+}
+
+void SetImage(GameObject* tile, const std::string& sprite) {
+    if (GameObject* image = Child(tile, "Image")) {
+        image->SetActive(true);
+        if (auto* ui = image->GetComponent<engine::UIImage>()) {
+            ui->sprite = sprite;
+            ui->color = engine::Color::White();
+        }
+    }
+}
+
+void SetText(GameObject* tile, const std::string& text, bool visible) {
+    if (GameObject* t = Child(tile, "Text")) {
+        if (auto* label = t->GetComponent<engine::UILabel>()) label->text = text;
+        t->SetActive(visible);
+    }
+}
+
+void ShowChild(GameObject* tile, const char* name, bool visible) {
+    if (GameObject* c = Child(tile, name)) c->SetActive(visible);
+}
+
+struct PngReader {
+    const std::string& bytes;
+    size_t at = 0;
+    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
+        auto* r = static_cast<PngReader*>(closure);
+        if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes.data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+uint32_t BigEndian(const std::string& b, size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3]));
+}
+
+// A link a tile may open: the store app's, or a web page over https.
+bool MayOpen(const std::string& link) {
+    return link.rfind("market://", 0) == 0 || AppRules::IsHttpsAddress(link);
+}
+
+}  // namespace
+
+bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprite,
+                    std::string* error) {
+    static const char kPng[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, kPng, 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0) {
+        *error = "the icon is not a PNG image";
+        return false;
+    }
+    const uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+    if (width == 0 || height == 0 || width > AppTilesPanel::kMaxIconPixels ||
+        height > AppTilesPanel::kMaxIconPixels) {
+        *error = "the icon is " + std::to_string(width) + "x" + std::to_string(height) +
+                 " pixels, more than a tile shows";
+        return false;
+    }
+    PngReader reader{bytes};
+    cairo_surface_t* surface =
+        cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        *error = "the icon is a damaged PNG image";
+        return false;
+    }
+    std::shared_ptr<cairo_surface_t> picture(surface, cairo_surface_destroy);
+    const std::string name = "AppIcon_" + app.package + "_" + std::to_string(app.id);
+    engine::SpriteLibrary::Register(
+        name,
+        [picture](cairo_t* cr, int w, int h) {
+            const int sw = cairo_image_surface_get_width(picture.get());
+            const int sh = cairo_image_surface_get_height(picture.get());
+            cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
+            cairo_set_source_surface(cr, picture.get(), 0, 0);
+            cairo_paint(cr);
+        },
+        {static_cast<float>(width), static_cast<float>(height)}, static_cast<float>(width));
+    *sprite = name;
+    return true;
+}
+
+void AppTilesPanel::Awake() {
+    random_.Seed(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(this)) ^
+                 static_cast<uint64_t>(runtime().frameCount()));
+}
+
+std::string AppTilesPanel::GetAppLink(const std::string& packageName, bool native) {
+    const LoadListAds* loader = LoadListAds::instane();
+    const std::string package =
+        packageName.empty() ? (loader ? loader->ownPackage : std::string()) : packageName;
+    if (!AppRules::IsPackageName(package)) return "";
+    return native ? "market://details?id=" + package
+                  : "https://play.google.com/store/apps/details?id=" + package;
+}
+
+void AppTilesPanel::PlayTileAnimation(GameObject* tile) {
+    if (!tile) return;
+    tile->localScale = {1, 1, 1};
+}
+
+void AppTilesPanel::LoadAppsToUI() {
+    const LoadListAds* loader = LoadListAds::instane();
+    if (!loader || loader->Appdata().listApp.empty()) return;
+    const std::vector<App>& apps = loader->Appdata().listApp;
+    Filled();
+    for (size_t i = 0; i < listApp.size() && i < apps.size(); ++i) {
+        GameObject* tile = listApp[i].get();
+        if (!tile) continue;
+        tile->SetActive(false);
+        auto* item = tile->GetComponent<appaditem>();
+        if (!item) item = tile->AddComponent<appaditem>();
+        item->setApp(apps[i]);
+        item->setImg("");
+        item->animDone = false;
+        tile->SetActive(true);
+        auto* button = tile->GetComponent<engine::UIButton>();
+        if (button) button->onClick.Clear();
+        const Handle<GameObject> handle(tile);
+        const int r = random_.Range(0, random);
+        std::string texture, bonusName;
+        int amount = 0, type = TYPE_ADS;
+        if (r <= 1) {
+            static const int kCoins[10] = {2, 2, 2, 2, 2, 2, 3, 3, 3, 5};
+            amount = kCoins[random_.Range(0, 10)];
+            texture = coin;
+            bonusName = "seed";
+            type = TYPE_BONUS;
+            SetText(tile, "X" + std::to_string(amount) + " Coin", false);
+        } else if (r == 2) {
+            amount = random_.Range(0, 10) < 8 ? 1 : 2;
+            static const char* kItems[3] = {"spoon", "rocket", "xbomb"};
+            static const char* kWords[3] = {"Hammer", "Rocket", "Xbomb"};
+            const int kind = random_.Range(0, 3);
+            texture = kind == 0 ? hammer : kind == 1 ? rocket : bomb;
+            bonusName = kItems[kind];
+            type = TYPE_BONUS;
+            SetText(tile, "X" + std::to_string(amount) + " " + kWords[kind], false);
+        } else {
+            SetText(tile, apps[i].name, false);
+        }
+        ShowChild(tile, "ad", type == TYPE_ADS);
+        if (type == TYPE_BONUS) {
+            SetImage(tile, "");
+            StartRoutine(GiftRoutine(handle, texture));
+        } else {
+            if (GameObject* image = Child(tile, "Image")) image->SetActive(true);
+            StartRoutine(IconRoutine(handle));
+        }
+        if (button) {
+            const std::string package = apps[i].package;
+            button->onClick.Add([this, handle, package, type, bonusName, amount] {
+                if (handle) onItemClick(handle.get(), package, type, bonusName, amount);
+            });
+        }
+    }
+}
+
+engine::Routine AppTilesPanel::GiftRoutine(Handle<GameObject> tile, std::string texture) {
+    co_await engine::Seconds(0.5f);
+    if (!tile) co_return;
+    PlayTileAnimation(tile.get());
+    SetImage(tile.get(), texture);
+    co_await engine::Seconds(1);
+    if (!tile) co_return;
+    ShowChild(tile.get(), "Text", true);
+    if (auto* item = tile->GetComponent<appaditem>()) item->animDone = true;
+}
+
+engine::Routine AppTilesPanel::IconRoutine(Handle<GameObject> tile) {
+    LoadListAds* loader = LoadListAds::instane();
+    auto* item = tile ? tile->GetComponent<appaditem>() : nullptr;
+    if (!loader || !item) co_return;
+    const App app = item->getApp();
+    if (!AppRules::IsHttpsAddress(app.icon)) {
+        engine::Log::Warning(
+            kLog, "AppTiles",
+            "the icon of " + app.package + " is not fetched: only https addresses are");
+        co_return;
+    }
+    const int id = loader->StartDownload(app.icon, kMaxIconBytes);
+    co_await engine::Seconds(0.5f * static_cast<float>(random_.Range(0, 3)));
+    while (LoadListAds::instane() == loader && !loader->downloads().IsDone(id))
+        co_await engine::NextFrame();
+    if (LoadListAds::instane() != loader) co_return;
+    const engine::WebResult result = loader->downloads().Take(id);
+    if (!tile) co_return;
+    std::string sprite, error = result.error;
+    if (!result.ok || !MakeIconSprite(result.bytes, app, &sprite, &error)) {
+        engine::Log::Warning(kLog, "AppTiles", "the icon of " + app.package + ": " + error);
+        co_return;
+    }
+    PlayTileAnimation(tile.get());
+    SetImage(tile.get(), sprite);
+    if (auto* it = tile->GetComponent<appaditem>()) it->setImg(sprite);
+    co_await engine::Seconds(1);
+    if (!tile) co_return;
+    ShowChild(tile.get(), "Text", true);
+    if (auto* it = tile->GetComponent<appaditem>()) it->animDone = true;
+}
+
+void AppTilesPanel::onItemClick(GameObject* item, const std::string& package, int type,
+                                const std::string& bonusName, int bonusNumber) {
+    PlayTileAnimation(item);
+    StartRoutine(ClickRoutine(Handle<GameObject>(item), package, type, bonusName, bonusNumber));
+}
+
+engine::Routine AppTilesPanel::ClickRoutine(Handle<GameObject> item, std::string package, int type,
+                                            std::string bonusName, int bonusNumber) {
+    if (type == TYPE_BONUS) {
+        if (item) runtime().Instantiate("TouchMagic", item->position());
+        AudioAssistant::Shot("coinpick");
+        // A gift is taken once.
+        if (item)
+            if (auto* button = item->GetComponent<engine::UIButton>()) button->onClick.Clear();
+        co_await engine::Seconds(0.5f);
+        if (ProfileAssistant* profile = ProfileAssistant::main.get())
+            if (profile->local_profile) {
+                (*profile->local_profile)[bonusName] += bonusNumber;
+                profile->SaveUserInventory();
+            }
+        ItemCounter::RefreshAll();
+        if (item) SetImage(item.get(), taked);
+        co_return;
+    }
+    co_await engine::Seconds(0.5f);
+    const std::string link = GetAppLink(package, true);
+    if (link.empty()) co_return;
+    if (!MayOpen(link)) {
+        engine::Log::Warning(kLog, "AppTiles", "a link of another scheme is not opened");
+        co_return;
+    }
+    engine::Log::Info(kLog, "AppTiles", "open " + link);
+}
+
+engine::Routine AppTilesPanel::ShowPlayButton(float after) {
+    if (GameObject* play = animButtonPlay.get()) play->SetActive(false);
+    co_await engine::Seconds(after);
+    if (GameObject* play = animButtonPlay.get()) {
+        play->SetActive(true);
+        PlayTileAnimation(play);
+    }
+}
+
+void MainMenuAds::Start() {
+    engine::SettingsStore& store = engine::SettingsStore::Current();
+    if (store.GetInt("aaaa", 0) == 0) {
+        store.SetInt("aaaa", 1);
+        random = 3;
+    }
+    StartRoutine(ShowPlayButton(0.8f));
+}
+
+void MainMenuAds::OnEnable() {
+    if (!loaded) return;
+    for (const auto& tile : listApp) {
+        GameObject* t = tile.get();
+        auto* item = t ? t->GetComponent<appaditem>() : nullptr;
+        if (!item || item->animDone) continue;
+        PlayTileAnimation(t);
+        if (!item->getImg().empty()) SetImage(t, item->getImg());
+        ShowChild(t, "Text", false);
+    }
+}
+
+void MainMenuAds::Update() {
+    if (loaded) return;
+    const int now = static_cast<int>(runtime().time());
+    if (now < time) return;
+    time = now + 1;
+    const LoadListAds* loader = LoadListAds::instane();
+    if (loader && loader->isListAppLoaded) LoadAppsToUI();
+}
+
+void WinPopupAds::OnEnable() {
+    StartRoutine(EnableRoutine());
+}
+
+engine::Routine WinPopupAds::EnableRoutine() {
+    for (const auto& tile : listApp)
+        if (GameObject* t = tile.get()) PlayTileAnimation(t);
+    co_await engine::Seconds(0.3f);
+    const LoadListAds* loader = LoadListAds::instane();
+    if (loader && loader->isListAppLoaded) LoadAppsToUI();
+    co_await engine::Seconds(1.5f);
+    if (GameObject* play = animButtonPlay.get()) {
+        play->SetActive(true);
+        PlayTileAnimation(play);
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The tiles of the promoted apps: on the main menu (MainMenuAds) and on the level-won
+// page (WinPopupAds). Each tile shows an app's icon and name and opens its store page,
+// or, by a roll of the die, carries a gift (a few coins or a booster or two) that is
+// taken once with a tap. Tile children: "Image" (the picture), "Text" (the caption),
+// "ad" (the advert badge).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AppData.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The component on one tile.
+class appaditem : public engine::Component {
+  public:
+    App app;
+    std::string img;  // the sprite of the loaded icon; empty until it is
+    bool animDone = false;
+
+    void setApp(const App& a) { app = a; }
+    const App& getApp() const { return app; }
+    void setImg(const std::string& sprite) { img = sprite; }
+    const std::string& getImg() const { return img; }
+};
+
+// A PNG icon as a sprite: only PNG of at most kMaxIconPixels a side is decoded; false
+// with the reason otherwise. The sprite's name is made from the app, never a path.
+bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprite,
+                    std::string* error);
+
+class AppTilesPanel : public engine::Component {
+  public:
+    static constexpr int TYPE_BONUS = 1;
+    static constexpr int TYPE_ADS = 2;
+    static constexpr size_t kMaxIconBytes = 512 * 1024;
+    static constexpr int kMaxIconPixels = 512;
+
+    std::vector<engine::Handle<engine::GameObject>> listApp;
+    std::string hammer = "Gift_Hammer", bomb = "Gift_Bomb", rocket = "Gift_Rocket",
+                coin = "Gift_Coin", taked = "Gift_Taken";
+    int random = 20;
+    engine::Handle<engine::GameObject> animButtonPlay;
+
+    void LoadAppsToUI();
+    void onItemClick(engine::GameObject* item, const std::string& package, int type,
+                     const std::string& bonusName, int bonusNumber);
+    // The link a tile opens (the store's, by GetAppLink's rules); empty for none.
+    static std::string GetAppLink(const std::string& packageName, bool native);
+    void SeedRolls(uint64_t seed) { random_.Seed(seed); }
+
+  protected:
+    void Awake() override;
+    virtual void Filled() {}
+    engine::Routine GiftRoutine(engine::Handle<engine::GameObject> tile, std::string texture);
+    engine::Routine IconRoutine(engine::Handle<engine::GameObject> tile);
+    engine::Routine ClickRoutine(engine::Handle<engine::GameObject> item, std::string package,
+                                 int type, std::string bonusName, int bonusNumber);
+    engine::Routine ShowPlayButton(float after);
+    static void PlayTileAnimation(engine::GameObject* tile);
+
+    engine::RandomSource random_;
+};
+
+class MainMenuAds : public AppTilesPanel {
+  public:
+    bool loaded = false;
+    int time = 0;
+
+  protected:
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void Filled() override { loaded = true; }
+};
+
+class WinPopupAds : public AppTilesPanel {
+  protected:
+    void OnEnable() override;
+    engine::Routine EnableRoutine();
+};
