@@ -1,28 +1,81 @@
-// "Settings": the player's choices, over the hub. Today the language; the sound and
-// the screen join it here.
+// "Settings": the player's choices, over the hub: the music and sound volumes, the
+// mute switch and the language.
+#include <string>
+
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
 #include "engine/Object.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIDropdown.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UIToggle.h"
 #include "screens/LanguagesDropdownMenu.h"
+#include "screens/SliderValueFromMemory.h"
+#include "services/AudioAssistant.h"
 
 using engine::GameObject;
 
+namespace {
+
+// The mute switch shows the audio service's state whenever the page opens, since the
+// other mute buttons of the game may have changed it meanwhile.
+class MuteSwitchState : public engine::Component {
+  protected:
+    void OnEnable() override {
+        auto* toggle = gameObject().GetComponent<engine::UIToggle>();
+        const AudioAssistant* audio = AudioAssistant::main.get();
+        if (toggle && audio) toggle->SetIsOnWithoutNotify(audio->mute);
+    }
+};
+
+void Caption(GameObject* body, const std::string& name, const std::string& phrase, float y) {
+    auto* caption = UiStyle::Text(body, name, "", TextStyle::Heading, {480, 56});
+    caption->color = UiColor::Ink;
+    caption->fontSize = 36;
+    UiStyle::Place(caption->gameObject(), {0.5f, 1}, {0, y}, {480, 56}, {0.5f, 0.5f});
+    PageKit::Phrase(caption, phrase);
+}
+
+void VolumeSlider(GameObject* body, const std::string& name, const std::string& key, float y,
+                  void (AudioAssistant::*change)(float)) {
+    engine::UISlider* slider = UiStyle::Slider(body, name, {440, 56}, 0, 1);
+    UiStyle::Place(slider->gameObject(), {0.5f, 1}, {0, y}, {440, 56}, {0.5f, 0.5f});
+    slider->gameObject().AddComponent<SliderValueFromMemory>()->key = key;
+    slider->onValueChanged.Add([change](float v) {
+        if (AudioAssistant* audio = AudioAssistant::main.get()) (audio->*change)(v);
+    });
+}
+
+}  // namespace
+
 void BuildSettingsPage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("Settings", PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 620}, "-");
+    GameObject* card = kit.PopupCard(panel, {600, 940}, "-");
     PageKit::Phrase(PageKit::Title(card), "settings_title");
     GameObject* body = card->FindChild("Body");
 
-    auto* caption = UiStyle::Text(body, "LanguageCaption", "", TextStyle::Heading, {480, 60});
-    caption->color = UiColor::Ink;
-    caption->fontSize = 38;
-    UiStyle::Place(caption->gameObject(), {0.5f, 1}, {0, -150}, {480, 60}, {0.5f, 0.5f});
-    PageKit::Phrase(caption, "settings_language");
+    Caption(body, "MusicCaption", "settings_music", -130);
+    VolumeSlider(body, "MusicVolume", "Music Volume", -195, &AudioAssistant::ChangeMusicVolume);
+    Caption(body, "SoundCaption", "settings_sound", -275);
+    VolumeSlider(body, "SoundVolume", "SFX Volume", -340, &AudioAssistant::ChangeSFXVolume);
+
+    auto* muteCaption = UiStyle::Text(body, "MuteCaption", "", TextStyle::Heading, {300, 56});
+    muteCaption->color = UiColor::Ink;
+    muteCaption->fontSize = 36;
+    UiStyle::Place(muteCaption->gameObject(), {0.5f, 1}, {-80, -430}, {300, 56}, {0.5f, 0.5f});
+    PageKit::Phrase(muteCaption, "settings_mute");
+    engine::UIToggle* mute = UiStyle::Switch(body, "Mute");
+    UiStyle::Place(mute->gameObject(), {0.5f, 1}, {150, -430}, {140, 68}, {0.5f, 0.5f});
+    mute->gameObject().AddComponent<MuteSwitchState>();
+    mute->onValueChanged.Add([](bool on) {
+        AudioAssistant* audio = AudioAssistant::main.get();
+        if (audio && audio->mute != on) audio->MuteButton();
+    });
+
+    Caption(body, "LanguageCaption", "settings_language", -520);
     engine::UIDropdown* language = UiStyle::Dropdown(body, "Language", {440, 88});
-    UiStyle::Place(language->gameObject(), {0.5f, 1}, {0, -230}, {440, 88}, {0.5f, 0.5f});
+    UiStyle::Place(language->gameObject(), {0.5f, 1}, {0, -600}, {440, 88}, {0.5f, 0.5f});
     language->gameObject().AddComponent<LanguagesDropdownMenu>();
 
     auto* done = UiStyle::Button(body, "Close", "", ButtonStyle::Green, {380, 110}, Icon::Check);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/Sounds.h"
 #include "engine/AudioClip.h"
@@ -83,6 +90,59 @@ TEST(Sounds, EveryNameHasShortCleanClipsAndTheTracksLoop) {
         EXPECT_TRUE(found) << track;
     }
     Audio::SetDevice(nullptr);
+}
+
+// Every sound or track name written anywhere in the game's code, gathered from the
+// sources themselves, so a new Shot("Name") without its synthesised sound fails here
+// rather than playing silence.
+struct NameUse {
+    const char* what;
+    std::regex pattern;  // group 1 is the name
+    bool track;
+};
+
+std::vector<std::pair<std::string, std::string>> NamesUsedInSources(const NameUse& use) {
+    std::vector<std::pair<std::string, std::string>> found;  // name, file
+    const std::filesystem::path root = MATCH3_SOURCE_DIR;
+    for (const char* room : {"apps", "board", "content", "engine", "profile", "screens", "services",
+                             "session", "specials", "ads", "sim"}) {
+        if (!std::filesystem::exists(root / room)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / room)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator it(source.begin(), source.end(), use.pattern), end; it != end;
+                 ++it)
+                found.emplace_back((*it)[1].str(), entry.path().filename().string());
+        }
+    }
+    return found;
+}
+
+TEST(Sounds, EveryNameTheCodePlaysIsSynthesised) {
+    RegisterSounds();
+    const std::vector<std::string>& sounds = content::SoundNames();
+    const std::vector<std::string>& tracks = content::TrackNames();
+    const NameUse uses[] = {
+        {"a shot", std::regex(R"((?:AudioAssistant::|Sound)Shot\(\s*"([^"]+)\")"), false},
+        {"a special's creation", std::regex(R"(CreationSound\(\) const override \{ return "([^"]+)\")"),
+         false},
+        {"combo praise", std::regex(R"(\{"combo_[a-z]+",\s*"([^"]+)"\})"), false},
+        {"a page's music", std::regex(R"(soundtrack = "([^"-][^"]*)\")"), true},
+        {"music asked for", std::regex(R"(PlayMusic\(\s*"([^"]+)\")"), true},
+    };
+    for (const NameUse& use : uses) {
+        const auto used = NamesUsedInSources(use);
+        EXPECT_FALSE(used.empty()) << "no " << use.what << " found: the pattern went stale";
+        const auto& known = use.track ? tracks : sounds;
+        for (const auto& [name, file] : used)
+            EXPECT_NE(std::find(known.begin(), known.end(), name), known.end())
+                << use.what << " \"" << name << "\" in " << file << " has no "
+                << (use.track ? "track" : "sound");
+    }
 }
 
 }  // namespace
