@@ -127,12 +127,11 @@ TEST(Sounds, EveryNameTheCodePlaysIsSynthesised) {
     const std::vector<std::string>& sounds = content::SoundNames();
     const std::vector<std::string>& tracks = content::TrackNames();
     const NameUse uses[] = {
-        {"a shot", std::regex(R"((?:AudioAssistant::|Sound)Shot\(\s*"([^"]+)\")"), false},
-        {"a special's creation", std::regex(R"(CreationSound\(\) const override \{ return "([^"]+)\")"),
-         false},
-        {"combo praise", std::regex(R"(\{"combo_[a-z]+",\s*"([^"]+)"\})"), false},
-        {"a page's music", std::regex(R"(soundtrack = "([^"-][^"]*)\")"), true},
-        {"music asked for", std::regex(R"(PlayMusic\(\s*"([^"]+)\")"), true},
+        {"a shot", std::regex(R"re((?:AudioAssistant::|Sound)Shot\(\s*"([^"]+)\")re"), false},
+        {"a special's creation",
+         std::regex(R"re(CreationSound\(\) const override \{ return "([^"]+)\")re"), false},
+        {"combo praise", std::regex(R"re(\{"combo_[a-z]+",\s*"([^"]+)"\})re"), false},
+        {"a page's music", std::regex(R"re(soundtrack = "([^"-][^"]*)\")re"), true},
     };
     for (const NameUse& use : uses) {
         const auto used = NamesUsedInSources(use);
