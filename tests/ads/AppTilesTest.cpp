@@ -1,12 +1,18 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ads/AppTiles.h"
 #include "ads/LoadListAds.h"
 #include "content/PromotedApps.h"
 #include "engine/Backend.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -14,6 +20,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "profile/ProfileAssistant.h"
+#include "tests/ads/FeedServer.h"
 
 namespace {
 
@@ -112,6 +119,97 @@ TEST(AppIcons, OnlySmallPngImagesBecomeSprites) {
     std::string cut("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24);
     EXPECT_FALSE(MakeIconSprite(cut, app, &sprite, &error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Png(int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 0.5, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string out;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    cairo_surface_destroy(s);
+    return out;
+}
+
+// Icons come from the same untrusted server as the feed: only a small PNG is shown,
+// and a tile whose icon fails keeps no picture and says why in the log.
+TEST(AppIcons, OnlyASmallPngFromAQuickServerIsShown) {
+    ads_test::FeedServer server;
+    ASSERT_TRUE(server.Running());
+    server.Put("good.png", Png(64, 64));
+    server.Put("big.png", Png(600, 600));
+    server.Put("page.png", "<html>not an image</html>");
+    server.Put("slow-icon.png", Png(64, 64));
+    const struct {
+        const char* name;
+        std::string icon;
+        bool shown;
+        const char* said;
+    } cases[] = {
+        {"a small PNG", server.Url("good.png"), true, ""},
+        {"too many pixels", server.Url("big.png"), false, "600x600 pixels"},
+        {"not an image", server.Url("page.png"), false, "not a PNG"},
+        {"too many bytes", server.Url("huge"), false, "too large"},
+        {"a slow server", server.Url("slow-icon.png"), false, "timed out"},
+        {"another scheme", "file:///etc/passwd", false, "only https"},
+    };
+    std::vector<std::string> said;
+    const int sink =
+        engine::Log::AddSink([&](const engine::LogLine& l) { said.push_back(l.message); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        engine::Runtime runtime{std::make_unique<engine::HeadlessBackend>()};
+        engine::SettingsStore::Current().SetInt("aaaa", 1);
+        auto* loader = runtime.CreateObject("LoadListAds")->AddComponent<LoadListAds>();
+        loader->caFile = server.CertFile();
+        loader->timeoutSeconds = 1;
+        loader->appdata.listApp.push_back({1, "Icon", "com.example.icon", c.icon, 1});
+        loader->isListAppLoaded = true;
+        GameObject* ui = runtime.CreateObject("UI");
+        ui->AddComponent<engine::Canvas>();
+        GameObject* menu = runtime.CreateObject("MainMenu", ui);
+        content::AddMainMenuTiles(menu, 245);
+        menu->GetComponent<MainMenuAds>()->random = 1 << 30;  // no gifts
+        auto* item = [&]() -> appaditem* {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            while (std::chrono::steady_clock::now() < until) {
+                runtime.Step(1.0f / 60);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                GameObject* tile = menu->FindDescendant("PromotedApps/App0");
+                auto* it = tile ? tile->GetComponent<appaditem>() : nullptr;
+                const bool failed = std::any_of(said.begin(), said.end(), [](const std::string& m) {
+                    return m.find("icon of") != std::string::npos;
+                });
+                if (it && (it->animDone || failed)) return it;
+            }
+            return nullptr;
+        }();
+        if (c.shown) {
+            ASSERT_TRUE(item);
+            EXPECT_FALSE(item->getImg().empty());
+        } else {
+            ASSERT_TRUE(item) << "the icon routine never gave up";
+            EXPECT_TRUE(item->getImg().empty());
+            const bool found = std::any_of(said.begin(), said.end(), [&](const std::string& m) {
+                return m.find(c.said) != std::string::npos;
+            });
+            EXPECT_TRUE(found) << c.said;
+        }
+    }
+    engine::Log::RemoveSink(sink);
 }
 
 }  // namespace
