@@ -259,12 +259,41 @@ engine::Routine AppTilesPanel::ClickRoutine(Handle<GameObject> item, std::string
     }
     co_await engine::Seconds(0.5f);
     const std::string link = GetAppLink(package, true);
-    if (link.empty()) co_return;
+    if (!link.empty()) OpenAppLink(link);
+}
+
+bool OpenAppLink(const std::string& link) {
     if (!MayOpen(link)) {
         engine::Log::Warning(kLog, "AppTiles", "a link of another scheme is not opened");
-        co_return;
+        return false;
     }
+    // The desktop has no store app: the link is what a phone would open.
     engine::Log::Info(kLog, "AppTiles", "open " + link);
+    return true;
+}
+
+void AdsDialog::onClick(const std::string& package) {
+    const std::string link = AppTilesPanel::GetAppLink(package, true);
+    if (!link.empty()) OpenAppLink(link);
+}
+
+void ExitApp::onClick(const std::string& packageName) {
+    AdsDialog::onClick(packageName);
+}
+
+void ExitApp::onAdLoaded(const std::vector<App>& list) {
+    GameObject* item = adItem.get();
+    if (!item || list.empty()) return;
+    package = list.front().package;
+    if (engine::UILabel* label = adName.get()) label->text = list.front().name;
+    if (!item->activeSelf()) item->SetActive(true);
+}
+
+void ExitApp::Update() {
+    const GameObject* item = adItem.get();
+    if (!item || item->activeSelf()) return;
+    const LoadListAds* loader = LoadListAds::instane();
+    if (loader && loader->isListAppLoaded) onAdLoaded(loader->Appdata().listApp);
 }
 
 engine::Routine AppTilesPanel::ShowPlayButton(float after) {

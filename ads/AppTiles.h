@@ -16,7 +16,8 @@
 
 namespace engine {
 class GameObject;
-}
+class UILabel;
+}  // namespace engine
 
 // The component on one tile.
 class appaditem : public engine::Component {
@@ -35,6 +36,30 @@ class appaditem : public engine::Component {
 // with the reason otherwise. The sprite's name is made from the app, never a path.
 bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprite,
                     std::string* error);
+
+// Opens a store or web link from a promoted app, only when it is a market:// link or an
+// https address; false (logged) otherwise.
+bool OpenAppLink(const std::string& link);
+
+// The buttons of the advert dialog ("AdsDialog") and of the exit page's advert item.
+struct AdsDialog {
+    static void onClick(const std::string& package);
+};
+
+// The exit page's advert item: hidden until the feed has an app, then one app to
+// install before leaving.
+class ExitApp : public engine::Component {
+  public:
+    engine::Handle<engine::GameObject> adItem;
+    engine::Handle<engine::UILabel> adName;  // the item's caption: the app's name
+    std::string package;
+
+    void onClick(const std::string& packageName);
+    void onAdLoaded(const std::vector<App>& list);
+
+  protected:
+    void Update() override;
+};
 
 class AppTilesPanel : public engine::Component {
   public:

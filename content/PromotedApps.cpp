@@ -4,6 +4,7 @@
 #include "ads/AppTiles.h"
 #include "ads/LoadListAds.h"
 #include "content/BoosterArt.h"
+#include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "engine/AppOptions.h"
 #include "engine/Object.h"
@@ -92,6 +93,32 @@ void Tiles(AppTilesPanel* panel, GameObject* parent, float y, int count) {
 
 void AddMainMenuTiles(GameObject* panel, float y) {
     Tiles(panel->AddComponent<MainMenuAds>(), panel, y, 4);
+}
+
+void AddExitAdvert(GameObject* panel, GameObject* card, float y) {
+    auto* exit = panel->AddComponent<ExitApp>();
+    auto* button = UiStyle::Button(card, "AdItem", "", ButtonStyle::Blue, {400, 64}, Icon::Next);
+    UiStyle::Place(button->gameObject(), {0.5f, 0}, {0, y}, {400, 64}, {0.5f, 0.5f});
+    engine::UILabel* caption = PageKit::Caption(button);
+    caption->fontSize = 30;
+    caption->shrinkToFit = true;
+    auto* ad = UiStyle::Image(&button->gameObject(), "ad", "", {46, 26});
+    ad->color = Color::Hex(0xffd75e);
+    ad->cornerRadius = 8;
+    ad->raycastTarget = false;
+    UiStyle::Place(ad->gameObject(), {1, 1}, {-8, -8}, {46, 26}, {1, 1});
+    auto* adText = UiStyle::Text(&ad->gameObject(), "Label", "AD", TextStyle::Body, {46, 26});
+    adText->fontSize = 18;
+    adText->bold = true;
+    adText->color = Color::Hex(0x2a1460);
+    UiStyle::Stretch(adText->gameObject());
+    const engine::Handle<ExitApp> handle(exit);
+    button->onClick.Add([handle] {
+        if (handle) handle->onClick(handle->package);
+    });
+    exit->adItem = &button->gameObject();
+    exit->adName = caption;
+    button->gameObject().SetActive(false);
 }
 
 void AddWinTiles(GameObject* panel, float y) {

@@ -15,5 +15,7 @@ void CreateAdsObjects(engine::Runtime& runtime);
 // centred at `y` canvas units from the bottom of `panel`.
 void AddMainMenuTiles(engine::GameObject* panel, float y);
 void AddWinTiles(engine::GameObject* panel, float y);
+// The exit page's advert item on `card`, `y` canvas units from its bottom.
+void AddExitAdvert(engine::GameObject* panel, engine::GameObject* card, float y);
 
 }  // namespace content

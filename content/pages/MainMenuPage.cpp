@@ -151,6 +151,9 @@ void BuildExitPage(PageKit& kit) {
         if (MainMenuManager* menu = Menu()) menu->onQuit();
     });
 
+    // One promoted app to install before leaving, once the feed has one.
+    content::AddExitAdvert(panel, body, 172);
+
     kit.AddPage("Exit", {"MainMenu", "Exit"});
 }
 

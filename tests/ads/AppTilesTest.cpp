@@ -213,3 +213,38 @@ TEST(AppIcons, OnlyASmallPngFromAQuickServerIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exit page's item stays hidden until the feed has an app; then it names one and
+// opens its store page.
+TEST(ExitAdvert, ShowsAnAppOnceTheFeedHasOneAndOpensItsStorePage) {
+    engine::Runtime runtime{std::make_unique<engine::HeadlessBackend>()};
+    std::vector<std::string> said;
+    const int sink =
+        engine::Log::AddSink([&](const engine::LogLine& l) { said.push_back(l.message); });
+    auto* loader = runtime.CreateObject("LoadListAds")->AddComponent<LoadListAds>();
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<engine::Canvas>();
+    GameObject* panel = runtime.CreateObject("Exit", ui);
+    GameObject* card = runtime.CreateObject("Card", panel);
+    content::AddExitAdvert(panel, card, 172);
+    auto* exit = panel->GetComponent<ExitApp>();
+    for (int i = 0; i < 3; ++i) runtime.Step(1.0f / 60);
+    EXPECT_FALSE(exit->adItem->activeSelf());
+
+    loader->appdata.listApp.push_back({1, "Farm Days", "com.example.farm", "", 1});
+    loader->isListAppLoaded = true;
+    for (int i = 0; i < 3; ++i) runtime.Step(1.0f / 60);
+    ASSERT_TRUE(exit->adItem->activeSelf());
+    EXPECT_EQ(exit->adName->text, "Farm Days");
+    exit->adItem->GetComponent<engine::UIButton>()->Click();
+    EXPECT_NE(std::find(said.begin(), said.end(), "open market://details?id=com.example.farm"),
+              said.end());
+    EXPECT_FALSE(OpenAppLink("javascript:alert(1)"));
+    EXPECT_FALSE(OpenAppLink("http://example.com/"));
+    EXPECT_FALSE(OpenAppLink("file:///etc/passwd"));
+    engine::Log::RemoveSink(sink);
+}
+
+}  // namespace
