@@ -421,6 +421,90 @@ void CheckWalls(const std::vector<int2>& walls, const char* field,
     }
 }
 
+// A gap in a closed loop of cells through a teleport that no generator feeds goes round
+// for ever: chips fall along gravity and jump through the teleport into it one after
+// another, the board is never calm again, and the level never ends. The loop is
+// followed the way chips move: a teleport, else the straight neighbour in the cell's
+// gravity (none across a wall, none for a diagonal gravity); a blocker stops the chips.
+void CheckLoops(const LevelProfile& p) {
+    std::map<std::pair<int, int>, size_t> index;
+    for (size_t i = 0; i < p.slots.size(); ++i)
+        index.emplace(std::make_pair(p.slots[i].position.x, p.slots[i].position.y), i);
+    auto at = [&](int2 c) -> long {
+        const auto it = index.find({c.x, c.y});
+        return it == index.end() ? -1 : static_cast<long>(it->second);
+    };
+    auto walled = [&](const std::vector<int2>& walls, int2 c) {
+        return std::find(walls.begin(), walls.end(), c) != walls.end();
+    };
+    std::vector<long> next(p.slots.size(), -1);
+    for (size_t i = 0; i < p.slots.size(); ++i) {
+        const SlotSettings& s = p.slots[i];
+        if (!s.block_type.empty()) continue;
+        if (!(s.teleport == int2::Null)) {
+            next[i] = at(s.teleport);
+            continue;
+        }
+        const int2 c = s.position;
+        switch (s.gravity) {
+            case Side::Bottom:
+                if (!walled(p.wall_horizontal, c)) next[i] = at({c.x, c.y - 1});
+                break;
+            case Side::Top:
+                if (!walled(p.wall_horizontal, {c.x, c.y + 1})) next[i] = at({c.x, c.y + 1});
+                break;
+            case Side::Left:
+                if (!walled(p.wall_vertical, c)) next[i] = at({c.x - 1, c.y});
+                break;
+            case Side::Right:
+                if (!walled(p.wall_vertical, {c.x + 1, c.y})) next[i] = at({c.x + 1, c.y});
+                break;
+            default:
+                break;
+        }
+        if (next[i] >= 0 && !p.slots[static_cast<size_t>(next[i])].block_type.empty()) next[i] = -1;
+    }
+    // The cells a generator feeds, walked as the board's shading walks them.
+    std::vector<bool> fed(p.slots.size(), false);
+    for (size_t g = 0; g < p.slots.size(); ++g) {
+        if (!p.slots[g].generator) continue;
+        for (long i = static_cast<long>(g); i >= 0 && !fed[static_cast<size_t>(i)];
+             i = next[static_cast<size_t>(i)])
+            fed[static_cast<size_t>(i)] = true;
+    }
+    // Each cell has one way on, so a loop is found by walking from every cell once.
+    std::vector<int> state(p.slots.size(), 0);  // 0 unseen, 1 on this walk, 2 done
+    for (size_t start = 0; start < p.slots.size(); ++start) {
+        std::vector<size_t> walk;
+        long i = static_cast<long>(start);
+        while (i >= 0 && state[static_cast<size_t>(i)] == 0) {
+            state[static_cast<size_t>(i)] = 1;
+            walk.push_back(static_cast<size_t>(i));
+            i = next[static_cast<size_t>(i)];
+        }
+        if (i >= 0 && state[static_cast<size_t>(i)] == 1) {
+            // The loop is the walk from the cell met again.
+            const auto first = std::find(walk.begin(), walk.end(), static_cast<size_t>(i));
+            const bool anyFed = std::any_of(first, walk.end(), [&](size_t c) { return fed[c]; });
+            const auto teleport = std::find_if(
+                first, walk.end(), [&](size_t c) { return !(p.slots[c].teleport == int2::Null); });
+            // Only a loop through a teleport is known to go round without end; one of
+            // gravity alone is left to play.
+            if (walk.end() - first >= 2 && !anyFed && teleport != walk.end()) {
+                std::string cells;
+                for (auto c = first; c != walk.end(); ++c)
+                    cells += (cells.empty() ? "" : " -> ") + p.slots[*c].position.ToString();
+                Bad("slots[" + std::to_string(*teleport) + "] at " +
+                        p.slots[*teleport].position.ToString() + ".teleport",
+                    "closes a loop no generator feeds (" + cells +
+                        "): a chip taken from it would leave a gap going round for ever; feed "
+                        "the loop from a generator or open it");
+            }
+        }
+        for (size_t c : walk) state[c] = 2;
+    }
+}
+
 void Validate(const LevelProfile& p, const std::vector<std::string>& chipKinds, bool grid) {
     if (p.width < 1 || p.width > LevelProfile::maxSize)
         Bad("width", std::to_string(p.width) + " is outside " + SizeRange());
@@ -463,6 +547,7 @@ void Validate(const LevelProfile& p, const std::vector<std::string>& chipKinds, 
     }
     CheckWalls(p.wall_vertical, "wall_vertical", inside, size);
     CheckWalls(p.wall_horizontal, "wall_horizontal", inside, size);
+    CheckLoops(p);
     if (!holdsChip)
         Bad(grid ? "rows" : "slots",
             "has no cell that can hold a chip; a level needs at least one cell that is not a "

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Untrusted.h"
+#include "session/SessionAssistant.h"
 #include "sim/BoardView.h"
 #include "sim/HeadlessGame.h"
 #include "sim/Jobs.h"
@@ -251,26 +253,57 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
 // --- soak
 
 struct SoakGame {
-    int level = 0;
-    uint64_t seed = 0;
+    GameSetup setup;  // the level (by number or file) and the seed
     BotKind bot = BotKind::Greedy;
 };
 
 // The n-th game of a soak depends only on the soak's seed and n, not on the timing.
-SoakGame NthSoakGame(uint64_t soakSeed, int n, const std::vector<int>& levels) {
+SoakGame NthSoakGame(uint64_t soakSeed, int n, const std::vector<GameSetup>& levels) {
     static const BotKind bots[] = {BotKind::Random, BotKind::Greedy, BotKind::Smart};
     engine::RandomSource r(soakSeed * 1000003ull + static_cast<uint64_t>(n));
     SoakGame g;
-    g.level = levels[r.Range(0, static_cast<int>(levels.size()))];
-    g.seed = r.NextU32();
+    g.setup = levels[r.Range(0, static_cast<int>(levels.size()))];
+    g.setup.seed = r.NextU32();
     g.bot = bots[n % 3];
     return g;
+}
+
+// The level files of a folder, for a soak of levels the game does not ship; a file
+// that does not load stops the soak before it starts.
+std::optional<std::vector<GameSetup>> LevelFilesOf(const std::string& folder, std::ostream& err) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json")
+            paths.push_back(AbsolutePath(entry.path().string()));
+    if (ec) {
+        err << "match3-sim: --levels " << folder << ": " << ec.message() << "\n";
+        return std::nullopt;
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> kinds;
+    std::string why;
+    if (const auto rows =
+            SessionAssistant::LoadChipInfos(GameData::Path("tables/chipInfos.json"), &why))
+        for (const auto& row : *rows) kinds.push_back(row.name);
+    std::vector<GameSetup> levels;
+    for (const std::string& path : paths) {
+        if (!LevelFiles::Read(path, kinds, &why)) {
+            err << "match3-sim: " << why << "\n";
+            return std::nullopt;
+        }
+        GameSetup s;
+        s.levelFile = path;
+        levels.push_back(s);
+    }
+    if (levels.empty()) err << "match3-sim: --levels " << folder << " holds no level file\n";
+    return levels;
 }
 
 int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
     // The levels there are, as a first game reads them; the sounds it makes on the way
     // are made once, and every game's process inherits them.
-    std::vector<int> levels;
+    std::vector<GameSetup> levels;
     {
         int status = kExitFailed;
         SimOptions first = o;
@@ -278,7 +311,12 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
         const auto game = StartOrReport(SetupOf(first, o.seed), err, &status);
         if (!game) return status;
         for (const auto& [n, profile] : Level::all)
-            if (profile) levels.push_back(n);
+            if (profile) levels.push_back(GameSetup{n, "", 0});
+    }
+    if (!o.levelsDir.empty()) {
+        const auto files = LevelFilesOf(o.levelsDir, err);
+        if (!files || files->empty()) return kExitUsage;
+        levels = *files;
     }
     if (levels.empty()) {
         err << "match3-sim: no level to soak\n";
@@ -321,10 +359,7 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
             po.onSwap = [&](const Replay& sofar) {
                 engine::WriteFileAtomically(path, FormatReplay(sofar));
             };
-            GameSetup setup;
-            setup.level = g.level;
-            setup.seed = g.seed;
-            const Playout p = PlayLevel(setup, po);
+            const Playout p = PlayLevel(g.setup, po);
             std::string verdict = "ok";
             if (!p.violation.empty())
                 verdict = p.violation;
@@ -341,11 +376,15 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
                 return true;
             }
             const SoakGame g = NthSoakGame(o.seed, t.index, levels);
-            const std::string who = "level " + std::to_string(g.level) + ", seed " +
-                                    std::to_string(g.seed) + ", bot " + BotName(g.bot);
+            const std::string who = LevelName(g.setup) + ", seed " + std::to_string(g.setup.seed) +
+                                    ", bot " + BotName(g.bot);
+            const std::string level =
+                g.setup.levelFile.empty()
+                    ? "level" + std::to_string(g.setup.level)
+                    : std::filesystem::path(g.setup.levelFile).stem().string();
             const std::string name =
-                AbsolutePath("soak-failure-level" + std::to_string(g.level) + "-seed" +
-                             std::to_string(g.seed) + "-" + BotName(g.bot) + ".replay");
+                AbsolutePath("soak-failure-" + level + "-seed" + std::to_string(g.setup.seed) +
+                             "-" + BotName(g.bot) + ".replay");
             if (!t.delivered) {
                 // The game died: its replay so far leads to the crash.
                 const auto progress = engine::ReadFile(progressPath(t.index));
@@ -354,8 +393,9 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
                     replay = *progress;
                 } else {
                     Replay none;
-                    none.level = g.level;
-                    none.seed = g.seed;
+                    none.level = g.setup.level;
+                    none.levelFile = g.setup.levelFile;
+                    none.seed = g.setup.seed;
                     none.bot = BotName(g.bot);
                     none.frames = 7200;
                     replay = FormatReplay(none);

@@ -77,7 +77,8 @@ const std::set<std::string>& Allowed(Command c) {
     static const std::set<std::string> moves = {"--level", "--level-file", "--seed", "--json",
                                                 "--data-dir"};
     static const std::set<std::string> replay = {"--json", "--legend", "--data-dir"};
-    static const std::set<std::string> soak = {"--minutes", "--seed", "--jobs", "--data-dir"};
+    static const std::set<std::string> soak = {"--minutes", "--seed", "--jobs", "--levels",
+                                               "--data-dir"};
     static const std::set<std::string> languages = {"--data-dir"};
     static const std::set<std::string> none;
     switch (c) {
@@ -146,7 +147,7 @@ std::string UsageText() {
            "[--swap X1,Y1:X2,Y2 ...] [--frames N] [--json] [--legend]\n"
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
            "       match3-sim replay FILE [--json] [--legend]\n"
-           "       match3-sim soak [--minutes M] [--seed S] [--jobs J]\n"
+           "       match3-sim soak [--minutes M] [--seed S] [--jobs J] [--levels DIR]\n"
            "       match3-sim check-languages\n"
            "       match3-sim COMMAND --help | --help | --version\n"
            "every command takes --data-dir DIR: read the levels and tables from DIR (a folder "
@@ -206,14 +207,15 @@ const CommandHelp kHelp[] = {
      false,
      "  --json            the board as one JSON object on one line\n"
      "  --legend          explain the tokens after the board\n"},
-    {Command::Soak, "match3-sim soak [--minutes M] [--seed S] [--jobs J]",
+    {Command::Soak, "match3-sim soak [--minutes M] [--seed S] [--jobs J] [--levels DIR]",
      "Plays random levels with random seeds and bots for M minutes, checking the board's\n"
      "invariants every frame; a broken invariant or a crash stops it and leaves the game's\n"
      "replay as soak-failure-*.replay in the working folder.\n",
      false,
      "  --minutes M       how long (default 2)\n"
      "  --seed S          picks the games (default 1): the same seed plays the same games\n"
-     "  --jobs J          games played at once (default 1)\n"},
+     "  --jobs J          games played at once (default 1)\n"
+     "  --levels DIR      the level files of DIR (*.json) instead of the game's levels\n"},
     {Command::CheckLanguages, "match3-sim check-languages",
      "Checks the phrase files (languages/<Name>.xml) against the game: every key its pages,\n"
      "components and content look up must be in every language, and no language may hold a\n"
@@ -378,6 +380,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto m = ParsePositive(v);
             if (!m) return fail("--minutes needs a positive number, not '" + v + "'");
             o.minutes = *m;
+        } else if (name == "--levels") {
+            o.levelsDir = v;
         } else if (name == "--data-dir") {
             o.dataDir = v;
         }

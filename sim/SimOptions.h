@@ -7,7 +7,7 @@
 //          [--json] [--legend]
 //   moves  (--level N | --level-file F) [--seed S] [--json]
 //   replay FILE [--json] [--legend]
-//   soak   [--minutes M] [--seed S] [--jobs J]
+//   soak   [--minutes M] [--seed S] [--jobs J] [--levels DIR]
 //   check-languages
 //
 // Every command also takes --data-dir DIR (where the levels and tables are read from)
@@ -39,6 +39,7 @@ struct SimOptions {
     std::string record;         // play: write a replay of the first run here
     std::string replayFile;
     double minutes = 2;
+    std::string levelsDir;  // soak: the level files of this folder instead of the game's
     std::string dataDir;
 };
 

@@ -185,9 +185,26 @@ TEST(LevelFilesTest, NonsenseLevelsAreRefusedNamingTheField) {
         {with(R"("wall_vertical": [[1, 1], [2, 2], [1, 1]])"), "wall_vertical[2]",
          "is the same wall as wall_vertical[0]"},
         {with(R"("wall_horizontal": [[0, 0], [0, 0]])"), "wall_horizontal[1]", "same wall"},
+        // a loop through a teleport that no generator feeds: a gap would go round for ever
+        {R"({"rows": ["g..", "...", ".t."], "legend": {"g": {"generator": true},
+             "t": {"teleport": [1, 2]}}})",
+         "slots[7] at (1, 0).teleport",
+         "closes a loop no generator feeds ((1, 2) -> (1, 1) -> (1, 0))"},
         // a grid's size given as text is a fault of type, not of size
         {R"({"rows": ["..."], "width": "3"})", "width", "must be a whole number"},
     });
+}
+
+// The soak's levels are hostile but valid: each must keep loading as the rules grow.
+TEST(LevelFilesTest, TheHostileLevelsOfTheSoakLoad) {
+    int read = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(MATCH3_SOURCE_DIR "/tests/hostile-levels")) {
+        std::string error;
+        EXPECT_TRUE(LevelFiles::Read(entry.path().string(), kKinds, &error)) << error;
+        ++read;
+    }
+    EXPECT_GT(read, 0);
 }
 
 // Files made to hurt the reader: each is refused at once with a short message.

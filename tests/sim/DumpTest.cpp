@@ -196,17 +196,20 @@ TEST(DumpTest, CalmWaitsForTheFallsToEnd) {
 }
 
 // The bottom cell sends its chip back to the top: it falls for ever.
-TEST(DumpTest, ABoardThatNeverSettlesIsDumpedWithAWarningAndStatusThree) {
+// A chip taken from a loop through a teleport that no generator feeds leaves a gap
+// that goes round for ever: the board would never settle and the level never end, so
+// the level is refused before a game starts.
+TEST(DumpTest, ALevelWhoseBoardCouldNeverSettleIsRefused) {
     const std::string level = WriteTemp("loop.json", R"({
       "limit": 5, "colorCount": 3, "rows": ["a", "e", "t"],
       "legend": {"a": {"chip": "SimpleChip"}, "e": {}, "t": {"teleport": [0, 2]}}
     })");
     const auto r = Sim({"dump", "--level-file", level, "--json"});
-    EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("not calm after 120 s of game time"), std::string::npos) << r.err;
-    const auto j = nlohmann::json::parse(r.out);
-    EXPECT_GE(j["gameTime"], 120.0);
-    EXPECT_EQ(j["slots"].size(), 3u);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("slots[2] at (0, 0).teleport closes a loop no generator feeds"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.out.empty());
 }
 
 TEST(DumpTest, FramesRunsExactlyThatManyFrames) {
@@ -298,6 +301,28 @@ TEST(DumpTest, OnlyTheLevelsOwnLimitIsReported) {
         EXPECT_TRUE(j.contains(c.hidden));
         EXPECT_TRUE(j[c.hidden].is_null()) << j[c.hidden];
     }
+}
+
+}  // namespace
+
+namespace {
+
+// soak --levels plays the level files of a folder; one that does not load stops it
+// before any game starts.
+TEST(SoakTest, LevelsOfAFolderAreSoakedAndABrokenOneStopsTheSoak) {
+    const std::filesystem::path dir = WriteTemp("soak", "") + ".d";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "tiny.json") << kTinyLevel;
+    const auto good = Sim({"soak", "--minutes", "0.02", "--levels", dir.string()});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(good.out.find("every invariant held"), std::string::npos) << good.out;
+
+    std::ofstream(dir / "broken.json") << R"({"rows": ["..."], "limit": 0})";
+    const auto broken = Sim({"soak", "--minutes", "0.02", "--levels", dir.string()});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("broken.json: limit 0 is outside 1..999"), std::string::npos)
+        << broken.err;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
