@@ -1,5 +1,6 @@
 // The real game killed at any moment keeps a whole save: match3 plays two levels from
-// the main menu to their wins on a script and is killed with SIGKILL at random moments;
+// the main menu to their wins and buys a shaker in the store with the coins won, on a
+// script, and is killed with SIGKILL at random moments;
 // after each kill the store opens and holds exactly what one of the game's saves held
 // (or nothing yet), never keys of two saves.
 #include <fcntl.h>
@@ -63,6 +64,12 @@ tap LevelSelectedPopup/Play
 until-page Field
 drag 1,1:1,2
 until-page YouWin 60
+tap YouWin/List
+until-page MainMenu
+tap StoreButton
+until-page Store
+tap StoreItem_shaker
+wait 1
 )";
 
 // Keeps what the store held at every save.
@@ -163,34 +170,35 @@ struct KillFixture : ::testing::Test {
     }
 };
 
-// Watches a game's store file for its first save: the file is made and its table
-// written at the start, and the first change after that is a save.
+// Watches a game's store file for its saves: the file is made and its table written at
+// the start, and each change after that is a save. The first save comes at once (the
+// loading page), then the game scene takes a while to build before the next ones.
 class SaveWatch {
   public:
     explicit SaveWatch(std::string save) : file_(std::move(save) + "/settings.sqlite3") {}
-    // True once the game has saved (polled; cheap).
-    bool Saved() {
-        if (saved_) return true;
+    // How many saves the file has shown so far (polled; cheap, and it may miss some).
+    int Saves() {
         std::error_code ec;
-        if (std::filesystem::file_size(file_, ec) == 0 || ec) return false;
+        if (std::filesystem::file_size(file_, ec) == 0 || ec) return saves_;
         const auto written = std::filesystem::last_write_time(file_, ec);
-        if (ec) return false;
-        if (!made_)
-            made_ = written;
-        else if (written != *made_)
-            saved_ = true;
-        return saved_;
+        if (ec) return saves_;
+        if (last_ && written != *last_) ++saves_;
+        last_ = written;
+        return saves_;
     }
 
   private:
     std::string file_;
-    std::optional<std::filesystem::file_time_type> made_;
-    bool saved_ = false;
+    std::optional<std::filesystem::file_time_type> last_;
+    int saves_ = 0;
 };
 
 TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
     const std::vector<SaveState> saves = ReferenceSaves();
-    ASSERT_GE(saves.size(), 4u) << "the script's wins and level starts save";
+    ASSERT_GE(saves.size(), 4u) << "the script's wins, level starts and purchase save";
+    ASSERT_NE(std::get<std::string>(saves.back().at("Profile_inventory")).find("shaker:1"),
+              std::string::npos)
+        << "the coins of the wins bought the shaker";
 
     // The game left alone ends on the last save of the reference: the two agree. Its
     // run shows how long the start takes and how long the saves go on.
@@ -205,17 +213,17 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
     double firstSave = 0;
     int status = 0;
     while (waitpid(game, &status, WNOHANG) == 0) {
-        if (!firstSave && watch.Saved()) firstSave = since(start);
+        if (!firstSave && watch.Saves() >= 2) firstSave = since(start);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const double saving = since(start) - firstSave;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_GT(firstSave, 0) << "the game never saved";
+    ASSERT_GT(firstSave, 0) << "the game was never seen saving twice";
     ASSERT_EQ(Read(whole), saves.back()) << "the game saved what the reference saved";
 
     // Killed at random moments, the game leaves one of those states. A few games run
     // side by side. One in five is killed at any moment of its start; the others at a
-    // random moment after their first save, while the saves go on.
+    // random moment once the saves of the play have begun.
     std::mt19937 random(20250);
     struct Running {
         pid_t pid;
@@ -229,7 +237,12 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
     std::vector<Running> running;
     const size_t sideBySide = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
     std::map<int, int> left;  // which save each kill left (-1: none yet), how often
+#ifdef __SANITIZE_ADDRESS__
+    // The instrumented game runs several times slower; the plain build kills it 200 times.
+    constexpr int kKills = 50;
+#else
     constexpr int kKills = 200;
+#endif
     int started = 0;
     auto uniform = [&](double hi) { return std::uniform_real_distribution<double>(0, hi)(random); };
     while (started < kKills || !running.empty()) {
@@ -237,12 +250,12 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
             const bool early = started % 5 == 0;
             const std::string save = dir.File("kill-" + std::to_string(started++));
             running.push_back({Start(save), save, SaveWatch(save), Clock::now(),
-                               early ? uniform(firstSave * 1.2) : uniform(saving * 1.2), early,
+                               early ? uniform(firstSave * 1.2) : uniform(saving), early,
                                std::nullopt});
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         for (auto it = running.begin(); it != running.end();) {
-            if (!it->killAt && (it->early || it->watch.Saved()))
+            if (!it->killAt && (it->early || it->watch.Saves() >= 2))
                 it->killAt = (it->early ? it->started : Clock::now()) +
                              std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(it->delay));
