@@ -290,6 +290,10 @@ float AngleFor(Side gravity) {
 class SlotView : public engine::Component {
   protected:
     void LateUpdate() override {
+        if (runtime().unseen()) {
+            Component::LateUpdate();  // leaves the frame
+            return;
+        }
         if (!slot_) slot_ = gameObject().GetComponent<Slot>();
         const Slot* s = slot_.get();
         if (!s) return;

@@ -102,6 +102,10 @@ class Runtime {
     // order; the UI routes the pointer here. A name set again replaces its handler.
     void SetInputHandler(const std::string& name, std::function<void(Runtime&)> handler);
     Backend& backend() { return *backend_; }
+    // A game whose frames nobody sees or hears (the simulator): what only draws may
+    // leave the frame. False unless set.
+    bool unseen() const { return unseen_; }
+    void SetUnseen(bool value) { unseen_ = value; }
     RandomSource& random() { return random_; }
     // Clip players and tweens (the animation step of the frame).
     AnimationSystem& animation() { return *animation_; }
@@ -197,6 +201,7 @@ class Runtime {
     float timeScale_ = 1;
     float maximumDeltaTime_ = 1.0f / 3.0f;
     int framesPerStep_ = 1;
+    bool unseen_ = false;
 };
 
 }  // namespace engine

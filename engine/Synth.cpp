@@ -68,11 +68,20 @@ float NoteHz(float midiNote) {
     return 440.0f * std::pow(2.0f, (midiNote - 69) / 12.0f);
 }
 
+namespace {
+bool gSilent = false;
+}  // namespace
+
+void SetSilentSynthesis(bool silent) {
+    gSilent = silent;
+}
+
 SynthBuffer::SynthBuffer(float seconds, int channels, int sampleRate)
-    : frames_(std::max(1, static_cast<int>(std::lround(seconds * sampleRate)))),
+    : silent_(gSilent),
+      frames_(std::max(1, static_cast<int>(std::lround(seconds * sampleRate)))),
       channels_(channels == 2 ? 2 : 1),
       rate_(sampleRate),
-      data_(static_cast<size_t>(frames_) * channels_, 0.0f) {}
+      data_(silent_ ? 0 : static_cast<size_t>(frames_) * channels_, 0.0f) {}
 
 void SynthBuffer::Mix(int frame, float left, float right) {
     if (frame >= frames_) {
@@ -89,6 +98,7 @@ void SynthBuffer::Mix(int frame, float left, float right) {
 }
 
 void SynthBuffer::Add(const Tone& tone, float at) {
+    if (silent_) return;
     const int start = static_cast<int>(std::lround(at * rate_));
     const int count = static_cast<int>(std::ceil(tone.length() * rate_));
     if (count <= 0 || tone.frequency <= 0) return;
@@ -159,6 +169,7 @@ void SynthBuffer::Chord(const std::vector<float>& frequencies, Tone tone, float 
 }
 
 void SynthBuffer::Echo(float delaySeconds, float feedback, float mix) {
+    if (silent_) return;
     const int delay = static_cast<int>(std::lround(delaySeconds * rate_));
     if (delay <= 0 || delay >= frames_ || mix <= 0) return;
     const float fb = std::clamp(feedback, 0.0f, 0.9f);
@@ -208,6 +219,7 @@ void SynthBuffer::Limit(float threshold) {
 }
 
 void SynthBuffer::FadeIn(float seconds) {
+    if (silent_) return;
     const int n = std::min(frames_, static_cast<int>(seconds * rate_));
     for (int f = 0; f < n; ++f)
         for (int c = 0; c < channels_; ++c)
@@ -215,6 +227,7 @@ void SynthBuffer::FadeIn(float seconds) {
 }
 
 void SynthBuffer::FadeOut(float seconds) {
+    if (silent_) return;
     const int n = std::min(frames_, static_cast<int>(seconds * rate_));
     for (int k = 0; k < n; ++k) {
         const int f = frames_ - 1 - k;

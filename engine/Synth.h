@@ -53,6 +53,10 @@ struct Tone {
 // MIDI note number to Hz (69 = A4 = 440 Hz).
 float NoteHz(float midiNote);
 
+// For a program that plays no sound (the simulator): buffers made while it is on hold
+// no samples and mix nothing, so the game's clips keep their names but cost nothing.
+void SetSilentSynthesis(bool silent);
+
 class SynthBuffer {
   public:
     explicit SynthBuffer(float seconds, int channels = 1, int sampleRate = AudioClip::kSampleRate);
@@ -84,6 +88,7 @@ class SynthBuffer {
   private:
     void Mix(int frame, float left, float right);
 
+    bool silent_;
     int frames_;
     int channels_;
     int rate_;

@@ -20,6 +20,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/Synth.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
@@ -114,6 +115,10 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
     game->setup_ = setup;
     game->runtime_ =
         std::make_unique<engine::Runtime>(std::make_unique<engine::HeadlessBackend>(), setup.seed);
+    // Nobody sees or hears the simulator's games: the cell marks stay as built and the
+    // sounds keep their names without being made.
+    game->runtime_->SetUnseen(true);
+    engine::SetSilentSynthesis(true);
     // Every game starts from a fresh save in memory: the same seed gives the same game
     // whatever was played before on this machine.
     engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());
