@@ -20,6 +20,8 @@ std::optional<size_t> Bot::Choose(const std::vector<Candidate>& moves, const Mov
     if (kind_ == BotKind::Greedy || !trial) return order[0];
 
     const size_t tries = std::min(order.size(), static_cast<size_t>(kSmartTrials));
+    // A lone candidate is chosen whatever its trial says.
+    if (tries == 1) return order[0];
     size_t best = order[0];
     double bestValue = 0;
     for (size_t i = 0; i < tries; ++i) {
@@ -28,6 +30,8 @@ std::optional<size_t> Bot::Choose(const std::vector<Candidate>& moves, const Mov
             best = order[i];
             bestValue = value;
         }
+        // Nothing does better than winning the level: the later tries cannot take over.
+        if (bestValue >= kWinningTrial) break;
     }
     return best;
 }

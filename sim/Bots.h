@@ -34,6 +34,8 @@ class Bot {
 
     // How many of the highest-rated moves the smart bot tries.
     static constexpr int kSmartTrials = 6;
+    // What a trial is worth that won the level: no trial is worth more.
+    static constexpr double kWinningTrial = 1e6;
 
   private:
     BotKind kind_;

@@ -69,7 +69,7 @@ GoalState ReadGoal(const HeadlessGame& game) {
 
 // How much better `after` is than `before` for the level's goal.
 double GoalGain(const GoalState& before, const GoalState& after, FieldTarget target) {
-    if (after.over) return after.won ? 1e6 : -1e6;
+    if (after.over) return after.won ? Bot::kWinningTrial : -Bot::kWinningTrial;
     double v = (after.score - before.score) / 10.0;  // about one per chip destroyed
     v += 12.0 * (after.specials - before.specials);
     switch (target) {

@@ -171,6 +171,35 @@ TEST(SynthTest, ALoopIsSeamlessAndRendersTheSameEveryTime) {
 
 // With the dummy driver SDL opens a device that discards its output; with a driver
 // that does not exist the game runs silent and says so once.
+// The simulator names every clip without making it; a buffer made after silence is
+// lifted sounds again, so silence cannot leak into a program that plays.
+TEST(SynthTest, SilentSynthesisKeepsNamesAndMakesNoSamplesUntilLifted) {
+    Tone t;
+    t.frequency = 440;
+    t.duration = 0.2f;
+    Sequencer s(120, 16);
+    s.Note(0, 4, 69, t);
+    SetSilentSynthesis(true);
+    SynthBuffer quiet(0.5f);
+    quiet.Add(t);
+    quiet.Echo(0.1f, 0.5f, 0.5f);
+    quiet.Normalize(0.7f);
+    quiet.FadeIn(0.1f);
+    quiet.FadeOut(0.1f);
+    const AudioClip effect = quiet.ToClip("Pop#1");
+    const AudioClip track = s.Render("Track");
+    SetSilentSynthesis(false);
+    EXPECT_EQ(effect.name, "Pop#1");
+    EXPECT_TRUE(effect.samples.empty());
+    EXPECT_EQ(track.name, "Track");
+    EXPECT_TRUE(track.samples.empty());
+
+    SynthBuffer loud(0.5f);
+    loud.Add(t);
+    EXPECT_GT(loud.Peak(), 0.05f);
+    EXPECT_GT(s.Render("Track").Peak(), 0.05f);
+}
+
 TEST(SdlAudioTest, OpensTheDummyDriverAndFallsBackToSilence) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";

@@ -55,4 +55,45 @@ TEST(BotsTest, SmartTriesTheBestRatedMovesAndKeepsTheMostUseful) {
     EXPECT_EQ(tried.front(), 19);
 }
 
+// Trials cost a copy of the game each: the smart bot spends none where the answer
+// cannot change, and still picks what a full round of trials would.
+TEST(BotsTest, SmartSpendsNoTrialThatCannotChangeItsChoice) {
+    sim::Bot bot(BotKind::Smart, 1);
+    int trials = 0;
+    const auto counting = [&](const Candidate&) {
+        ++trials;
+        return 1.0;
+    };
+    EXPECT_EQ(bot.Choose({{{{0, 0}, {1, 0}}, 3}}, counting), 0u);
+    EXPECT_EQ(trials, 0);
+
+    struct Case {
+        const char* what;
+        std::vector<double> values;  // by rank, best rated first
+        size_t pick;                 // rank of the chosen move
+        int tried;
+    };
+    const double win = sim::Bot::kWinningTrial;
+    const Case cases[] = {
+        {"a win at once ends the round", {win, 5, 9}, 0, 1},
+        {"a later win ends it there", {1, win, 9, 9}, 1, 2},
+        {"nothing is tried after a win, not even what would claim more", {3, 2, win, 1e9}, 2, 3},
+        {"no win: every move is tried", {1, 4, 2}, 1, 3},
+        {"a loss is no win", {-win, 1, 0}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<Candidate> moves;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            moves.push_back(
+                {{{static_cast<int>(i), 0}, {static_cast<int>(i), 1}}, 100 - static_cast<int>(i)});
+        trials = 0;
+        const auto pick = bot.Choose(moves, [&](const Candidate& m) {
+            ++trials;
+            return c.values[100 - m.potencial];
+        });
+        EXPECT_EQ(pick, c.pick) << c.what;
+        EXPECT_EQ(trials, c.tried) << c.what;
+    }
+}
+
 }  // namespace
