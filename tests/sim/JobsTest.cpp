@@ -69,7 +69,9 @@ TEST(JobsTest, RunUntilKeepsStartingTasksAndStopsThemAtTheDeadline) {
     std::vector<sim::TaskOutcome> seen;
     const auto start = Clock::now();
     sim::RunUntil(
-        start + std::chrono::milliseconds(400), 3,
+        // Long enough that a loaded machine (or the sanitizers) still forks task 6
+        // before the deadline; task 5 holds its process until then.
+        start + std::chrono::seconds(2), 3,
         [](int i) {
             if (i == 5) ::pause();  // never ends by itself
             if (i == 6) ::raise(SIGKILL);
@@ -79,7 +81,7 @@ TEST(JobsTest, RunUntilKeepsStartingTasksAndStopsThemAtTheDeadline) {
             seen.push_back(o);
             return true;
         });
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
     bool sawCut = false, sawDead = false;
     for (const auto& o : seen) {
         if (o.index == 5) {
