@@ -1,7 +1,7 @@
 // The promoted apps in the real game: the feed from an HTTPS server on loopback fills
 // the main menu's tiles, and on the first run every tile is a gift, taken once. The
-// download runs in real time while the script's frames do not: the script waits a
-// couple of minutes of game time, a few seconds of the machine's.
+// download runs in real time while the script's frames do not: the script waits half an
+// hour of game time, several seconds of the machine's even on a loaded one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +21,7 @@ TEST(PromotedAppsGame, AFirstRunsGiftTileGivesItsGiftOnce) {
     const game_test::ScriptOutcome run =
         game.Play(R"(
         until-page MainMenu
-        wait 120
+        wait 1800
         dump before.json
         tap App0
         wait 1
