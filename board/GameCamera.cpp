@@ -5,6 +5,7 @@
 #include "board/FieldAssistant.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/Sprite.h"
 #include "services/ProjectParameters.h"
 
 using engine::NextFrame;
@@ -185,6 +186,8 @@ engine::Routine GameCamera::ResizeRoutine() {
 
 void FieldBackground::Awake() {
     screenSeen_ = Screen();
+    if (const auto* r = gameObject().GetComponent<engine::SpriteRenderer>(); r && image.empty())
+        image = r->sprite;
 }
 
 void FieldBackground::LateUpdate() {
@@ -196,6 +199,8 @@ void FieldBackground::LateUpdate() {
 
 void FieldBackground::LoadBackground() {
     if (!background->empty()) image = background;
+    if (auto* r = gameObject().GetComponent<engine::SpriteRenderer>(); r && !image.empty())
+        r->sprite = image;
     // The picture keeps its proportions: it overflows the screen on the long side.
     const Vec2 screen = Screen();
     const float pictureRatio = 720.0f / 1280.0f;

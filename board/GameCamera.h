@@ -71,10 +71,11 @@ class GameCamera : public engine::Component {
 };
 
 // The picture behind the board; the level map sets `background` to its location's.
+// A sprite renderer on the same object shows the picture.
 class FieldBackground : public engine::Component {
   public:
     static inline engine::PerGame<std::string> background;
-    std::string image;
+    std::string image;  // empty: the renderer's own picture
     // How far the picture reaches past its parent on each side, in layout units.
     engine::Vec2 offsetMin, offsetMax;
 

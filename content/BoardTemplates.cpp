@@ -17,6 +17,7 @@
 #include "board/SlotTeleport.h"
 #include "content/BlockerArt.h"
 #include "content/BoardArt.h"
+#include "content/MapTemplates.h"
 #include "content/SpecialTemplates.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
@@ -155,6 +156,7 @@ engine::GameObject* CreateBoardObjects(engine::Runtime& runtime, engine::GameObj
     content->SetActive(false);
     std::vector<ContentAssistantItem> items = BoardContentItems();
     for (const ContentAssistantItem& item : SpecialContentItems()) items.push_back(item);
+    for (const ContentAssistantItem& item : MapContentItems()) items.push_back(item);
     content->AddComponent<ContentAssistant>()->cItems = items;
     content->SetActive(true);
     runtime.CreateObject("SessionAssistant", board)->AddComponent<SessionAssistant>();

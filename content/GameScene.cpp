@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ads/AdManager.h"
+#include "board/GameCamera.h"
 #include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
 #include "content/Languages.h"
@@ -23,6 +24,7 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/DinaLabel.h"
+#include "screens/LevelMap.h"
 #include "screens/UIAssistant.h"
 #include "services/ProjectParameters.h"
 
@@ -31,7 +33,8 @@ namespace {
 
 using namespace engine;
 
-// Keeps a sprite covering the whole view of the main camera, whatever the window's shape.
+// Keeps a sprite covering the whole view of the main camera, whatever the window's
+// shape, in the picture's own proportions.
 class CoverView : public Component {
   protected:
     void LateUpdate() override {
@@ -40,8 +43,10 @@ class CoverView : public Component {
         if (!cam || !r) return;
         const Rect view = cam->worldRect();
         gameObject().SetPosition({view.center().x, view.center().y, 0});
-        const float side = std::max(view.width, view.height);  // the art is square
-        r->size = {side, side};
+        const SpriteInfo* info = SpriteLibrary::Find(r->sprite);
+        const Vec2 art = info && info->nativePixels.y > 0 ? info->nativePixels : Vec2{1, 1};
+        const float k = std::max(view.width / art.x, view.height / art.y);
+        r->size = {art.x * k, art.y * k};
     }
 };
 
@@ -214,6 +219,8 @@ GameObject* CreateSceneCamera(Runtime& runtime) {
     o->localPosition = {0, 0, -10};
     auto* cam = o->AddComponent<Camera>();
     cam->orthographicSize = 6.4f;
+    // The story map has a camera of its own.
+    cam->cullingMask = ~(1 << LevelMap::kLayer);
     cam->backgroundColor = Color::Hex(0x141a42);
     return o;
 }
@@ -224,6 +231,12 @@ GameObject* CreateBackdrop(Runtime& runtime) {
     r->sprite = "Backdrop";
     r->sortingLayer = "Background";
     o->AddComponent<CoverView>();
+    // Behind the board: the picture of the chosen level's map location.
+    auto* background = o->AddComponent<FieldBackground>();
+    Handle<FieldBackground> h(background);
+    UIAssistant::onScreenResize->Add([h] {
+        if (h) h->LoadBackground();
+    });
     return o;
 }
 

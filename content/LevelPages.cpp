@@ -103,7 +103,7 @@ class StartPage : public engine::Component {
             return;
         }
         const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup" ||
-                             page == "Settings";
+                             page == "Settings" || page == "LevelList" || page == "NotEnoughLifes";
         if (const auto level = CommandLineLevel()) LevelProfile::main = level;
         const SessionAssistant* session = SessionAssistant::main.get();
         if (!hubPage && (!session || !session->isPlaying)) {
@@ -132,20 +132,10 @@ class StartPage : public engine::Component {
 }  // namespace
 
 const std::vector<std::string>& LevelPageNames() {
-    static const std::vector<std::string> names = {"Loading",
-                                                   "MainMenu",
-                                                   "Exit",
-                                                   "LevelSelectedPopup",
-                                                   "Settings",
-                                                   "Field",
-                                                   "Pause",
-                                                   "TargetIsReached",
-                                                   "NoMoreMoves",
-                                                   "YouWin",
-                                                   "YouWinBestScore",
-                                                   "YouLose",
-                                                   "Store",
-                                                   "NotEnoughCoin"};
+    static const std::vector<std::string> names = {
+        "Loading",         "MainMenu", "Exit",  "LevelSelectedPopup", "Settings",    "LevelList",
+        "NotEnoughLifes",  "Field",    "Pause", "TargetIsReached",    "NoMoreMoves", "YouWin",
+        "YouWinBestScore", "YouLose",  "Store", "NotEnoughCoin"};
     return names;
 }
 
@@ -169,8 +159,11 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
 
     root->AddComponent<MainMenuManager>()->listBot = Characters();
 
+    RegisterTouchEffects();
+
     PageKit kit(*root, *ui);
     BuildMainMenuPage(kit);
+    BuildLevelListPage(kit);
     BuildLevelSelectedPopupPage(kit);
     BuildSettingsPage(kit);
     BuildFieldPage(kit);
@@ -183,6 +176,7 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildYouLosePage(kit);
     BuildStorePage(kit);
     BuildNotEnoughCoinPage(kit);
+    BuildNotEnoughLifesPage(kit);
     BuildLoadingPage(kit);  // last: it covers whatever is leaving while it fades in
 
     if (auto page = engine::AppOptions::Value("--page"))

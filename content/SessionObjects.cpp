@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "screens/LevelMap.h"
 #include "screens/MainMenuManager.h"
 #include "session/ControlAssistant.h"
 #include "session/EndBonusFastForward.h"
@@ -24,6 +25,7 @@ void InstallSessionHooks() {
     SessionHooks::getTotalStar = [] {
         if (MainMenuManager* menu = MainMenuManager::instane.get()) menu->getTotalStar();
     };
+    SessionHooks::applyMapLocation = LevelMap::ApplyLocationOf;
     std::string missing;
     for (const std::string& name : SessionHooks::Missing())
         missing += (missing.empty() ? "" : ", ") + name;

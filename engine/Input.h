@@ -9,7 +9,22 @@
 
 namespace engine {
 
-enum class Key { Escape, Enter, Space, F1, F11, F12, Backspace, Up, Down, Left, Right, Count };
+enum class Key {
+    Escape,
+    Enter,
+    Space,
+    F1,
+    F11,
+    F12,
+    Backspace,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Count
+};
 
 struct Touch {
     int id = 0;

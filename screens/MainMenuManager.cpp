@@ -1,13 +1,22 @@
 #include "screens/MainMenuManager.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "board/Level.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/ui/UI.h"
 #include "profile/Common.h"
 #include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
+#include "screens/DialogPickPlayer.h"
+#include "screens/LevelButton.h"
+#include "screens/UIAssistant.h"
 #include "services/Banner.h"
+#include "services/ProjectParameters.h"
 
 engine::PerGamePtr<engine::Handle<MainMenuManager>> MainMenuManager::instane;
 
@@ -19,15 +28,6 @@ const UserProfile* Record() {
 }
 
 }  // namespace
-
-int ScoreStarFromMemory::HowManyStars(int level) {
-    auto it = Level::all->find(level);
-    if (it == Level::all->end() || !it->second) return 0;
-    const UserProfile* record = Record();
-    const int best = record ? record->GetScore(level) : 0;
-    const LevelProfile& l = *it->second;
-    return (best > l.firstStarScore) + (best > l.secondStarScore) + (best > l.thirdStarScore);
-}
 
 void MainMenuManager::Awake() {
     if (!instane) instane = this;
@@ -84,9 +84,88 @@ void MainMenuManager::getTotalStar() {
         if (store.GetInt(c.name, c.star) == -1) totalStar -= c.star;
 }
 
-void MainMenuManager::onPlayClick() {
+void MainMenuManager::onStoryClick() {
+    engine::SettingsStore& store = engine::SettingsStore::Current();
+    avataid = store.GetInt("Avata", -1);
+    // A damaged save may name a character the list does not have: pick again.
+    if (avataid < -1 || avataid >= static_cast<int>(listBot.size())) avataid = -1;
+    const bool picked = std::any_of(listBot.begin(), listBot.end(),
+                                    [](const BotPlayer& b) { return b.name == "user"; });
+    if (avataid == -1) {
+        engine::GameObject* ui = runtime().Find("UI");
+        engine::GameObject* dialog = runtime().LoadResource("DialogPickPlayer", ui);
+        DialogPickPlayer* picker = dialog ? dialog->GetComponent<DialogPickPlayer>() : nullptr;
+        if (!picker) {
+            engine::Log::Error("Screens", "MainMenuManager", "there is no avatar picker");
+            return;
+        }
+        dialog->SetAsLastSibling();
+        engine::Handle<MainMenuManager> self(this);
+        picker->setAction([self] {
+            if (self) self->onDialogPickPlayerYes();
+        });
+        return;
+    }
+    BannerShow();
+    if (!picked) {
+        const std::string name = listBot[avataid].name;
+        auto found = std::find_if(listBot.begin(), listBot.end(),
+                                  [&name](const BotPlayer& b) { return b.name == name; });
+        const BotPlayer user{"user", found->image, 0};
+        listBot.erase(found);
+        listBot.push_back(user);
+    }
+    onDialogPickPlayerYes();
+}
+
+void MainMenuManager::onDialogPickPlayerYes() {
+    if (UIAssistant::main) UIAssistant::main->ShowPage("LevelList");
     engine::SettingsStore::Current().SetInt(Common::KEYMODEGAME, Common::MODE_STORY);
-    Level::LoadLevel(PlayLevel());
+}
+
+bool MainMenuManager::HasEndlessLevel() {
+    const auto it = Level::all->find(ProjectParameters::level_endless);
+    return it != Level::all->end() && it->second;
+}
+
+void MainMenuManager::onEndlessClick() {
+    engine::SettingsStore::Current().SetInt(Common::KEYMODEGAME, Common::MODE_ENDLESS);
+    if (!HasEndlessLevel())
+        engine::Log::Warning("Screens", "MainMenuManager",
+                             "the endless level " +
+                                 std::to_string(ProjectParameters::level_endless) +
+                                 " does not exist");
+    Level::RunLevel(ProjectParameters::level_endless);
+}
+
+void MainMenuManager::showLeaderBoard() {
+    engine::Log::Info("Screens", "MainMenuManager", "the game has no leaderboard yet");
+}
+
+void MainMenuManager::Spawn(const std::string& effect, engine::Vec3 position) {
+    if (!engine::Runtime::HasCurrent()) return;
+    engine::Runtime& rt = engine::Runtime::Current();
+    engine::GameObject* ui = rt.Find("UI");
+    const engine::Canvas* canvas = ui ? ui->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) return;
+    engine::GameObject* o = rt.LoadResource(effect, ui);
+    if (!o) return;
+    o->SetAsLastSibling();
+    if (auto* rect = o->GetComponent<engine::RectTransform>()) {
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetAnchoredPosition(canvas->ScreenToCanvas({position.x, position.y}));
+    }
+    o->localRotation = 0;
+}
+
+void MainMenuManager::TouchMagic(engine::Vec3 position) {
+    Spawn("TouchMagic", position);
+}
+void MainMenuManager::Touch(engine::Vec3 position) {
+    Spawn("Touch1", position);
+}
+void MainMenuManager::Touch2(engine::Vec3 position) {
+    Spawn("Touch2", position);
 }
 
 void MainMenuManager::onQuit() {

@@ -1,13 +1,15 @@
 #pragma once
-// The main menu: the hub of the game until the level map exists. It remembers the
-// chosen mode, counts the stars the player has to spend on challenges, and opens the
-// story's current level through the level's start popup.
+// The main menu: the hub of the game. Its buttons lead to every mode: the story map
+// (after the player has picked an avatar), the endless level and the challenge list.
+// It remembers the chosen mode, counts the stars the player has to spend on
+// challenges, and spawns the little bursts that mark a tap on a gift.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/PerGame.h"
 
 // A character of the game: a duel opponent, an avatar, a rival on a level's ranking.
@@ -28,6 +30,8 @@ class MainMenuManager : public engine::Component {
   public:
     static engine::PerGamePtr<engine::Handle<MainMenuManager>> instane;
     static inline engine::PerGame<int> totalStar{0};
+    // The avatar picked, as its index in the characters before the pick; -1: none.
+    static inline engine::PerGame<int> avataid{-1};
     // Closes the app; the program that owns the window installs it.
     static inline engine::PerGame<std::function<void()>> quitApp;
 
@@ -38,11 +42,26 @@ class MainMenuManager : public engine::Component {
     // Stars of the story levels up to the current one, less the price of every
     // challenge already unlocked.
     void getTotalStar();
-    // The big play button: the story's current level, through its start popup.
-    void onPlayClick();
+    // The story: the avatar picker the first time, then the map.
+    void onStoryClick();
+    void onDialogPickPlayerYes();
+    // The endless level, at once.
+    void onEndlessClick();
+    void onChallengeClick() {}
+    void showLeaderBoard();
     void onQuit();
     void BannerShow();
     void BannerHide();
+
+    // Bursts at a point of the screen (pixels from the bottom-left): "TouchMagic" when
+    // a gift is collected, "Touch1" and "Touch2" for lesser taps.
+    static void TouchMagic(engine::Vec3 position);
+    static void Touch(engine::Vec3 position);
+    static void Touch2(engine::Vec3 position);
+    static void Spawn(const std::string& effect, engine::Vec3 position);
+
+    // Whether the endless level exists to be played.
+    static bool HasEndlessLevel();
 
     // The story level the player has reached (1 before the record is loaded).
     static int CurrentLevel();
@@ -56,12 +75,4 @@ class MainMenuManager : public engine::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-};
-
-// Stars of a level from the best score in the player's record.
-class ScoreStarFromMemory {
-  public:
-    // 0 when the level is not registered; otherwise how many of the three star scores
-    // the stored best score exceeds.
-    static int HowManyStars(int level);
 };

@@ -142,6 +142,8 @@ std::optional<engine::Key> ParseKeyName(const std::string& name) {
                  {"Down", Key::Down},
                  {"Left", Key::Left},
                  {"Right", Key::Right},
+                 {"PageUp", Key::PageUp},
+                 {"PageDown", Key::PageDown},
                  {"F1", Key::F1},
                  {"F11", Key::F11},
                  {"F12", Key::F12}};

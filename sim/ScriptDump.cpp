@@ -1,15 +1,20 @@
 #include "sim/ScriptDump.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "board/Chip.h"
 #include "board/LevelProfile.h"
+#include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfile.h"
 #include "screens/CPanel.h"
+#include "screens/LevelButton.h"
+#include "screens/LevelMap.h"
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
@@ -92,6 +97,42 @@ Json Board() {
     return Json::parse(FormatBoardJson(view));
 }
 
+// The story map while it is shown: the loaded locations, its camera, and each level
+// button on the screen with what it shows.
+Json Map() {
+    const LevelMap* map = LevelMap::main.get();
+    if (!map || !map->isActiveAndEnabled()) return nullptr;
+    Json locations = Json::array();
+    for (const auto& [number, location] : map->locationsList)
+        if (location) locations.push_back(number);
+    Json out = {{"locations", locations}};
+    if (const engine::Camera* cam = map->mapCamera.get()) {
+        const engine::Vec3 at = cam->gameObject().position();
+        out["camera"] = {{"x", at.x}, {"y", at.y}, {"size", cam->orthographicSize}};
+    }
+    Json buttons = Json::array();
+    for (const auto& [number, location] : map->locationsList) {
+        if (!location) continue;
+        for (const LevelButton* b : location->gameObject().GetComponentsInChildren<LevelButton>()) {
+            if (!SceneObjectOnScreen(b->gameObject())) continue;
+            Json button = {{"name", b->gameObject().name},
+                           {"level", b->level},
+                           {"location", number},
+                           {"locked", b->IsLocked()},
+                           {"stars", ScoreStarFromMemory::HowManyStars(b->level)}};
+            const engine::GameObject* panel = b->AvatarPanel.get();
+            const engine::SpriteRenderer* avatar = b->Avatar.get();
+            button["avatar"] = panel && panel->activeInHierarchy() && avatar ? Json(avatar->sprite)
+                                                                             : Json(nullptr);
+            buttons.push_back(std::move(button));
+        }
+    }
+    std::sort(buttons.begin(), buttons.end(),
+              [](const Json& a, const Json& b) { return a["level"] < b["level"]; });
+    out["buttons"] = std::move(buttons);
+    return out;
+}
+
 Json Profile() {
     Json out = Json::object();
     for (const auto& [key, value] : engine::SettingsStore::Current().Entries())
@@ -119,6 +160,7 @@ std::string FormatScriptDump(const std::vector<std::string>& sounds) {
     dump["texts"] = Texts(VisibleTexts(), false);
     dump["session"] = Session();
     dump["board"] = Board();
+    dump["map"] = Map();
     dump["sounds"] = sounds;
     dump["profile"] = Profile();
     dump["inventory"] = Inventory();

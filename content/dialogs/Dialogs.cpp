@@ -19,11 +19,12 @@ void RegisterDialogs() {
     RegisterConfirmDialogs();
     RegisterDialogBuy();
     RegisterToast();
+    RegisterDialogPickPlayer();
 }
 
 const std::vector<std::string>& DialogNames() {
-    static const std::vector<std::string> names = {"Confirm", "ConfirmBig", "Alert", "DialogBuy",
-                                                   "Toast"};
+    static const std::vector<std::string> names = {"Confirm",   "ConfirmBig", "Alert",
+                                                   "DialogBuy", "Toast",      "DialogPickPlayer"};
     return names;
 }
 

@@ -16,14 +16,15 @@ class GameObject;
 namespace content {
 
 // Registers every dialog resource ("Confirm", "ConfirmBig", "Alert", "DialogBuy",
-// "Toast"); later calls do nothing.
+// "Toast", "DialogPickPlayer"); later calls do nothing.
 void RegisterDialogs();
 // Their names.
 const std::vector<std::string>& DialogNames();
 
-void RegisterConfirmDialogs();  // "Confirm", "ConfirmBig", "Alert"
-void RegisterDialogBuy();       // "DialogBuy"
-void RegisterToast();           // "Toast"
+void RegisterConfirmDialogs();    // "Confirm", "ConfirmBig", "Alert"
+void RegisterDialogBuy();         // "DialogBuy"
+void RegisterToast();             // "Toast"
+void RegisterDialogPickPlayer();  // "DialogPickPlayer": the avatar picker
 
 // The frame of a modal dialog on `root`: it fills the canvas, darkens and blocks what
 // lies below ("Dim"), and holds a card of `size` ("Card"; the contents go under its

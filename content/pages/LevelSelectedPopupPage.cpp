@@ -1,4 +1,4 @@
-// "LevelSelectedPopup": the card a chosen level opens with, over the hub. The level's
+// "LevelSelectedPopup": the card a chosen level opens with, over the story map. The level's
 // stars so far, its goal and limit, the best score, a small ranking of the player
 // among the characters, and the button that starts it.
 #include <string>
@@ -211,12 +211,12 @@ void BuildLevelSelectedPopupPage(PageKit& kit) {
                          starter->OnClick();
                      });
 
-    // Closing leads back to the hub, as the back key does.
+    // Closing leads back to the map, as the back key does.
     auto* close = UiStyle::RoundButton(card, "Close", Icon::Close, ButtonStyle::Red, 96);
     UiStyle::Place(close->gameObject(), {1, 1}, {-6, -40}, {96, 100}, {0.5f, 0.5f});
     PageKit::OnClick(close, [] {
-        if (UIAssistant::main) UIAssistant::main->ShowPage("MainMenu");
+        if (UIAssistant::main) UIAssistant::main->ShowPage("LevelList");
     });
 
-    kit.AddPage("LevelSelectedPopup", {"MainMenu", "LevelSelectedPopup"});
+    kit.AddPage("LevelSelectedPopup", {"LevelList", "LevelSelectedPopup"});
 }

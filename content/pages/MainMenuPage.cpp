@@ -1,6 +1,7 @@
 // "MainMenu": the hub the game opens on and returns to. The name, the stars and coins
-// the player has, a big play button for the level reached, the sound switch, the
-// settings and the way out. "Exit" asks before the game closes.
+// the player has, the ways to play (the story map, the endless level, the challenges),
+// the sound switch, the settings, the store, the leaderboard and the way out. "Exit"
+// asks before the game closes.
 #include <cmath>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "content/PromotedApps.h"
 #include "content/UiStyle.h"
 #include "content/pages/CandyTitle.h"
+#include "content/pages/HubBar.h"
 #include "content/pages/Pages.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
@@ -57,6 +60,7 @@ class MainMenuView : public engine::Component {
   public:
     Handle<engine::UIToggle> sound;
     std::vector<Handle<GameObject>> candies;
+    Handle<engine::UIButton> endless, challenge, store;
 
   protected:
     void OnEnable() override {
@@ -64,6 +68,14 @@ class MainMenuView : public engine::Component {
         // The live labels of the hub read the new count.
         ItemCounter::RefreshAll();
         SyncSound();
+        // What the game does not have yet cannot be pressed.
+        if (engine::UIButton* b = endless.get())
+            b->interactable = MainMenuManager::HasEndlessLevel();
+        const auto has = [](const char* page) {
+            return UIAssistant::main && UIAssistant::main->HasPage(page);
+        };
+        if (engine::UIButton* b = challenge.get()) b->interactable = has("ChallengePanel");
+        if (engine::UIButton* b = store.get()) b->interactable = has("Store");
     }
     void LateUpdate() override {
         SyncSound();
@@ -80,25 +92,6 @@ class MainMenuView : public engine::Component {
         if (sound->isOn() != SoundOn()) sound->SetIsOnWithoutNotify(SoundOn());
     }
 };
-
-// A dark pill at the top with an icon and a number.
-engine::UILabel* Counter(GameObject* parent, const char* name, Icon icon, Vec2 anchor, Vec2 at) {
-    auto* pod = UiStyle::Image(parent, name, "", {210, 84});
-    pod->color = Color::Hex(0x160c36, 0.6f);
-    pod->cornerRadius = 42;
-    pod->outlineWidth = 3;
-    pod->outlineColor = Color::Hex(0xb89cff, 0.45f);
-    pod->raycastTarget = false;
-    UiStyle::Place(pod->gameObject(), anchor, at, {210, 84}, {0.5f, 0.5f});
-    auto* glyph = UiStyle::Image(&pod->gameObject(), "Icon", UiStyle::IconSprite(icon), {70, 70});
-    glyph->raycastTarget = false;
-    UiStyle::Place(glyph->gameObject(), {0, 0.5f}, {44, 0}, {70, 70}, {0.5f, 0.5f});
-    auto* label = UiStyle::Text(&pod->gameObject(), "Count", "0", TextStyle::HudNumber, {120, 64});
-    label->fontSize = 40;
-    label->shrinkToFit = true;
-    UiStyle::Place(label->gameObject(), {0, 0.5f}, {140, 0}, {120, 64}, {0.5f, 0.5f});
-    return label;
-}
 
 // A round switch: the icon, and a red bar across it while off.
 engine::UIToggle* RoundSwitch(GameObject* parent, const char* name, Icon icon, float diameter) {
@@ -157,6 +150,17 @@ void BuildExitPage(PageKit& kit) {
     kit.AddPage("Exit", {"MainMenu", "Exit"});
 }
 
+// A big candy button of the hub: a mode to play.
+engine::UIButton* ModeButton(GameObject* panel, const char* name, const char* phrase,
+                             ButtonStyle style, Vec2 size, Icon icon, float y, int fontSize) {
+    auto* button = UiStyle::Button(panel, name, "", style, size, icon);
+    UiStyle::Place(button->gameObject(), {0.5f, 0.5f}, {0, y}, size, {0.5f, 0.5f});
+    engine::UILabel* caption = PageKit::Caption(button);
+    caption->fontSize = fontSize;
+    PageKit::Phrase(caption, phrase);
+    return button;
+}
+
 }  // namespace
 
 void BuildMainMenuPage(PageKit& kit) {
@@ -164,9 +168,9 @@ void BuildMainMenuPage(PageKit& kit) {
     UiStyle::Sky(panel);
     auto* view = panel->AddComponent<MainMenuView>();
 
-    auto* stars = Counter(panel, "Stars", Icon::Star, {0, 1}, {140, -76});
+    auto* stars = CounterPod(panel, "Stars", Icon::Star, {0, 1}, {140, -76});
     PageKit::Value(stars, "{n}", {{"n", "TotalStar"}});
-    auto* coins = Counter(panel, "Coins", Icon::Coin, {1, 1}, {-140, -76});
+    auto* coins = CounterPod(panel, "Coins", Icon::Coin, {1, 1}, {-140, -76});
     coins->gameObject().AddComponent<ItemCounter>()->itemID = "seed";
     // Coins buy boosters in the store.
     auto* store = UiStyle::RoundButton(panel, "StoreButton", Icon::Plus, ButtonStyle::Green, 78);
@@ -175,20 +179,23 @@ void BuildMainMenuPage(PageKit& kit) {
         if (UIAssistant::main) UIAssistant::main->ShowPage("Store");
     });
 
+    auto* avatar = AvatarBadge(panel, "Avatar", 100);
+    UiStyle::Place(avatar->gameObject(), {0.5f, 1}, {-45, -76}, {100, 100}, {0.5f, 0.5f});
+
     // The bobbing title and candies are the hub's gentle motion: a window may show it at
     // a low frame rate.
-    CandyTitle(panel, {0, 330})->ambientMotion = true;
+    CandyTitle(panel, {0, 380})->ambientMotion = true;
     auto* subtitle = UiStyle::Text(panel, "Subtitle", "", TextStyle::Heading, {500, 60});
     PageKit::Phrase(subtitle, "menu_subtitle");
     subtitle->color = Color::Hex(0xffe7f3);
     subtitle->shadowColor = Color::Hex(0x000000, 0.35f);
     subtitle->shadowOffset = {0, -3};
-    UiStyle::Place(subtitle->gameObject(), {0.5f, 0.5f}, {0, 195}, {500, 60});
+    UiStyle::Place(subtitle->gameObject(), {0.5f, 0.5f}, {0, 245}, {500, 60});
 
     // A row of the board's candies, one of each colour.
     GameObject* row = UiStyle::Box(panel, "Candies", {600, 120});
     row->ambientMotion = true;
-    UiStyle::Place(*row, {0.5f, 0.5f}, {0, 60}, {600, 120});
+    UiStyle::Place(*row, {0.5f, 0.5f}, {0, 130}, {600, 120});
     content::RegisterBoardArt();
     for (int i = 0; i < 6; ++i) {
         const std::string sprite = content::ChipSprite(i);
@@ -201,37 +208,67 @@ void BuildMainMenuPage(PageKit& kit) {
         view->candies.emplace_back(&candy->gameObject());
     }
 
-    auto* play = UiStyle::Button(panel, "Play", "", ButtonStyle::Green, {500, 170}, Icon::Play);
-    UiStyle::Place(play->gameObject(), {0.5f, 0.5f}, {0, -170}, {500, 170}, {0.5f, 0.5f});
-    engine::UILabel* caption = PageKit::Caption(play);
-    caption->fontSize = 64;
-    PageKit::Phrase(caption, "button_play");
-    PageKit::OnClick(play, [] {
-        if (MainMenuManager* menu = Menu()) menu->onPlayClick();
+    auto* story = ModeButton(panel, "Story", "button_story", ButtonStyle::Green, {500, 160},
+                             Icon::Play, -20, 60);
+    PageKit::OnClick(story, [] {
+        if (MainMenuManager* menu = Menu()) menu->onStoryClick();
     });
-    auto* level = UiStyle::Text(panel, "Level", "", TextStyle::Heading, {420, 64});
+    auto* level = UiStyle::Text(panel, "Level", "", TextStyle::Heading, {420, 56});
     level->color = Color::White();
     level->shadowColor = Color::Hex(0x000000, 0.4f);
     level->shadowOffset = {0, -3};
-    UiStyle::Place(level->gameObject(), {0.5f, 0.5f}, {0, -300}, {420, 64});
+    UiStyle::Place(level->gameObject(), {0.5f, 0.5f}, {0, -130}, {420, 56});
     PageKit::Live(level, "menu_level", {{"n", "ReachedLevel"}});
+    auto* endless = ModeButton(panel, "Endless", "button_endless", ButtonStyle::Orange, {440, 120},
+                               Icon::Restart, -235, 46);
+    PageKit::OnClick(endless, [] {
+        if (MainMenuManager* menu = Menu()) menu->onEndlessClick();
+    });
+    view->endless = endless;
+    auto* challenge = ModeButton(panel, "Challenge", "button_challenge", ButtonStyle::Purple,
+                                 {440, 120}, Icon::Star, -370, 46);
+    // The challenge page opens from its button itself.
+    PageKit::OnClick(challenge, [] {
+        if (MainMenuManager* menu = Menu()) menu->onChallengeClick();
+        if (UIAssistant::main) UIAssistant::main->ShowPage("ChallengePanel");
+    });
+    view->challenge = challenge;
 
-    view->sound = RoundSwitch(panel, "Sound", Icon::Sound, 116);
-    UiStyle::Place(view->sound->gameObject(), {0, 0}, {110, 120}, {116, 122}, {0.5f, 0.5f});
+    // The row along the bottom: sound, settings, store, leaderboard, quit.
+    constexpr float kRound = 104, kBottom = 100;
+    view->sound = RoundSwitch(panel, "Sound", Icon::Sound, kRound);
+    UiStyle::Place(view->sound->gameObject(), {0.5f, 0}, {-260, kBottom}, {kRound, kRound * 1.05f},
+                   {0.5f, 0.5f});
     view->sound->onValueChanged.Add(SetSoundOn);
-
-    auto* settings =
-        UiStyle::RoundButton(panel, "Settings", Icon::Settings, ButtonStyle::Blue, 116);
-    UiStyle::Place(settings->gameObject(), {0.5f, 0}, {0, 120}, {116, 122}, {0.5f, 0.5f});
-    PageKit::OnClick(settings, [] {
-        if (UIAssistant::main) UIAssistant::main->ShowPage("Settings");
-    });
-
-    auto* exit = UiStyle::RoundButton(panel, "Exit", Icon::Close, ButtonStyle::Red, 116);
-    UiStyle::Place(exit->gameObject(), {1, 0}, {-110, 120}, {116, 122}, {0.5f, 0.5f});
-    PageKit::OnClick(exit, [] {
-        if (UIAssistant::main) UIAssistant::main->ShowPage("Exit");
-    });
+    struct Round {
+        const char* name;
+        Icon icon;
+        ButtonStyle style;
+        float x;
+    };
+    const Round rounds[] = {{"Settings", Icon::Settings, ButtonStyle::Blue, -130},
+                            {"Store", Icon::Coin, ButtonStyle::Orange, 0},
+                            {"Leaderboard", Icon::List, ButtonStyle::Green, 130},
+                            {"Quit", Icon::Close, ButtonStyle::Red, 260}};
+    for (const Round& r : rounds) {
+        auto* button = UiStyle::RoundButton(panel, r.name, r.icon, r.style, kRound);
+        UiStyle::Place(button->gameObject(), {0.5f, 0}, {r.x, kBottom}, {kRound, kRound * 1.05f},
+                       {0.5f, 0.5f});
+        const std::string name = r.name;
+        PageKit::OnClick(button, [name] {
+            MainMenuManager* menu = Menu();
+            if (name == "Leaderboard") {
+                if (menu) menu->showLeaderBoard();
+                return;
+            }
+            if (!UIAssistant::main) return;
+            if (name == "Quit")
+                UIAssistant::main->ShowPage("Exit");
+            else
+                UIAssistant::main->ShowPage(name);
+        });
+        if (name == "Store") view->store = button;
+    }
 
     // The promoted apps, between the level and the buttons along the bottom.
     content::AddMainMenuTiles(panel, 245);

@@ -17,3 +17,8 @@ void BuildLevelSelectedPopupPage(PageKit& kit);  // "LevelSelectedPopup": a leve
 void BuildSettingsPage(PageKit& kit);            // "Settings": the language and other choices
 void BuildStorePage(PageKit& kit);               // "Store": items for coins
 void BuildNotEnoughCoinPage(PageKit& kit);       // "NotEnoughCoin": over the page that asked
+void BuildLevelListPage(PageKit& kit);           // "LevelList": the story map
+void BuildNotEnoughLifesPage(PageKit& kit);      // "NotEnoughLifes": over the page below
+
+// Resources made on demand under "UI".
+void RegisterTouchEffects();  // "TouchMagic", "Touch1", "Touch2" and the flying "Star"

@@ -42,7 +42,7 @@ class ResultView : public engine::Component, public INeedLocalization {
         std::vector<std::string> keys = LoseReasonKeys();
         for (const char* key :
              {"result_praise_1", "result_praise_2", "result_praise_3", "result_new_best",
-              "result_goal_done", "button_next_level", "button_main_menu"})
+              "result_goal_done", "button_next_level", "button_main_menu", "button_map"})
             keys.push_back(key);
         return keys;
     }
@@ -74,11 +74,17 @@ class ResultView : public engine::Component, public INeedLocalization {
         // The way back leads to the level list, or home while the game has none.
         const bool list = UIAssistant::main && UIAssistant::main->FindPage("LevelList");
         backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
-        // After the last level the way on leads back to the menu.
+        // After the last level the way on leads back to the map (the menu without one).
         if (nextLabel) {
             const bool more = Level::all->count(level->level + 1) > 0;
-            Say(nextLabel, more ? "button_next_level" : "button_main_menu", {});
-            nextIcon->sprite = UiStyle::IconSprite(more ? Icon::Next : Icon::Home);
+            Say(nextLabel,
+                more   ? "button_next_level"
+                : list ? "button_map"
+                       : "button_main_menu",
+                {});
+            nextIcon->sprite = UiStyle::IconSprite(more   ? Icon::Next
+                                                   : list ? Icon::List
+                                                          : Icon::Home);
         }
     }
 

@@ -388,6 +388,12 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_RIGHT:
             out = Key::Right;
             return true;
+        case SDLK_PAGEUP:
+            out = Key::PageUp;
+            return true;
+        case SDLK_PAGEDOWN:
+            out = Key::PageDown;
+            return true;
         default:
             return false;
     }

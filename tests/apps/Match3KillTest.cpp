@@ -52,7 +52,11 @@ const char* kLevel = R"({
 })";
 
 const char* kScript = R"(until-page MainMenu
-tap Play
+tap Story
+wait 0.5
+tap Avatar_0
+until-page LevelList
+tap LevelButton_1
 until-page LevelSelectedPopup
 tap LevelSelectedPopup/Play
 until-page Field
@@ -65,6 +69,8 @@ until-page Field
 drag 1,1:1,2
 until-page YouWin 60
 tap YouWin/List
+until-page LevelList
+tap Back
 until-page MainMenu
 tap StoreButton
 until-page Store

@@ -1,6 +1,6 @@
 // The game from start to finish as a player meets it: the loading page gives way to
-// the main menu, Play opens the level reached, results lead on, back or again, and
-// progress survives a restart of the game.
+// the main menu, the story button opens the map, the map's button of the level reached
+// opens it, results lead on, back or again, and progress survives a restart of the game.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "content/Content.h"
 #include "content/SessionObjects.h"
 #include "engine/AppOptions.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -24,6 +25,7 @@
 #include "profile/UserProfileUtils.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
+#include "screens/LevelMap.h"
 #include "screens/LevelPageLink.h"
 #include "screens/MainMenuManager.h"
 #include "screens/UIAssistant.h"
@@ -108,10 +110,32 @@ class Game {
         backend_->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
         Step();
     }
-    // From the main menu into the level on its play button.
-    void PlayFromMenu() {
+    // A tap on the map's button of `level` (on the screen as the map shows it now).
+    void TapLevelButton(int level) {
+        GameObject* button = Runtime::Current().Find("LevelButton_" + std::to_string(level));
+        ASSERT_NE(button, nullptr) << "no button of level " << level << " on the map";
+        ASSERT_TRUE(LevelMap::main && LevelMap::main->mapCamera);
+        const Vec3 at = LevelMap::main->mapCamera->WorldToScreenPoint(button->position());
+        Tap({at.x, at.y});
+    }
+    // From the main menu to the map, picking the first face when the save has none.
+    void OpenMap() {
         ASSERT_TRUE(Reach("MainMenu")) << page();
-        Click("MainMenu/Play");
+        Click("MainMenu/Story");
+        Step(30);
+        if (GameObject* tile = Find("DialogPickPlayer/Card/Body/Grid/Content/Row/Avatar_0"))
+            Tap(tile->GetComponent<RectTransform>()->screenRect().center());
+        ASSERT_TRUE(Reach("LevelList", 5)) << page();
+        Step(2);  // the first location fills its slots
+    }
+    // The popup of the level reached, from the main menu through the map.
+    void OpenLevelReached() {
+        OpenMap();
+        TapLevelButton(MainMenuManager::PlayLevel());
+    }
+    // From the main menu into the level reached.
+    void PlayFromMenu() {
+        OpenLevelReached();
         ASSERT_TRUE(Reach("LevelSelectedPopup", 5)) << page();
         Click("LevelSelectedPopup/Card/Body/Play");
         ASSERT_TRUE(StepUntil([&] { return page() == "Field" && session().isPlaying; }, 30))
@@ -135,7 +159,11 @@ class Game {
 struct StartFlow : ::testing::Test {
     std::shared_ptr<SettingsStore> save = SettingsStore::CreateInMemory();
 
-    void SetUp() override { AppOptions::Reset(); }
+    void SetUp() override {
+        AppOptions::Reset();
+        // The avatar is picked (the picker has tests of its own).
+        save->SetInt("Avata", 0);
+    }
     void TearDown() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
 };
 
@@ -150,12 +178,12 @@ TEST_F(StartFlow, LoadingGivesWayToTheMainMenuWithTheLevelReached) {
     EXPECT_FALSE(LevelProfile::main) << "no level is chosen before the player presses Play";
 }
 
-TEST_F(StartFlow, PlayOpensTheCurrentLevelsPopupThenItsBoard) {
+TEST_F(StartFlow, TheMapsButtonOpensTheCurrentLevelsPopupThenItsBoard) {
     save->SetInt(UserProfileUtils::kCurrentLevelKey, 3);
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
     EXPECT_EQ(game.Text("MainMenu/Level"), "Level 3");
-    game.Click("MainMenu/Play");
+    game.OpenLevelReached();
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5)) << game.page();
     EXPECT_EQ(game.Text("LevelSelectedPopup/Card/Ribbon/Title"), "Level 3");
     ASSERT_TRUE(LevelProfile::main);
@@ -175,7 +203,7 @@ TEST_F(StartFlow, ARecordPastTheLastLevelPlaysTheLastLevel) {
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
     const int last = Level::all->rbegin()->first;
     EXPECT_EQ(game.Text("MainMenu/Level"), "Level " + std::to_string(last));
-    game.Click("MainMenu/Play");
+    game.OpenLevelReached();
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5)) << game.page();
     EXPECT_EQ(LevelProfile::main->level, last);
 }
@@ -219,16 +247,17 @@ TEST_F(StartFlow, ADamagedRecordStillOpensTheMenu) {
     }
 }
 
-TEST_F(StartFlow, ClosingThePopupOrTheBackKeyReturnsToTheMenu) {
+TEST_F(StartFlow, ClosingThePopupOrTheBackKeyReturnsToTheMap) {
     Game game(save);
-    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
-    game.Click("MainMenu/Play");
+    game.OpenLevelReached();
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5));
     game.Click("LevelSelectedPopup/Card/Close");
-    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+    ASSERT_TRUE(game.Reach("LevelList", 5)) << game.page();
 
-    game.Click("MainMenu/Play");
+    game.TapLevelButton(1);
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5));
+    game.PressBack();
+    ASSERT_TRUE(game.Reach("LevelList", 5)) << game.page();
     game.PressBack();
     ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
     game.Step(120);
@@ -245,9 +274,11 @@ TEST_F(StartFlow, AWinMovesTheMenuOnAndSurvivesARestart) {
         EXPECT_EQ(save->GetInt(UserProfileUtils::kCurrentLevelKey, 0), 2) << "written to the save";
 
         game.Click("YouWin/Card/Body/List");
+        ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
+        EXPECT_GE(MainMenuManager::totalStar, 1) << "the win's stars count on the map";
+        game.Click("LevelList/Back");
         ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
         EXPECT_EQ(game.Text("MainMenu/Level"), "Level 2");
-        EXPECT_GE(MainMenuManager::totalStar, 1) << "the win's stars count on the menu";
     }
     Game again(save);
     ASSERT_TRUE(again.Reach("MainMenu")) << again.page();
@@ -273,7 +304,7 @@ TEST_F(StartFlow, NextLevelAndRetryFromTheResultPages) {
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 10)) << game.page();
     EXPECT_EQ(LevelProfile::main->level, 2);
     game.PressBack();
-    ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
+    ASSERT_TRUE(game.Reach("LevelList", 5)) << game.page();
 }
 
 TEST_F(StartFlow, BeatingAnEarlierBestScoreShowsItsOwnPage) {
@@ -298,7 +329,7 @@ TEST_F(StartFlow, BeatingAnEarlierBestScoreShowsItsOwnPage) {
     EXPECT_EQ(LevelProfile::main->level, 2);
 }
 
-TEST_F(StartFlow, AfterTheLastLevelTheWayOnLeadsHome) {
+TEST_F(StartFlow, AfterTheLastLevelTheWayOnLeadsToTheMap) {
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
     const int last = Level::all->rbegin()->first;
@@ -307,18 +338,20 @@ TEST_F(StartFlow, AfterTheLastLevelTheWayOnLeadsHome) {
     EXPECT_EQ(LevelProfile::main->level, last);
     game.Win();
     EXPECT_EQ(game.record().current_level, last) << "there is no level after it";
-    EXPECT_EQ(game.Text("YouWin/Card/Body/Next/Face/Label"), "Main menu");
+    EXPECT_EQ(game.Text("YouWin/Card/Body/Next/Face/Label"), "Map");
     game.Click("YouWin/Card/Body/Next");
-    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+    ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
     game.Step(60);
-    EXPECT_EQ(game.page(), "MainMenu");
+    EXPECT_EQ(game.page(), "LevelList");
 }
 
-TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMenu) {
+TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMap) {
     Game game(save);
     game.PlayFromMenu();
     game.Lose();
     game.Click("YouLose/Card/Body/List");
+    ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
+    game.Click("LevelList/Back");
     ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
     EXPECT_EQ(game.Text("MainMenu/Level"), "Level 1");
 
@@ -326,7 +359,7 @@ TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMenu) {
     game.PressBack();
     ASSERT_TRUE(game.Reach("Pause", 5)) << game.page();
     game.Click("Pause/Card/Body/Quit");
-    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+    ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
     EXPECT_FALSE(game.session().isPlaying);
 }
 
@@ -344,7 +377,7 @@ TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
     game.Win();
     EXPECT_GE(MainMenuManager::totalStar, 1) << "counted before the menu is shown again";
     game.Click("YouWin/Card/Body/List");
-    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+    ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
 
     // The first challenge of the list, played on level 1's board.
     auto challenge = std::make_shared<LevelProfile>(*Level::all->at(1));
@@ -381,9 +414,9 @@ TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].find("reportScore"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("reportScore"), std::string::npos) << lines[1];
-    for (const char* name : {"hasLevelBonus", "applyMapLocation", "duelJamAcount"})
+    for (const char* name : {"hasLevelBonus", "duelJamAcount"})
         EXPECT_NE(lines[1].find(name), std::string::npos) << lines[1];
-    for (const char* name : {"isLevelChallange", "getTotalStar"})
+    for (const char* name : {"isLevelChallange", "getTotalStar", "applyMapLocation"})
         EXPECT_EQ(lines[1].find(name), std::string::npos) << lines[1];
 }
 
@@ -489,12 +522,12 @@ TEST_F(StartFlow, TheBackKeyOnTheMenuAsksBeforeQuitting) {
     ASSERT_TRUE(game.Reach("Exit", 5)) << game.page();
     game.PressBack();
     ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
-    game.Click("MainMenu/Exit");
+    game.Click("MainMenu/Quit");
     ASSERT_TRUE(game.Reach("Exit", 5)) << game.page();
     game.Click("Exit/Card/Body/Stay");
     ASSERT_TRUE(game.Reach("MainMenu", 5)) << game.page();
     EXPECT_FALSE(quit);
-    game.Click("MainMenu/Exit");
+    game.Click("MainMenu/Quit");
     ASSERT_TRUE(game.Reach("Exit", 5));
     game.Click("Exit/Card/Body/Quit");
     EXPECT_TRUE(quit);

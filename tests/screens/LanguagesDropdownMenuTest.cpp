@@ -39,7 +39,7 @@ TEST(LanguageChoice, GermanChosenOnTheSettingsPageRenamesTheMenuAndOutlivesARest
     )");
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto english = TextsOf(run.Dump("english.json"));
-    EXPECT_EQ(english.at("UI/MainMenu/Play/Face/Label"), "Play");
+    EXPECT_EQ(english.at("UI/MainMenu/Story/Face/Label"), "Story");
     EXPECT_EQ(english.at("UI/MainMenu/Subtitle"), "sweet puzzles");
     const auto settings = TextsOf(run.Dump("settings.json"));
     EXPECT_EQ(settings.at("UI/Settings/Card/Ribbon/Title"), "Settings");
@@ -50,7 +50,7 @@ TEST(LanguageChoice, GermanChosenOnTheSettingsPageRenamesTheMenuAndOutlivesARest
         << "the page showing rebuilds its texts at once";
     EXPECT_EQ(chosen["profile"]["Language"], "German") << "stored under \"Language\"";
     const auto german = TextsOf(run.Dump("german.json"));
-    EXPECT_EQ(german.at("UI/MainMenu/Play/Face/Label"), "Spielen");
+    EXPECT_EQ(german.at("UI/MainMenu/Story/Face/Label"), "Abenteuer");
     EXPECT_EQ(german.at("UI/MainMenu/Subtitle"), "süße Rätsel");
     EXPECT_EQ(german.at("UI/MainMenu/Level"), "Level 1");
 
@@ -60,7 +60,7 @@ TEST(LanguageChoice, GermanChosenOnTheSettingsPageRenamesTheMenuAndOutlivesARest
     )");
     ASSERT_EQ(again.status, 0) << again.errors;
     const json restarted = again.Dump("restarted.json");
-    EXPECT_EQ(TextsOf(restarted).at("UI/MainMenu/Play/Face/Label"), "Spielen");
+    EXPECT_EQ(TextsOf(restarted).at("UI/MainMenu/Story/Face/Label"), "Abenteuer");
     EXPECT_EQ(restarted["profile"]["Language"], "German");
 }
 
@@ -73,14 +73,14 @@ TEST(LanguageChoice, TheCommandLineLanguageLastsOneRun) {
                                             {"--language", "Russian"});
     ASSERT_EQ(russian.status, 0) << russian.errors;
     const json menu = russian.Dump("menu.json");
-    EXPECT_EQ(TextsOf(menu).at("UI/MainMenu/Play/Face/Label"), "Играть");
+    EXPECT_EQ(TextsOf(menu).at("UI/MainMenu/Story/Face/Label"), "Путешествие");
     EXPECT_FALSE(menu["profile"].contains("Language")) << "a run's language is not stored";
     const ScriptOutcome next = game.Play(R"(
         until-page MainMenu
         dump menu.json
     )");
     ASSERT_EQ(next.status, 0) << next.errors;
-    EXPECT_EQ(TextsOf(next.Dump("menu.json")).at("UI/MainMenu/Play/Face/Label"), "Play");
+    EXPECT_EQ(TextsOf(next.Dump("menu.json")).at("UI/MainMenu/Story/Face/Label"), "Story");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Animation.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UILabel.h"
+#include "screens/LevelButton.h"
 #include "screens/MainMenuManager.h"
 #include "screens/ScoreBar.h"
 #include "tests/screens/HudFixture.h"

@@ -46,10 +46,14 @@ std::string FirstListedMove(int level, int seed) {
 TEST(ScriptDriverTest, PlaysLevelOneFromTheMainMenuWithOneDrag) {
     GameScript game;
     const ScriptOutcome run = game.Play(R"(
-        # the hub, the level's card, the board
+        # the hub, the avatar picker, the map, the level's card, the board
         until-page MainMenu
         dump menu.json
-        tap Play
+        tap Story
+        wait 0.5
+        tap Avatar_0
+        until-page LevelList
+        tap LevelButton_1
         until-page LevelSelectedPopup
         tap LevelSelectedPopup/Play
         until-page Field
@@ -65,16 +69,16 @@ TEST(ScriptDriverTest, PlaysLevelOneFromTheMainMenuWithOneDrag) {
     EXPECT_EQ(menu["page"], "MainMenu");
     EXPECT_TRUE(menu["session"].is_null());
     EXPECT_TRUE(menu["board"].is_null());
-    const json* play = FindByName(menu["buttons"], "Play");
-    ASSERT_NE(play, nullptr) << menu["buttons"];
-    EXPECT_EQ((*play)["text"], "Play");
-    EXPECT_EQ((*play)["path"], "UI/MainMenu/Play");
+    const json* story = FindByName(menu["buttons"], "Story");
+    ASSERT_NE(story, nullptr) << menu["buttons"];
+    EXPECT_EQ((*story)["text"], "Story");
+    EXPECT_EQ((*story)["path"], "UI/MainMenu/Story");
     EXPECT_EQ(menu["inventory"]["life"], 5);
     EXPECT_EQ(menu["profile"]["Profile_current_level"], 1);
 
     const json before = run.Dump("before.json"), after = run.Dump("after.json");
     EXPECT_EQ(before["history"],
-              json({"Loading", "MainMenu", "LevelSelectedPopup", "Loading", "Field"}));
+              json({"Loading", "MainMenu", "LevelList", "LevelSelectedPopup", "Loading", "Field"}));
     EXPECT_EQ(before["session"]["level"], 1);
     EXPECT_EQ(before["session"]["score"], 0);
     EXPECT_EQ(before["board"]["level"], 1);
@@ -129,11 +133,16 @@ TEST(ScriptDriverTest, TapsReachButtonsByTextByPathAndByCanvasPoint) {
         dump paused.json
         wait 1
         tap Quit level
+        until-page LevelList
+        tap Back
         until-page MainMenu
-        # the hub's Play button: centred, 170 units below the middle of 720 x 1280
-        tap 360,470
+        # the hub's story button: centred, 20 units below the middle of 720 x 1280
+        tap 360,620
+        wait 0.5
+        tap Avatar_1
+        until-page LevelList
+        tap LevelButton_1
         until-page LevelSelectedPopup 5
-        # two buttons are named Play now: the card's, and the hub's under the card
         tap Play
         until-page Field
     )",
@@ -237,7 +246,7 @@ TEST(ScriptDriverTest, SoundsAreThosePlayedSinceTheLastDump) {
     const ScriptOutcome run = game.Play(R"(
         until-page MainMenu
         dump quiet.json
-        tap Play
+        tap Story
         dump tapped.json
         dump again.json
     )");
@@ -251,8 +260,9 @@ TEST(ScriptDriverTest, TheRunEndsWhenTheGameQuits) {
     GameScript game;
     const ScriptOutcome run = game.Play(R"(
         until-page MainMenu
-        tap Exit
+        tap Quit
         until-page Exit
+        # two buttons are named Quit now: the card's, and the hub's under the card
         tap Quit
         wait 1
         dump late.json
