@@ -103,7 +103,9 @@ class StartPage : public engine::Component {
             return;
         }
         const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup" ||
-                             page == "Settings" || page == "LevelList" || page == "NotEnoughLifes";
+                             page == "Settings" || page == "LevelList" ||
+                             page == "NotEnoughLifes" || page == "ChallengePanel" ||
+                             page == "LevelSelectedChallage";
         if (const auto level = CommandLineLevel()) LevelProfile::main = level;
         const SessionAssistant* session = SessionAssistant::main.get();
         if (!hubPage && (!session || !session->isPlaying)) {
@@ -132,10 +134,24 @@ class StartPage : public engine::Component {
 }  // namespace
 
 const std::vector<std::string>& LevelPageNames() {
-    static const std::vector<std::string> names = {
-        "Loading",         "MainMenu", "Exit",  "LevelSelectedPopup", "Settings",    "LevelList",
-        "NotEnoughLifes",  "Field",    "Pause", "TargetIsReached",    "NoMoreMoves", "YouWin",
-        "YouWinBestScore", "YouLose",  "Store", "NotEnoughCoin"};
+    static const std::vector<std::string> names = {"Loading",
+                                                   "MainMenu",
+                                                   "Exit",
+                                                   "LevelSelectedPopup",
+                                                   "Settings",
+                                                   "LevelList",
+                                                   "ChallengePanel",
+                                                   "LevelSelectedChallage",
+                                                   "NotEnoughLifes",
+                                                   "Field",
+                                                   "Pause",
+                                                   "TargetIsReached",
+                                                   "NoMoreMoves",
+                                                   "YouWin",
+                                                   "YouWinBestScore",
+                                                   "YouLose",
+                                                   "Store",
+                                                   "NotEnoughCoin"};
     return names;
 }
 
@@ -165,6 +181,8 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildMainMenuPage(kit);
     BuildLevelListPage(kit);
     BuildLevelSelectedPopupPage(kit);
+    BuildChallengePanelPage(kit);
+    BuildLevelSelectedChallagePage(kit);
     BuildSettingsPage(kit);
     BuildFieldPage(kit);
     BuildTargetIsReachedPage(kit);

@@ -90,7 +90,7 @@ double PathX(int theme, double s) {
 }
 
 // Points along the path, evenly spaced along its length: the slots sit on them.
-std::vector<engine::Vec2> EvenPoints(int theme, int count) {
+std::vector<engine::Vec2> EvenPoints(int theme, int count, double startShare) {
     constexpr int kSamples = 512;
     std::vector<double> length(kSamples + 1, 0);
     for (int i = 1; i <= kSamples; ++i) {
@@ -102,9 +102,10 @@ std::vector<engine::Vec2> EvenPoints(int theme, int count) {
     std::vector<engine::Vec2> out;
     // Clear of both ends, so the first and last buttons show when the camera is on the
     // middle of the location.
-    constexpr double kEnds = 0.11;
+    constexpr double kEnd = 0.11;
     for (int k = 0; k < count; ++k) {
-        const double share = count > 1 ? kEnds + (1 - 2 * kEnds) * k / (count - 1) : 0.5;
+        const double share =
+            count > 1 ? startShare + (1 - kEnd - startShare) * k / (count - 1) : 0.5;
         const double want = share * length[kSamples];
         const auto it = std::lower_bound(length.begin(), length.end(), want);
         const int i = std::max(1, static_cast<int>(it - length.begin()));
@@ -700,12 +701,15 @@ const std::vector<MapTheme>& MapThemes() {
     return themes;
 }
 
-engine::Vec2 MapSlot(int theme, int slot) {
-    static std::vector<std::vector<engine::Vec2>> cache;
-    if (cache.empty())
+engine::Vec2 MapSlot(int theme, int slot, bool bottomOfMap) {
+    // The bottom of the map keeps its first button above the menus' banner.
+    static std::vector<std::vector<engine::Vec2>> cache[2];
+    std::vector<std::vector<engine::Vec2>>& table = cache[bottomOfMap];
+    if (table.empty())
         for (size_t t = 0; t < MapThemes().size(); ++t)
-            cache.push_back(EvenPoints(static_cast<int>(t), kLocationLevels));
-    const auto& slots = cache[static_cast<size_t>(theme) % cache.size()];
+            table.push_back(
+                EvenPoints(static_cast<int>(t), kLocationLevels, bottomOfMap ? 0.17 : 0.11));
+    const auto& slots = table[static_cast<size_t>(theme) % table.size()];
     return slots[static_cast<size_t>(std::clamp(slot, 0, kLocationLevels - 1))];
 }
 

@@ -23,8 +23,9 @@ constexpr int kLocationLevels = 10;
 constexpr int kSceneryTiles = 4;  // the scenery is painted in bands, bottom first
 
 const std::vector<MapTheme>& MapThemes();
-// The centre of slot i of a theme, in map pixels from the bottom centre of the location.
-engine::Vec2 MapSlot(int theme, int slot);
+// The centre of slot i of a theme, in map pixels from the bottom centre of the location;
+// on the map's first location the slots start higher, clear of the menus' banner.
+engine::Vec2 MapSlot(int theme, int slot, bool bottomOfMap = false);
 
 // Sprite names.
 std::string SceneryTileSprite(int theme, int tile);

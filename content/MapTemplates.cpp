@@ -129,7 +129,7 @@ engine::Templates::Recipe LocationRecipe(int index, int levels) {
         location->nextLocationConnector = next;
         GameObject* buttons = o.runtime().CreateObject("Buttons", &o);
         for (int s = 0; s < levels; ++s) {
-            const Vec2 at = MapSlot(theme, s) / kUnit;
+            const Vec2 at = MapSlot(theme, s, index == 0) / kUnit;
             GameObject* slot = o.runtime().CreateObject("Slot_" + std::to_string(s), buttons);
             slot->localPosition = {mirrored ? -at.x : at.x, at.y, 0};
         }

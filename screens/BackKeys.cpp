@@ -28,6 +28,11 @@ BackStep AndroidBackButton::StepFor(const std::string& page) {
         step.showPage = "MainMenu";
     } else if (page == "RateIt" || page == "LevelSelectedPopup" || page == "Rank") {
         step.showPage = "LevelList";
+    } else if (page == "LevelSelectedChallage") {
+        // The challenge's card goes back to the challenge list, as the story's to the map.
+        step.showPage = "ChallengePanel";
+    } else if (page == "NotEnoughLifes") {
+        step.showPrevious = true;
     } else if (page == "Store") {
         step.showPrevious = true;
     } else if (page == "AdsDialog") {

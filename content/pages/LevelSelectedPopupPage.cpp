@@ -1,4 +1,5 @@
-// "LevelSelectedPopup": the card a chosen level opens with, over the story map. The level's
+// "LevelSelectedPopup": the card a chosen level opens with, over the story map, and
+// "LevelSelectedChallage", the same card of a challenge level over the challenge list. The level's
 // stars so far, its goal and limit, the best score, a small ranking of the player
 // among the characters, and the button that starts it.
 #include <string>
@@ -145,11 +146,17 @@ GameObject* RankRow(GameObject& grid) {
 
 }  // namespace
 
-void BuildLevelSelectedPopupPage(PageKit& kit) {
-    GameObject* panel = kit.AddPanel("LevelSelectedPopup", PanelMotion::Popup);
+namespace {
+
+void BuildLevelPopup(PageKit& kit, const char* name, const char* below) {
+    GameObject* panel = kit.AddPanel(name, PanelMotion::Popup);
     GameObject* card = kit.PopupCard(panel, {600, 980}, "-");
     UiStyle::Place(*card, {0.5f, 0.5f}, {0, -20}, {600, 980});
-    PageKit::Live(PageKit::Title(card), "popup_title", {{"n", "CurrentLevel"}});
+    const bool challenge = std::string(below) == "ChallengePanel";
+    if (challenge)
+        PageKit::Phrase(PageKit::Title(card), "popup_title_challenge");
+    else
+        PageKit::Live(PageKit::Title(card), "popup_title", {{"n", "CurrentLevel"}});
     GameObject* body = card->FindChild("Body");
     auto* view = panel->AddComponent<LevelPopupView>();
 
@@ -211,12 +218,23 @@ void BuildLevelSelectedPopupPage(PageKit& kit) {
                          starter->OnClick();
                      });
 
-    // Closing leads back to the map, as the back key does.
+    // Closing leads back to the list below, as the back key does.
     auto* close = UiStyle::RoundButton(card, "Close", Icon::Close, ButtonStyle::Red, 96);
     UiStyle::Place(close->gameObject(), {1, 1}, {-6, -40}, {96, 100}, {0.5f, 0.5f});
-    PageKit::OnClick(close, [] {
-        if (UIAssistant::main) UIAssistant::main->ShowPage("LevelList");
+    const std::string back = below;
+    PageKit::OnClick(close, [back] {
+        if (UIAssistant::main) UIAssistant::main->ShowPage(back);
     });
 
-    kit.AddPage("LevelSelectedPopup", {"LevelList", "LevelSelectedPopup"});
+    kit.AddPage(name, {below, name});
+}
+
+}  // namespace
+
+void BuildLevelSelectedPopupPage(PageKit& kit) {
+    BuildLevelPopup(kit, "LevelSelectedPopup", "LevelList");
+}
+
+void BuildLevelSelectedChallagePage(PageKit& kit) {
+    BuildLevelPopup(kit, "LevelSelectedChallage", "ChallengePanel");
 }

@@ -13,12 +13,14 @@ void BuildYouWinPage(PageKit& kit);           // "YouWin"
 void BuildYouWinBestScorePage(PageKit& kit);  // "YouWinBestScore"
 void BuildYouLosePage(PageKit& kit);          // "YouLose"
 void BuildMainMenuPage(PageKit& kit);         // "MainMenu": the hub, and "Exit" over it
-void BuildLevelSelectedPopupPage(PageKit& kit);  // "LevelSelectedPopup": a level's start card
-void BuildSettingsPage(PageKit& kit);            // "Settings": the language and other choices
-void BuildStorePage(PageKit& kit);               // "Store": items for coins
-void BuildNotEnoughCoinPage(PageKit& kit);       // "NotEnoughCoin": over the page that asked
-void BuildLevelListPage(PageKit& kit);           // "LevelList": the story map
-void BuildNotEnoughLifesPage(PageKit& kit);      // "NotEnoughLifes": over the page below
+void BuildLevelSelectedPopupPage(PageKit& kit);     // "LevelSelectedPopup": a level's start card
+void BuildSettingsPage(PageKit& kit);               // "Settings": the language and other choices
+void BuildStorePage(PageKit& kit);                  // "Store": items for coins
+void BuildNotEnoughCoinPage(PageKit& kit);          // "NotEnoughCoin": over the page that asked
+void BuildLevelListPage(PageKit& kit);              // "LevelList": the story map
+void BuildChallengePanelPage(PageKit& kit);         // "ChallengePanel": the challenge list
+void BuildLevelSelectedChallagePage(PageKit& kit);  // "LevelSelectedChallage": its card
+void BuildNotEnoughLifesPage(PageKit& kit);         // "NotEnoughLifes": over the page below
 
 // Resources made on demand under "UI".
 void RegisterTouchEffects();  // "TouchMagic", "Touch1", "Touch2" and the flying "Star"
