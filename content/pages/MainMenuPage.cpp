@@ -209,7 +209,7 @@ void BuildMainMenuPage(PageKit& kit) {
     }
 
     auto* story = ModeButton(panel, "Story", "button_story", ButtonStyle::Green, {500, 160},
-                             Icon::Play, -20, 60);
+                             Icon::Play, -5, 60);
     PageKit::OnClick(story, [] {
         if (MainMenuManager* menu = Menu()) menu->onStoryClick();
     });
@@ -217,16 +217,16 @@ void BuildMainMenuPage(PageKit& kit) {
     level->color = Color::White();
     level->shadowColor = Color::Hex(0x000000, 0.4f);
     level->shadowOffset = {0, -3};
-    UiStyle::Place(level->gameObject(), {0.5f, 0.5f}, {0, -130}, {420, 56});
+    UiStyle::Place(level->gameObject(), {0.5f, 0.5f}, {0, -95}, {420, 56});
     PageKit::Live(level, "menu_level", {{"n", "ReachedLevel"}});
     auto* endless = ModeButton(panel, "Endless", "button_endless", ButtonStyle::Orange, {440, 120},
-                               Icon::Restart, -235, 46);
+                               Icon::Restart, -195, 46);
     PageKit::OnClick(endless, [] {
         if (MainMenuManager* menu = Menu()) menu->onEndlessClick();
     });
     view->endless = endless;
     auto* challenge = ModeButton(panel, "Challenge", "button_challenge", ButtonStyle::Purple,
-                                 {440, 120}, Icon::Star, -370, 46);
+                                 {440, 120}, Icon::Star, -315, 46);
     // The challenge page opens from its button itself.
     PageKit::OnClick(challenge, [] {
         if (MainMenuManager* menu = Menu()) menu->onChallengeClick();
@@ -234,8 +234,9 @@ void BuildMainMenuPage(PageKit& kit) {
     });
     view->challenge = challenge;
 
-    // The row along the bottom: sound, settings, store, leaderboard, quit.
-    constexpr float kRound = 104, kBottom = 100;
+    // The row along the bottom, over the menus' banner: sound, settings, store,
+    // leaderboard, quit.
+    constexpr float kRound = 104, kBottom = 175;
     view->sound = RoundSwitch(panel, "Sound", Icon::Sound, kRound);
     UiStyle::Place(view->sound->gameObject(), {0.5f, 0}, {-260, kBottom}, {kRound, kRound * 1.05f},
                    {0.5f, 0.5f});

@@ -136,8 +136,8 @@ TEST(ScriptDriverTest, TapsReachButtonsByTextByPathAndByCanvasPoint) {
         until-page LevelList
         tap Back
         until-page MainMenu
-        # the hub's story button: centred, 20 units below the middle of 720 x 1280
-        tap 360,620
+        # the hub's story button: centred, 5 units below the middle of 720 x 1280
+        tap 360,635
         wait 0.5
         tap Avatar_1
         until-page LevelList
