@@ -21,7 +21,7 @@ namespace {
 
 int EventCount() {
     const SessionLink* s = SessionLink::main;
-    return s ? s->EventCount() : 0;
+    return s ? s->eventCount : 0;
 }
 
 void Effect(const std::string& key, engine::GameObject& at) {
@@ -126,7 +126,7 @@ void Weed::OnDestroy() {
 
 void Weed::BlockCrush(bool force) {
     if ((eventCountBorn == EventCount() && !force) || destroying) return;
-    if (const SessionLink* s = SessionLink::main) lastWeedCrush = s->SwapEvent();
+    if (const SessionLink* s = SessionLink::main) lastWeedCrush = s->swapEvent;
     eventCountBorn = EventCount();
     if (Slot* s = slot.get()) s->SetScore(1);
     destroying = true;

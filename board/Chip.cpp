@@ -49,7 +49,7 @@ void Erase(std::vector<engine::Handle<Chip>>& list, const Chip* c) {
 
 bool IsPlayingSession() {
     const SessionLink* s = SessionLink::main;
-    return s && s->IsPlaying();
+    return s && s->isPlaying;
 }
 
 }  // namespace
@@ -320,7 +320,7 @@ int Chip::GetPotencial() {
                 potencial += 10 * BlockedNeighbours(d);
                 break;
             case FieldTarget::Color:
-                if (d->IsColored() && session && session->ColorTargetLeft(d->id) > 0)
+                if (d->IsColored() && session && session->countOfEachTargetCount[d->id] > 0)
                     potencial += 10;
                 break;
             case FieldTarget::SugarDrop:
@@ -364,7 +364,7 @@ engine::Routine Chip::DestroyRoutine() {
     if (IChipLogic* l = logic.get()) co_await l->Destroying();
     if (!self || !destroying) co_return;
     if (IsColored())
-        if (SessionLink* session = SessionLink::main) session->ColorChipDestroyed(id);
+        if (SessionLink* session = SessionLink::main) --session->countOfEachTargetCount[id];
     gameObject().Destroy();
 }
 
@@ -394,7 +394,7 @@ engine::Routine Chip::MinimizeRoutine() {
 
 void Chip::SetScore(float s) {
     const int points = engine::Mathf::RoundToInt(SessionLink::scoreC * s);
-    if (SessionLink* session = SessionLink::main) session->AddScore(points);
+    if (SessionLink* session = SessionLink::main) session->score += points;
     if (points > 3) ScoreBubble::Bubbling(points, gameObject(), id);
 }
 
@@ -473,7 +473,7 @@ engine::Routine Chip::FlashingRoutine(int eventCount) {
     } ambient{&gameObject()};
     gameObject().ambientMotion = true;
     Play("Flashing");
-    while (SessionLink::main && SessionLink::main->EventCount() == eventCount) co_await NextFrame();
+    while (SessionLink::main && SessionLink::main->eventCount == eventCount) co_await NextFrame();
     Complete("Flashing");
 }
 

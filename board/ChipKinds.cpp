@@ -74,7 +74,7 @@ engine::Routine SimpleChip::Destroying() {
 
     // On a colour goal the chip flies to its colour's target icon.
     const SessionLink* session = SessionLink::main;
-    if (self->IsColored() && session && session->ColorTargetLeft(self->id) > 0) {
+    if (self->IsColored() && session && session->countOfEachTargetCount[self->id] > 0) {
         const std::string icon = std::string("ColorTargetItem") + Chip::ColorName(self->id);
         if (engine::GameObject* target = engine::Runtime::Current().Find(icon)) {
             engine::Handle<engine::GameObject> targetHandle = target->handle();
@@ -148,7 +148,7 @@ void DropChip::Update() {
     if (!s || !session->CanIWait() || !s->sugarDropSlot) return;
     if (!(c->gameObject().localPosition == Vec3::zero())) return;
     c->destroyable = true;
-    session->DropCollected();
+    ++session->targetSugarDropsCount;
     c->DestroyChip();
 }
 

@@ -83,7 +83,7 @@ engine::Routine FieldAssistant::CreateField() {
         co_return;
     }
     field = std::make_unique<Field>(*level->GetClone());
-    if (SessionLink* session = SessionLink::main) session->ColorMask() = field->colorMask;
+    if (SessionLink* session = SessionLink::main) session->colorMask = field->colorMask;
     // This build's own copies: a newer build replaces `field`.
     const std::vector<std::pair<int2, SlotSettings>> cells = field->slots;
     const std::vector<int2> wallsVertical = field->wall_vertical;
@@ -265,7 +265,7 @@ Chip* FieldAssistant::GetNewSimpleChip(int2 coord, Vec3 position) {
     SessionLink* session = SessionLink::main;
     const int count = field ? field->colorCount : 6;
     const int pick = engine::Random::Range(0, count);
-    const int id = session ? session->ColorMask()[std::clamp(pick, 0, 5)] : pick;
+    const int id = session ? session->colorMask[std::clamp(pick, 0, 5)] : pick;
     return GetNewSimpleChip(coord, position, id);
 }
 

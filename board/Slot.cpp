@@ -141,6 +141,6 @@ bool Slot::GetChipShadow() const {
 
 void Slot::SetScore(float s) {
     const int points = engine::Mathf::RoundToInt(SessionLink::scoreC * s);
-    if (SessionLink* session = SessionLink::main) session->AddScore(points);
+    if (SessionLink* session = SessionLink::main) session->score += points;
     ScoreBubble::Bubbling(points, gameObject());
 }

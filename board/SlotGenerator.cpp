@@ -32,10 +32,10 @@ namespace {
 
 template <class Drop>
 bool WantsDrop(const SessionLink& session, const LevelProfile& level, int maxLive) {
-    if (session.DropsToCreate() <= 0) return false;
+    if (session.creatingSugarDropsCount <= 0) return false;
     if (Drop::live_count < maxLive) return true;
     const float target = static_cast<float>(level.targetSugarDropsCount);
-    const float pace = 0.4f + 0.6f * (target > 0 ? session.DropsToCreate() / target : 0.0f);
+    const float pace = 0.4f + 0.6f * (target > 0 ? session.creatingSugarDropsCount / target : 0.0f);
     return session.GetResource() <= pace;
 }
 
@@ -62,21 +62,21 @@ void SlotGenerator::Update() {
     switch (level->target) {
         case FieldTarget::SugarDrop:
             if (WantsDrop<SugarChip>(*session, *level, maxOfSugarLive)) {
-                session->DropCreated();
+                --session->creatingSugarDropsCount;
                 field->GetSugarChip(s->coord, position);
                 return;
             }
             break;
         case FieldTarget::HoneyDrop:
             if (WantsDrop<HoneyChip>(*session, *level, maxOfSugarLive)) {
-                session->DropCreated();
+                --session->creatingSugarDropsCount;
                 field->GetHoneyChip(s->coord, position);
                 return;
             }
             break;
         case FieldTarget::LuckyDrop:
             if (WantsDrop<LuckyChip>(*session, *level, maxOfSugarLive)) {
-                session->DropCreated();
+                --session->creatingSugarDropsCount;
                 field->GetLuckyChip(s->coord, position);
                 return;
             }

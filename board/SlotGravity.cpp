@@ -25,7 +25,7 @@ void SlotGravity::Update() {
 void SlotGravity::GravityReaction() {
     Slot* s = slot.get();
     const SessionLink* session = SessionLink::main;
-    if (!isActiveAndEnabled() || !s || !session || !session->IsPlaying()) return;
+    if (!isActiveAndEnabled() || !s || !session || !session->isPlaying) return;
     Chip* c = s->chip();
     if (!c || !Chip::gravityBlockers->empty()) return;
     if (!(c->gameObject().localPosition == engine::Vec3::zero())) return;

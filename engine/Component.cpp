@@ -1,12 +1,23 @@
 #include "engine/Component.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 
 namespace engine {
+
+namespace detail {
+
+std::size_t TypeIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::size_t> numbers;
+    return numbers.emplace(type, numbers.size()).first->second;
+}
+
+}  // namespace detail
 
 Runtime& Component::runtime() const {
     return object_->runtime();

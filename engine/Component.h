@@ -11,7 +11,6 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +21,11 @@ namespace engine {
 
 class GameObject;
 class Runtime;
+
+namespace detail {
+// A small number for each most-derived component type, given on first asking.
+std::size_t TypeIndexOf(const std::type_info& type);
+}  // namespace detail
 
 class Component : public Lifetime {
   public:
@@ -46,6 +50,12 @@ class Component : public Lifetime {
     // Removes this component at the end of the frame.
     void Destroy();
     bool IsDestroying() const { return destroying_; }
+
+    // The number of this component's own type (detail::TypeIndexOf), kept once asked.
+    std::size_t TypeIndex() const {
+        if (typeIndex_ == kNoTypeIndex) typeIndex_ = detail::TypeIndexOf(typeid(*this));
+        return typeIndex_;
+    }
 
   protected:
     Component() = default;
@@ -77,6 +87,8 @@ class Component : public Lifetime {
     bool destroyed_ = false;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    static constexpr std::size_t kNoTypeIndex = SIZE_MAX;
+    mutable std::size_t typeIndex_ = kNoTypeIndex;
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
@@ -84,24 +96,26 @@ namespace detail {
 
 // dynamic_cast of a component to T, remembered per most-derived type: lookups by type
 // ask the same few questions of thousands of components every frame, and the answer
-// (not a T, or a T at a fixed offset) depends on the component's type alone.
+// (not a T, or a T at a fixed offset) depends on the component's type alone. The
+// answers sit in a plain array by type number. They hold for every game, so the one
+// table serves all games of the process.
 template <class T>
 T* CastComponent(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;
     } else {
         constexpr std::ptrdiff_t kNotAT = PTRDIFF_MIN;
-        static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-        const std::type_info* type = &typeid(*c);
-        auto it = offsets.find(type);
-        if (it == offsets.end()) {
+        constexpr std::ptrdiff_t kNotAsked = PTRDIFF_MAX;
+        static std::vector<std::ptrdiff_t> offsets;
+        const std::size_t type = c->TypeIndex();
+        if (type >= offsets.size()) offsets.resize(type + 1, kNotAsked);
+        std::ptrdiff_t& offset = offsets[type];
+        if (offset == kNotAsked) {
             T* t = dynamic_cast<T*>(c);
-            const std::ptrdiff_t offset =
-                t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotAT;
-            it = offsets.emplace(type, offset).first;
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotAT;
         }
-        if (it->second == kNotAT) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+        if (offset == kNotAT) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }
 }
 

@@ -2,15 +2,17 @@
 // State reached through a static name that belongs to one game: every Runtime holds
 // its own value of each PerGame, so two games live side by side in one process and a
 // new game starts from the initial values, with nothing to reset. The name reads the
-// value of the current Runtime (Runtime::Current), made on first use as a copy of the
-// initial value given here. Using one with no Runtime is a fault and stops the program
-// with a message (a PerGamePtr only reads as empty then).
+// value of the current Runtime (Runtime::Current); each Runtime makes its values as
+// copies of the initial values given here when it is created. Using one with no
+// Runtime is a fault and stops the program with a message (a PerGamePtr only reads as
+// empty then).
 //
 //   static engine::PerGame<SlotRegistry> all;                       // Slot::all->Get(c)
 //   static engine::PerGamePtr<engine::Handle<SessionAssistant>> main;  // main->score
 //
-// Declare them at namespace or class scope only (not inside a function), so each has
-// its number before the first Runtime exists.
+// Declare them at namespace or class scope only (not inside a function): they must all
+// exist before the first Runtime. Reading one costs one load more than a plain static:
+// each holds a pointer to the current game's value, which MakeCurrent sets.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -23,20 +25,38 @@ namespace detail {
 
 struct PerGameValue {
     virtual ~PerGameValue() = default;
+    virtual void* Address() = 0;
 };
 
 template <class T>
 struct PerGameHolder final : PerGameValue {
     explicit PerGameHolder(const T& initial) : value(initial) {}
+    void* Address() override { return &value; }
     T value;
 };
 
 using PerGameValues = std::vector<std::unique_ptr<PerGameValue>>;
 
-// The values of the current Runtime; null while there is none.
-extern PerGameValues* gCurrentGameValues;
+// What every PerGame shares: its place among all of them and the pointer to the
+// current game's value.
+class PerGameBase {
+  public:
+    PerGameBase(const PerGameBase&) = delete;
+    PerGameBase& operator=(const PerGameBase&) = delete;
 
-std::size_t NextPerGameIndex();
+    // One value of each PerGame, in their order, for a new game.
+    static PerGameValues MakeAll();
+    // Points every PerGame at the values of a game (nullptr: no game).
+    static void PointAll(PerGameValues* values);
+
+  protected:
+    PerGameBase();
+    ~PerGameBase() = default;
+    virtual std::unique_ptr<PerGameValue> Make() const = 0;
+
+    void* current_ = nullptr;
+};
+
 [[noreturn]] void NoGameRunning();
 
 template <class P>
@@ -50,22 +70,18 @@ auto RawPointer(const P& p) {
 }  // namespace detail
 
 template <class T>
-class PerGame {
+class PerGame final : detail::PerGameBase {
   public:
-    PerGame() : index_(detail::NextPerGameIndex()) {}
-    explicit PerGame(T initial)
-        : index_(detail::NextPerGameIndex()), initial_(std::move(initial)) {}
-    PerGame(const PerGame&) = delete;
-    PerGame& operator=(const PerGame&) = delete;
+    PerGame() = default;
+    explicit PerGame(T initial) : initial_(std::move(initial)) {}
 
     // The value of the current game.
     T& value() const {
-        if (detail::PerGameValues* values = detail::gCurrentGameValues;
-            values && index_ < values->size())
-            if (detail::PerGameValue* v = (*values)[index_].get())
-                return static_cast<detail::PerGameHolder<T>*>(v)->value;
-        return Make();
+        if (!current_) detail::NoGameRunning();
+        return *static_cast<T*>(current_);
     }
+    // The value of the current game, or nullptr when no game runs.
+    T* find() const { return static_cast<T*>(current_); }
     T& operator*() const { return value(); }
     T* operator->() const { return &value(); }
     operator T&() const { return value(); }
@@ -111,17 +127,10 @@ class PerGame {
     }
 
   private:
-    T& Make() const {
-        detail::PerGameValues* values = detail::gCurrentGameValues;
-        if (!values) detail::NoGameRunning();
-        if (values->size() <= index_) values->resize(index_ + 1);
-        auto holder = std::make_unique<detail::PerGameHolder<T>>(initial_);
-        T& out = holder->value;
-        (*values)[index_] = std::move(holder);
-        return out;
+    std::unique_ptr<detail::PerGameValue> Make() const override {
+        return std::make_unique<detail::PerGameHolder<T>>(initial_);
     }
 
-    std::size_t index_;
     T initial_{};
 };
 
@@ -139,7 +148,8 @@ class PerGamePtr {
     P& value() const { return value_.value(); }
     operator P&() const { return value(); }
     element_type* get() const {
-        return detail::gCurrentGameValues ? detail::RawPointer(value()) : nullptr;
+        const P* p = value_.find();
+        return p ? detail::RawPointer(*p) : nullptr;
     }
     element_type* operator->() const { return get(); }
     element_type& operator*() const { return *get(); }

@@ -55,18 +55,22 @@ Runtime::Runtime(std::unique_ptr<Backend> backend, uint64_t seed)
     : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
       animation_(std::make_unique<AnimationSystem>()),
       random_(seed) {
+    gameValues_ = detail::PerGameBase::MakeAll();
     previous_ = gCurrent;
     gLiving.push_back(this);
     MakeCurrent();
 }
 
 void Runtime::MakeCurrent() {
+    if (gCurrent == this) return;
     gCurrent = this;
-    detail::gCurrentGameValues = &gameValues_;
+    detail::PerGameBase::PointAll(&gameValues_);
 }
 
 Runtime::~Runtime() {
     Runtime* const wasCurrent = gCurrent;
+    // The routines and the scene's components read this game's state as they go.
+    MakeCurrent();
     // Stop routines first: their frames may hold handles into the scene.
     for (auto& t : tasks_)
         if (t && t->root) {
@@ -75,8 +79,6 @@ Runtime::~Runtime() {
             t->done = true;
         }
     tasks_.clear();
-    // The scene's components read this game's state as they go.
-    MakeCurrent();
     for (auto& r : roots_) r->Destroy();
     if (prototypeRoot_) prototypeRoot_->Destroy();
     ProcessRemovals();
@@ -94,7 +96,7 @@ Runtime::~Runtime() {
     };
     Runtime* const next = living(wasCurrent) ? wasCurrent : living(previous_) ? previous_ : nullptr;
     gCurrent = nullptr;
-    detail::gCurrentGameValues = nullptr;
+    detail::PerGameBase::PointAll(nullptr);
     if (next) next->MakeCurrent();
 }
 

@@ -163,10 +163,6 @@ void SessionAssistant::Reset() {
     s->bestScoreBeforeWin = -1;
 }
 
-bool SessionAssistant::CanIWait() const {
-    return isPlaying && Chip::busyList->empty();
-}
-
 float SessionAssistant::GetResource() const {
     const LevelProfile* level = LevelProfile::main.get();
     if (!level) return 1;

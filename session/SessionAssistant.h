@@ -95,17 +95,10 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     std::vector<ChipInfo> chipInfos;
     std::vector<BlockInfo> blockInfos;
     std::vector<Mix> mixes;
-    int lastMovementId = 0;
+    // isPlaying, score, eventCount, swapEvent, lastMovementId, countOfEachTargetCount,
+    // the drop counters and colorMask are the board's view of the play (SessionLink).
     int movesCount = 0;
-    int swapEvent = 0;
-    std::array<int, 6> countOfEachTargetCount{};
     float timeLeft = 0;
-    int eventCount = 0;
-    int score = 0;
-    std::array<int, 6> colorMask{};
-    int targetSugarDropsCount = 0;
-    int creatingSugarDropsCount = 0;
-    bool isPlaying = false;
     bool outOfLimit = false;
     bool reachedTheTarget = false;
     bool firstChipGeneration = false;
@@ -129,13 +122,8 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     static void Reset();
     void StartSession(FieldTarget sessionType, Limitation limitationType);
 
-    // Playing and no chip moving: the calm-board test most waits use.
-    bool CanIWait() const override;
     void EventCounter() { ++eventCount; }
     int GetMovesCount() const { return movesCount; }
-    // Raises the movement counter and returns its new value.
-    int GetMovementID() override { return ++lastMovementId; }
-    // Share of the limit left: 1 at the start, 0 when used up.
     float GetResource() const override;
     bool IsBurnLastMovesToPowerups() const { return isBurnLastMovesToPowerups; }
 
@@ -243,17 +231,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
 
   private:
     // --- what the board reads and raises (SessionLink)
-    bool IsPlaying() const override { return isPlaying; }
     bool IsRunning() const override { return isActiveAndEnabled(); }
-    int EventCount() const override { return eventCount; }
-    int SwapEvent() const override { return swapEvent; }
-    void AddScore(int points) override { score += points; }
-    int ColorTargetLeft(int id) const override { return countOfEachTargetCount[id]; }
-    void ColorChipDestroyed(int id) override { --countOfEachTargetCount[id]; }
-    int DropsToCreate() const override { return creatingSugarDropsCount; }
-    void DropCreated() override { --creatingSugarDropsCount; }
-    void DropCollected() override { ++targetSugarDropsCount; }
-    std::array<int, 6>& ColorMask() override { return colorMask; }
     // Steps 1-3 and 5 of the level start, around the board's build.
     engine::Routine PrepareLevel() override;
     void BeginLevel() override;
