@@ -25,6 +25,9 @@ class Backend {
     // Drawable size in pixels.
     virtual Vec2 ScreenSize() const = 0;
     virtual bool IsHeadless() const = 0;
+    // Whether the window covers the display; a backend without a window ignores it.
+    virtual bool IsFullscreen() const { return false; }
+    virtual void SetFullscreen(bool /*on*/) {}
 
     // Input for the next frame from a driver (a script, a test): applied when the frame
     // polls, after the platform's own events, as if the player had done it. Input

@@ -5,7 +5,9 @@
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
+#include "engine/Backend.h"
 #include "engine/Object.h"
+#include "engine/Runtime.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIDropdown.h"
 #include "engine/ui/UISlider.h"
@@ -29,12 +31,34 @@ class MuteSwitchState : public engine::Component {
     }
 };
 
+// The full-screen switch shows the window as it is, since F11 changes it too.
+class FullScreenSwitchState : public engine::Component {
+  protected:
+    void OnEnable() override {
+        auto* toggle = gameObject().GetComponent<engine::UIToggle>();
+        if (toggle && engine::Runtime::HasCurrent())
+            toggle->SetIsOnWithoutNotify(engine::Runtime::Current().backend().IsFullscreen());
+    }
+};
+
 void Caption(GameObject* body, const std::string& name, const std::string& phrase, float y) {
     auto* caption = UiStyle::Text(body, name, "", TextStyle::Heading, {480, 56});
     caption->color = UiColor::Ink;
     caption->fontSize = 36;
     UiStyle::Place(caption->gameObject(), {0.5f, 1}, {0, y}, {480, 56}, {0.5f, 0.5f});
     PageKit::Phrase(caption, phrase);
+}
+
+engine::UIToggle* SwitchRow(GameObject* body, const std::string& name, const std::string& phrase,
+                            float y) {
+    auto* caption = UiStyle::Text(body, name + "Caption", "", TextStyle::Heading, {300, 56});
+    caption->color = UiColor::Ink;
+    caption->fontSize = 36;
+    UiStyle::Place(caption->gameObject(), {0.5f, 1}, {-80, y}, {300, 56}, {0.5f, 0.5f});
+    PageKit::Phrase(caption, phrase);
+    engine::UIToggle* toggle = UiStyle::Switch(body, name);
+    UiStyle::Place(toggle->gameObject(), {0.5f, 1}, {150, y}, {140, 68}, {0.5f, 0.5f});
+    return toggle;
 }
 
 void VolumeSlider(GameObject* body, const std::string& name, const std::string& key, float y,
@@ -51,7 +75,7 @@ void VolumeSlider(GameObject* body, const std::string& name, const std::string& 
 
 void BuildSettingsPage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("Settings", PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 940}, "-");
+    GameObject* card = kit.PopupCard(panel, {600, 1000}, "-");
     PageKit::Phrase(PageKit::Title(card), "settings_title");
     GameObject* body = card->FindChild("Body");
 
@@ -60,22 +84,21 @@ void BuildSettingsPage(PageKit& kit) {
     Caption(body, "SoundCaption", "settings_sound", -275);
     VolumeSlider(body, "SoundVolume", "SFX Volume", -340, &AudioAssistant::ChangeSFXVolume);
 
-    auto* muteCaption = UiStyle::Text(body, "MuteCaption", "", TextStyle::Heading, {300, 56});
-    muteCaption->color = UiColor::Ink;
-    muteCaption->fontSize = 36;
-    UiStyle::Place(muteCaption->gameObject(), {0.5f, 1}, {-80, -430}, {300, 56}, {0.5f, 0.5f});
-    PageKit::Phrase(muteCaption, "settings_mute");
-    engine::UIToggle* mute = UiStyle::Switch(body, "Mute");
-    UiStyle::Place(mute->gameObject(), {0.5f, 1}, {150, -430}, {140, 68}, {0.5f, 0.5f});
+    engine::UIToggle* mute = SwitchRow(body, "Mute", "settings_mute", -420);
     mute->gameObject().AddComponent<MuteSwitchState>();
     mute->onValueChanged.Add([](bool on) {
         AudioAssistant* audio = AudioAssistant::main.get();
         if (audio && audio->mute != on) audio->MuteButton();
     });
+    engine::UIToggle* fullScreen = SwitchRow(body, "FullScreen", "settings_full_screen", -505);
+    fullScreen->gameObject().AddComponent<FullScreenSwitchState>();
+    fullScreen->onValueChanged.Add([](bool on) {
+        if (engine::Runtime::HasCurrent()) engine::Runtime::Current().backend().SetFullscreen(on);
+    });
 
-    Caption(body, "LanguageCaption", "settings_language", -520);
+    Caption(body, "LanguageCaption", "settings_language", -590);
     engine::UIDropdown* language = UiStyle::Dropdown(body, "Language", {440, 88});
-    UiStyle::Place(language->gameObject(), {0.5f, 1}, {0, -600}, {440, 88}, {0.5f, 0.5f});
+    UiStyle::Place(language->gameObject(), {0.5f, 1}, {0, -665}, {440, 88}, {0.5f, 0.5f});
     language->gameObject().AddComponent<LanguagesDropdownMenu>();
 
     auto* done = UiStyle::Button(body, "Close", "", ButtonStyle::Green, {380, 110}, Icon::Check);

@@ -63,6 +63,10 @@ class SdlBackend : public Backend {
 
     void RequestQuit() { quit_ = true; }
     void ToggleFullscreen();
+    bool IsFullscreen() const override { return fullscreen_; }
+    void SetFullscreen(bool on) override {
+        if (on != fullscreen_) ToggleFullscreen();
+    }
     // Sleeps until the next frame is due (see above); returns at once when behind.
     void WaitForNextFrame();
     // Writes what the window shows to `path` (PNG) once `frame` frames have been made.
