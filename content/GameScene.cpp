@@ -13,6 +13,7 @@
 #include "content/PromotedApps.h"
 #include "content/SessionObjects.h"
 #include "content/Sounds.h"
+#include "content/WheelSectors.h"
 #include "engine/AppOptions.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
@@ -165,6 +166,7 @@ void BuildGameScene(Runtime& runtime) {
     parameters->feedbacks = {{"combo_good", "Good"},       {"combo_great", "Great"},
                              {"combo_sweet", "Sweet"},     {"combo_excellent", "Excellent"},
                              {"combo_amazing", "Amazing"}, {"combo_delicious", "Delicious"}};
+    parameters->spinWheelRewards = WheelSectors();
     profile->AddComponent<ProfileAssistant>();
     CreateAudioAssistant();
 

@@ -105,7 +105,7 @@ class StartPage : public engine::Component {
         const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup" ||
                              page == "Settings" || page == "LevelList" ||
                              page == "NotEnoughLifes" || page == "ChallengePanel" ||
-                             page == "LevelSelectedChallage";
+                             page == "LevelSelectedChallage" || page == "SpinWheel";
         if (const auto level = CommandLineLevel()) LevelProfile::main = level;
         const SessionAssistant* session = SessionAssistant::main.get();
         if (!hubPage && (!session || !session->isPlaying)) {
@@ -151,7 +151,8 @@ const std::vector<std::string>& LevelPageNames() {
                                                    "YouWinBestScore",
                                                    "YouLose",
                                                    "Store",
-                                                   "NotEnoughCoin"};
+                                                   "NotEnoughCoin",
+                                                   "SpinWheel"};
     return names;
 }
 
@@ -195,6 +196,7 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildStorePage(kit);
     BuildNotEnoughCoinPage(kit);
     BuildNotEnoughLifesPage(kit);
+    BuildSpinWheelPage(kit);
     BuildLoadingPage(kit);  // last: it covers whatever is leaving while it fades in
 
     if (auto page = engine::AppOptions::Value("--page"))

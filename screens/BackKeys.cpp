@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UIButton.h"
+#include "screens/SpinWheel.h"
 #include "screens/UIAssistant.h"
 #include "services/Banner.h"
 
@@ -31,6 +32,11 @@ BackStep AndroidBackButton::StepFor(const std::string& page) {
     } else if (page == "LevelSelectedChallage") {
         // The challenge's card goes back to the challenge list, as the story's to the map.
         step.showPage = "ChallengePanel";
+    } else if (page == "SpinWheel") {
+        // A paid spin always pays out: the way back waits while the wheel turns.
+        if (!SpinWheel::AnyTurning()) step.showPrevious = true;
+    } else if (page == "SpinWheelReward") {
+        step.showPrevious = true;
     } else if (page == "NotEnoughLifes") {
         step.showPrevious = true;
     } else if (page == "Store") {

@@ -21,6 +21,7 @@ void BuildLevelListPage(PageKit& kit);              // "LevelList": the story ma
 void BuildChallengePanelPage(PageKit& kit);         // "ChallengePanel": the challenge list
 void BuildLevelSelectedChallagePage(PageKit& kit);  // "LevelSelectedChallage": its card
 void BuildNotEnoughLifesPage(PageKit& kit);         // "NotEnoughLifes": over the page below
+void BuildSpinWheelPage(PageKit& kit);  // "SpinWheel" and "SpinWheelReward": the reward wheel
 
 // Resources made on demand under "UI".
 void RegisterTouchEffects();  // "TouchMagic", "Touch1", "Touch2" and the flying "Star"
