@@ -6,6 +6,7 @@
 #include "content/Languages.h"
 #include "content/LevelPages.h"
 #include "content/PromotedApps.h"
+#include "debug/DebugPanel.h"
 #include "engine/AppOptions.h"
 
 namespace content {
@@ -20,6 +21,7 @@ void RegisterContent() {
     RegisterLanguageOptions();
     RegisterBoardOptions();
     RegisterAdsOptions();
+    RegisterDebugOptions();
 }
 
 std::string StartupRefusal() {

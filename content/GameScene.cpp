@@ -14,6 +14,7 @@
 #include "content/SessionObjects.h"
 #include "content/Sounds.h"
 #include "content/WheelSectors.h"
+#include "debug/DebugPanel.h"
 #include "engine/AppOptions.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
@@ -28,6 +29,7 @@
 #include "screens/LevelMap.h"
 #include "screens/UIAssistant.h"
 #include "services/ProjectParameters.h"
+#include "session/SessionAssistant.h"
 
 namespace content {
 namespace {
@@ -155,8 +157,25 @@ class FirstPage : public Component {
     }
 };
 
+// Offers the session's and the profile's developer commands on the overlay.
+class DeveloperCommands : public Component {
+  protected:
+    void Start() override {
+        if (SessionAssistant* session = SessionAssistant::main.get())
+            for (auto& [name, action] : session->DeveloperCommands())
+                DebugPanel::AddDelegate(name, action);
+        if (ProfileAssistant* profile = ProfileAssistant::main.get())
+            for (auto& [name, action] : profile->DeveloperActions())
+                DebugPanel::AddDelegate(name, action);
+    }
+};
+
 void BuildGameScene(Runtime& runtime) {
     RegisterArt();
+    // First, so it files the status lines of everything that wakes after it.
+    GameObject* debug = runtime.CreateObject("DebugPanel");
+    debug->AddComponent<DebugPanel>();
+    debug->AddComponent<DeveloperCommands>();
     CreateSceneCamera(runtime);
     CreateBackdrop(runtime);
     // The tuning values and the player's record, loaded from the save when it starts.

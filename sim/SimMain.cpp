@@ -15,6 +15,7 @@
 #include "board/GameData.h"
 #include "board/Level.h"
 #include "content/LanguageCheck.h"
+#include "debug/DebugLog.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -459,6 +460,21 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         GameData::SetDirectory(o.dataDir);
     }
+    // The status lines the developer overlay files, one a line, as it words them; the
+    // smart bot's trials run in child processes, whose games are not the one shown.
+    // Warnings and errors reach stderr anyway.
+    int logSink = 0;
+    if (o.log)
+        logSink = engine::Log::AddSink([&err, pid = ::getpid()](const engine::LogLine& line) {
+            if (::getpid() == pid && line.level == engine::LogLevel::Info)
+                err << DebugLog::Format(line.category, line.name, line.message) << "\n";
+        });
+    struct DropSink {
+        int id;
+        ~DropSink() {
+            if (id) engine::Log::RemoveSink(id);
+        }
+    } dropSink{logSink};
     switch (o.command) {
         case Command::Help:
             out << HelpText(o.helpTopic);

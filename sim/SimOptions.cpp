@@ -68,15 +68,15 @@ std::optional<Cell> ParseCell(const std::string& text) {
 
 // The options each command accepts.
 const std::set<std::string>& Allowed(Command c) {
-    static const std::set<std::string> play = {"--level", "--level-file", "--seed",
-                                               "--bot",   "--runs",       "--jobs",
-                                               "--json",  "--record",     "--data-dir"};
+    static const std::set<std::string> play = {"--level",    "--level-file", "--seed", "--bot",
+                                               "--runs",     "--jobs",       "--json", "--record",
+                                               "--data-dir", "--log"};
     static const std::set<std::string> dump = {"--level",  "--level-file", "--seed",
                                                "--swap",   "--frames",     "--json",
-                                               "--legend", "--data-dir"};
+                                               "--legend", "--data-dir",   "--log"};
     static const std::set<std::string> moves = {"--level", "--level-file", "--seed", "--json",
                                                 "--data-dir"};
-    static const std::set<std::string> replay = {"--json", "--legend", "--data-dir"};
+    static const std::set<std::string> replay = {"--json", "--legend", "--data-dir", "--log"};
     static const std::set<std::string> soak = {"--minutes", "--seed", "--jobs", "--levels",
                                                "--data-dir"};
     static const std::set<std::string> languages = {"--data-dir"};
@@ -121,7 +121,7 @@ const char* CommandName(Command c) {
 }
 
 bool IsFlag(const std::string& name) {
-    return name == "--json" || name == "--legend";
+    return name == "--json" || name == "--legend" || name == "--log";
 }
 
 }  // namespace
@@ -142,11 +142,11 @@ std::string FormatCellSwap(const CellSwap& s) {
 
 std::string UsageText() {
     return "usage: match3-sim play (--level N | --level-file F) [--seed S] "
-           "[--bot random|greedy|smart] [--runs K] [--jobs J] [--json] [--record FILE]\n"
+           "[--bot random|greedy|smart] [--runs K] [--jobs J] [--json] [--record FILE] [--log]\n"
            "       match3-sim dump (--level N | --level-file F) [--seed S] "
-           "[--swap X1,Y1:X2,Y2 ...] [--frames N] [--json] [--legend]\n"
+           "[--swap X1,Y1:X2,Y2 ...] [--frames N] [--json] [--legend] [--log]\n"
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
-           "       match3-sim replay FILE [--json] [--legend]\n"
+           "       match3-sim replay FILE [--json] [--legend] [--log]\n"
            "       match3-sim soak [--minutes M] [--seed S] [--jobs J] [--levels DIR]\n"
            "       match3-sim check-languages\n"
            "       match3-sim COMMAND --help | --help | --version\n"
@@ -168,7 +168,7 @@ struct CommandHelp {
 const CommandHelp kHelp[] = {
     {Command::Play,
      "match3-sim play (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] "
-     "[--runs K] [--jobs J] [--json] [--record FILE]",
+     "[--runs K] [--jobs J] [--json] [--record FILE] [--log]",
      "Bots play whole games of one level and report each run (won or lost, score, stars,\n"
      "moves, game seconds, frames, shuffles), then a summary (win rate, score percentiles).\n"
      "A lost game has no stars.\n",
@@ -180,10 +180,12 @@ const CommandHelp kHelp[] = {
      "  --runs K          how many games (default 1)\n"
      "  --jobs J          games played at once, each in a process of its own (default 1)\n"
      "  --json            one JSON object per line: one per run, then {\"summary\": ...}\n"
-     "  --record FILE     keep the first run as a replay (see match3-sim replay --help)\n"},
+     "  --record FILE     keep the first run as a replay (see match3-sim replay --help)\n"
+     "  --log             the game's status lines on stderr, as the developer overlay files\n"
+     "                    them (one game: not with --jobs)\n"},
     {Command::Dump,
      "match3-sim dump (--level N | --level-file F) [--seed S] [--swap X1,Y1:X2,Y2 ...] "
-     "[--frames N] [--json] [--legend]",
+     "[--frames N] [--json] [--legend] [--log]",
      "Shows a level's board once it is calm at the start, or after the swaps given: one\n"
      "token per cell, top row first, then the counters, the goal and what is left of it,\n"
      "and the walls. After the level ends it shows the board as it was last seen.\n",
@@ -194,19 +196,23 @@ const CommandHelp kHelp[] = {
      "  --frames N        step exactly N frames (after the last swap) instead of waiting\n"
      "                    for a calm board\n"
      "  --json            the board as one JSON object on one line\n"
-     "  --legend          explain the tokens after the board\n"},
+     "  --legend          explain the tokens after the board\n"
+     "  --log             the game's status lines on stderr, as the developer overlay files\n"
+     "                    them\n"},
     {Command::Moves, "match3-sim moves (--level N | --level-file F) [--seed S] [--json]",
      "Lists the moves the game's move search finds on a level's calm first board, each with\n"
      "its rating (potencial), as the hints and the bots see them.\n",
      true,
      "  --seed S          the play's seed (default 1)\n"
      "  --json            the moves as one JSON object on one line\n"},
-    {Command::Replay, "match3-sim replay FILE [--json] [--legend]",
+    {Command::Replay, "match3-sim replay FILE [--json] [--legend] [--log]",
      "Plays a game recorded with play --record back, bit for bit, and shows its last board\n"
      "(as dump does); exit status 1 when it ends on another board than the recorded one.\n",
      false,
      "  --json            the board as one JSON object on one line\n"
-     "  --legend          explain the tokens after the board\n"},
+     "  --legend          explain the tokens after the board\n"
+     "  --log             the game's status lines on stderr, as the developer overlay files\n"
+     "                    them\n"},
     {Command::Soak, "match3-sim soak [--minutes M] [--seed S] [--jobs J] [--levels DIR]",
      "Plays random levels with random seeds and bots for M minutes, checking the board's\n"
      "invariants every frame; a broken invariant or a crash stops it and leaves the game's\n"
@@ -319,6 +325,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (inlineValue) return fail(name + " takes no value");
             if (name == "--json") o.json = true;
             if (name == "--legend") o.legend = true;
+            if (name == "--log") o.log = true;
             continue;
         }
         // Options with a value. --swap takes one or more.
@@ -395,6 +402,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (o.level != 0 && !o.levelFile.empty())
             return fail("give either --level or --level-file, not both");
     }
+    // The lines of games played in other processes would interleave or be lost.
+    if (o.log && o.jobs > 1)
+        return fail("--log shows the lines of one game at a time: drop --jobs");
     if (o.command == Command::Replay && o.replayFile.empty())
         return fail("replay needs the replay FILE");
     result.options = o;

@@ -2,11 +2,11 @@
 // The command line of match3-sim. Its words are relied on by other tools and checks:
 //
 //   play   (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] [--runs K]
-//          [--jobs J] [--json] [--record FILE]
+//          [--jobs J] [--json] [--record FILE] [--log]
 //   dump   (--level N | --level-file F) [--seed S] [--swap X1,Y1:X2,Y2 ...] [--frames N]
-//          [--json] [--legend]
+//          [--json] [--legend] [--log]
 //   moves  (--level N | --level-file F) [--seed S] [--json]
-//   replay FILE [--json] [--legend]
+//   replay FILE [--json] [--legend] [--log]
 //   soak   [--minutes M] [--seed S] [--jobs J] [--levels DIR]
 //   check-languages
 //
@@ -34,6 +34,7 @@ struct SimOptions {
     int jobs = 1;
     bool json = false;
     bool legend = false;
+    bool log = false;  // the game's status lines on stderr
     std::vector<CellSwap> swaps;
     std::optional<int> frames;  // dump: run exactly this many frames after the last swap
     std::string record;         // play: write a replay of the first run here

@@ -27,6 +27,31 @@ TEST(SimMainTest, BadCommandLinesExitWithTwoAndAUsageLine) {
     }
 }
 
+// The overlay's lines of the game played, as the overlay words them, on stderr only:
+// the board and the JSON on stdout stay as they were.
+TEST(SimMainTest, LogWritesTheGamesStatusLinesOnStderr) {
+    const SimRun quiet = Sim({"dump", "--level", "1", "--json"});
+    const SimRun logged = Sim({"dump", "--level", "1", "--json", "--log"});
+    ASSERT_EQ(logged.status, sim::kExitOk) << logged.err;
+    EXPECT_EQ(logged.out, quiet.out);
+    EXPECT_EQ(quiet.err.find("Began."), std::string::npos) << quiet.err;
+    for (const char* line : {"[Session] Status (Target): Began.\n",
+                             "[Session] Status (Limitation): Began.\n", "[Session] Busy: "})
+        EXPECT_NE(logged.err.find(line), std::string::npos) << line << "\n" << logged.err;
+
+    const SimRun played = Sim({"play", "--level", "1", "--log"});
+    ASSERT_EQ(played.status, sim::kExitOk) << played.err;
+    EXPECT_NE(played.err.find("[Session] Status (Base): Waiting is over.\n"), std::string::npos)
+        << played.err;
+    EXPECT_TRUE(played.err.find("[Session] Status (Base): Session completed. End.\n") !=
+                    std::string::npos ||
+                played.err.find("[Session] Status (Base): Session failed. End.\n") !=
+                    std::string::npos)
+        << played.err;
+    EXPECT_EQ(Sim({"play", "--level", "1", "--log", "--jobs", "2"}).status, sim::kExitUsage);
+    EXPECT_EQ(Sim({"moves", "--level", "1", "--log"}).status, sim::kExitUsage);
+}
+
 TEST(SimMainTest, HelpSaysWhatEachCommandDoesAndHowJsonIsWritten) {
     const SimRun r = Sim({"--help"});
     EXPECT_EQ(r.status, sim::kExitOk);
@@ -46,12 +71,13 @@ TEST(SimMainTest, EveryCommandAnswersHelpWithItsOwnOptions) {
         {{"play", "--help"},
          "usage: match3-sim play ",
          {"--level N", "--level-file F", "--seed S", "--bot NAME", "--runs K", "--jobs J", "--json",
-          "--record FILE", "--data-dir DIR"}},
+          "--record FILE", "--log", "--data-dir DIR"}},
         {{"dump", "--level", "3", "--help"},
          "usage: match3-sim dump ",
-         {"--level N", "--swap A:B", "--frames N", "--json", "--legend", "--data-dir DIR"}},
+         {"--level N", "--swap A:B", "--frames N", "--json", "--legend", "--log",
+          "--data-dir DIR"}},
         {{"moves", "--help"}, "usage: match3-sim moves ", {"--level N", "--seed S", "--json"}},
-        {{"replay", "--help"}, "usage: match3-sim replay FILE", {"--json", "--legend"}},
+        {{"replay", "--help"}, "usage: match3-sim replay FILE", {"--json", "--legend", "--log"}},
         {{"soak", "--help"}, "usage: match3-sim soak ", {"--minutes M", "--seed S", "--jobs J"}},
         {{"check-languages", "--help"}, "usage: match3-sim check-languages", {"--data-dir DIR"}},
     };
