@@ -23,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/ui/UI.h"
+#include "profile/LevelBonus.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/DinaLabel.h"
@@ -187,6 +188,7 @@ void BuildGameScene(Runtime& runtime) {
                              {"combo_amazing", "Amazing"}, {"combo_delicious", "Delicious"}};
     parameters->spinWheelRewards = WheelSectors();
     profile->AddComponent<ProfileAssistant>();
+    profile->AddComponent<LevelBonus>();
     CreateAudioAssistant();
 
     AddBoardToScene(runtime, CommandLineOpensALevel());

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "board/LevelProfile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "profile/LevelBonus.h"
+#include "screens/DialogConfirm.h"
 #include "screens/LevelMap.h"
 #include "screens/MainMenuManager.h"
 #include "session/ControlAssistant.h"
@@ -26,6 +29,21 @@ void InstallSessionHooks() {
         if (MainMenuManager* menu = MainMenuManager::instane.get()) menu->getTotalStar();
     };
     SessionHooks::applyMapLocation = LevelMap::ApplyLocationOf;
+    SessionHooks::hasLevelBonus = [](int level) {
+        const LevelBonus* gifts = LevelBonus::instane.get();
+        return gifts && gifts->getBonus(level).has_value();
+    };
+    // The gift is the player's once the dialog opens: the dialog only shows it.
+    SessionHooks::showDialogBonus = [](std::function<void()> onYes) {
+        const LevelBonus* gifts = LevelBonus::instane.get();
+        const int level = LevelProfile::main ? LevelProfile::main->level : 0;
+        const std::optional<Bonus> gift = gifts ? gifts->getBonus(level) : std::nullopt;
+        if (!gift || !LevelBonus::Grant(*gift)) {
+            if (onYes) onYes();
+            return;
+        }
+        DialogConfirm::showDialogBonus(*gift, std::move(onYes));
+    };
     std::string missing;
     for (const std::string& name : SessionHooks::Missing())
         missing += (missing.empty() ? "" : ", ") + name;

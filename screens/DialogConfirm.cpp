@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UIElement.h"
 #include "engine/ui/UILabel.h"
 #include "profile/Common.h"
 #include "profile/ItemCounter.h"
@@ -79,6 +80,10 @@ void DialogAnswers::Answer(bool yes) {
             listener->OnNo();
     }
     if (engine::Animation* a = anim.get()) a->Play("HidePopup");
+    // Fading out, it lets the pointer through to the page it leaves behind.
+    auto* group = gameObject().GetComponent<engine::UICanvasGroup>();
+    if (!group) group = gameObject().AddComponent<engine::UICanvasGroup>();
+    group->blocksRaycasts = false;
     if (gameObject().activeInHierarchy())
         StartRoutine(CloseLater());
     else

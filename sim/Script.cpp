@@ -115,6 +115,23 @@ std::string ReadStep(const std::string& verb, const std::string& rest, ScriptSte
         }
         return "";
     }
+    if (verb == "until-shown") {
+        step.kind = Kind::UntilShown;
+        std::istringstream in(rest);
+        std::string name, seconds, extra;
+        in >> name >> seconds >> extra;
+        if (name.empty() || !extra.empty()) return "until-shown takes a name and seconds";
+        step.path = SplitPath(name);
+        for (const std::string& part : step.path)
+            if (part.empty()) return "until-shown " + name + ": an empty name";
+        step.seconds = kDefaultPageWait;
+        if (!seconds.empty()) {
+            const auto s = ParseSeconds(seconds);
+            if (!s) return "until-shown takes " + kSecondsRange + ", not '" + seconds + "'";
+            step.seconds = *s;
+        }
+        return "";
+    }
     if (verb == "dump" || verb == "shot") {
         step.kind = verb == "dump" ? Kind::Dump : Kind::Shot;
         step.name = rest;

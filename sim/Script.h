@@ -23,11 +23,12 @@
 namespace sim {
 
 struct ScriptStep {
-    enum class Kind { Tap, Drag, Key, Wait, UntilPage, Dump, Shot };
+    enum class Kind { Tap, Drag, Key, Wait, UntilPage, UntilShown, Dump, Shot };
     Kind kind = Kind::Wait;
     int line = 0;      // 1-based line of the file
     std::string text;  // the line as written, trimmed (for messages)
-    // Tap: the names from the outermost element in; one name for a plain "tap NAME".
+    // Tap, until-shown: the names from the outermost element in; one name for a plain
+    // "tap NAME".
     std::vector<std::string> path;
     std::optional<engine::Vec2> point;  // tap X,Y: canvas units from the bottom-left
     CellSwap cells;                     // drag

@@ -93,6 +93,8 @@ class ScriptRun {
                 return Frames(FramesFor(step.seconds));
             case Kind::UntilPage:
                 return UntilPage(step.name, step.seconds);
+            case Kind::UntilShown:
+                return UntilShown(step.path, step.seconds);
             case Kind::Dump:
                 Dump(step.name);
                 return true;
@@ -178,6 +180,27 @@ class ScriptRun {
             const std::string now = UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
             throw StepFailed{"the page \"" + page + "\" did not come within " +
                              FormatSeconds(seconds) + " (the page is \"" + now + "\")"};
+        }
+        return true;
+    }
+
+    // Until a tap on `path` would reach it: shown, no page transition plays, and it
+    // stands still (a dialog that pops in moves its buttons under the pointer).
+    bool UntilShown(const std::vector<std::string>& path, double seconds) {
+        bool timedOut = false;
+        std::optional<Vec2> last;
+        const auto shown = [&path, &last] {
+            const std::optional<Vec2> now =
+                CPanel::uiAnimation == 0 ? AimAt(path).screen : std::nullopt;
+            const bool still = now && last && now->x == last->x && now->y == last->y;
+            last = now;
+            return still;
+        };
+        if (!FramesUntil(shown, seconds, timedOut)) return false;
+        if (timedOut) {
+            std::string name;
+            for (const std::string& part : path) name += (name.empty() ? "" : "/") + part;
+            throw StepFailed{"\"" + name + "\" was not shown within " + FormatSeconds(seconds)};
         }
         return true;
     }

@@ -20,11 +20,12 @@ void RegisterDialogs() {
     RegisterDialogBuy();
     RegisterToast();
     RegisterDialogPickPlayer();
+    RegisterDialogBonus();
 }
 
 const std::vector<std::string>& DialogNames() {
-    static const std::vector<std::string> names = {"Confirm",   "ConfirmBig", "Alert",
-                                                   "DialogBuy", "Toast",      "DialogPickPlayer"};
+    static const std::vector<std::string> names = {
+        "Confirm", "ConfirmBig", "Alert", "DialogBuy", "Toast", "DialogPickPlayer", "DialogBonus"};
     return names;
 }
 

@@ -16,7 +16,7 @@ class GameObject;
 namespace content {
 
 // Registers every dialog resource ("Confirm", "ConfirmBig", "Alert", "DialogBuy",
-// "Toast", "DialogPickPlayer"); later calls do nothing.
+// "Toast", "DialogPickPlayer", "DialogBonus"); later calls do nothing.
 void RegisterDialogs();
 // Their names.
 const std::vector<std::string>& DialogNames();
@@ -25,6 +25,7 @@ void RegisterConfirmDialogs();    // "Confirm", "ConfirmBig", "Alert"
 void RegisterDialogBuy();         // "DialogBuy"
 void RegisterToast();             // "Toast"
 void RegisterDialogPickPlayer();  // "DialogPickPlayer": the avatar picker
+void RegisterDialogBonus();       // "DialogBonus": a won level's gift
 
 // The frame of a modal dialog on `root`: it fills the canvas, darkens and blocks what
 // lies below ("Dim"), and holds a card of `size` ("Card"; the contents go under its

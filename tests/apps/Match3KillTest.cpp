@@ -1,8 +1,7 @@
 // The real game killed at any moment keeps a whole save: match3 plays two levels from
-// the main menu to their wins and buys a shaker in the store with the coins won, on a
-// script, and is killed with SIGKILL at random moments;
-// after each kill the store opens and holds exactly what one of the game's saves held
-// (or nothing yet), never keys of two saves.
+// the main menu to their wins, takes their gifts, and buys a shaker in the store with the coins
+// won, on a script, and is killed with SIGKILL at random moments; after each kill the store opens
+// and holds exactly what one of the game's saves held (or nothing yet), never keys of two saves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -61,12 +60,24 @@ until-page LevelSelectedPopup
 tap LevelSelectedPopup/Play
 until-page Field
 drag 1,1:1,2
+until-shown DialogBonus/Take 60
+tap DialogBonus/Take
+wait 1.5
+tap DialogBonus/Take
+wait 1.5
+tap DialogBonus/Take
+wait 1.5
+tap DialogBonus/Take
+wait 1.5
+tap DialogBonus/Take
 until-page YouWin 60
 tap YouWin/Next
 until-page LevelSelectedPopup
 tap LevelSelectedPopup/Play
 until-page Field
 drag 1,1:1,2
+until-shown DialogBonus/Take 60
+tap DialogBonus/Take
 until-page YouWin 60
 tap YouWin/List
 until-page LevelList

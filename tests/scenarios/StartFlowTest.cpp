@@ -21,6 +21,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIToggle.h"
+#include "profile/LevelBonus.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfileUtils.h"
 #include "screens/BackKeys.h"
@@ -44,7 +45,11 @@ constexpr float kFrame = 1.0f / 60;
 // outlives one run of the game (Restart() starts the game again on it).
 class Game {
   public:
+    // These flows are about wins, not the levels' gifts: the gifts were handed out
+    // before, so no gift dialog comes between a win and its page.
     explicit Game(std::shared_ptr<SettingsStore> save) {
+        for (const auto& [level, gift] : LevelBonus::DefaultGifts())
+            save->SetInt(LevelBonus::Key(level), 1);
         auto owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
         backend_ = owned.get();
         runtime_ = std::make_unique<Runtime>(std::move(owned), 7);
@@ -414,9 +419,9 @@ TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].find("reportScore"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("reportScore"), std::string::npos) << lines[1];
-    for (const char* name : {"hasLevelBonus", "duelJamAcount"})
-        EXPECT_NE(lines[1].find(name), std::string::npos) << lines[1];
-    for (const char* name : {"isLevelChallange", "getTotalStar", "applyMapLocation"})
+    EXPECT_NE(lines[1].find("duelJamAcount"), std::string::npos) << lines[1];
+    for (const char* name : {"isLevelChallange", "getTotalStar", "applyMapLocation",
+                             "hasLevelBonus", "showDialogBonus"})
         EXPECT_EQ(lines[1].find(name), std::string::npos) << lines[1];
 }
 

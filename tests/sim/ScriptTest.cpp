@@ -72,6 +72,11 @@ TEST(ScriptTest, EveryOtherStepReadsItsArguments) {
     EXPECT_EQ(page.name, "Field");
     EXPECT_EQ(page.seconds, sim::kDefaultPageWait);
     EXPECT_EQ(One("until-page YouWin 90").seconds, 90);
+    const sim::ScriptStep shown = One("until-shown DialogBonus/Take 12");
+    EXPECT_EQ(shown.kind, Kind::UntilShown);
+    EXPECT_EQ(shown.path, (std::vector<std::string>{"DialogBonus", "Take"}));
+    EXPECT_EQ(shown.seconds, 12);
+    EXPECT_EQ(One("until-shown Take").seconds, sim::kDefaultPageWait);
 
     const sim::ScriptStep dump = One("dump out/after swap.json");
     EXPECT_EQ(dump.kind, Kind::Dump);
@@ -108,6 +113,9 @@ TEST(ScriptTest, ALineThatIsNoStepIsRefusedWithItsNumber) {
         {"until-page", "line 1: until-page takes a page name"},
         {"until-page Field 5 6", "line 1: until-page takes a page name"},
         {"until-page Field soon", "line 1: until-page takes a number"},
+        {"until-shown", "line 1: until-shown takes a name"},
+        {"until-shown A//B", "line 1: until-shown A//B: an empty name"},
+        {"until-shown Take later", "line 1: until-shown takes a number"},
         {"dump", "line 1: dump needs a file name"},
         {"shot menu.jpg", "line 1: shot writes a PNG"},
     };

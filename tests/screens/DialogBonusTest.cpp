@@ -1,0 +1,63 @@
+// The gift dialog shows the items it is handed one by one, each until a tap, and
+// answers yes once after the last; it gives nothing itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/UI.h"
+#include "screens/DialogBonus.h"
+#include "tests/screens/HudFixture.h"
+
+namespace {
+
+struct DialogBonusTest : hudtest::HudFixture {
+    DialogBonus* dialog = nullptr;
+    engine::GameObject* dialogObject = nullptr;
+    int yes = 0;
+
+    void Open(const Bonus& gift) {
+        dialogObject = Make("DialogBonus");
+        dialog = dialogObject->AddComponent<DialogBonus>();
+        dialog->title = Make("Title", dialogObject)->AddComponent<engine::UILabel>();
+        dialog->image = Make("Item", dialogObject)->AddComponent<engine::UIImage>();
+        dialog->title->gameObject().SetActive(true);
+        dialog->image->gameObject().SetActive(true);
+        dialog->coin = "coin";
+        dialog->finger = "finger";
+        dialog->hammer = "hammer";
+        dialog->bonus = "gift";
+        dialog->setAction([this] { ++yes; }, nullptr);
+        dialog->setValue(gift);
+        dialogObject->SetActive(true);
+        Frames(2);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
+};
+
+TEST_F(DialogBonusTest, EachItemWaitsForATapAndTheLastAnswersYesOnce) {
+    profile->local_profile->inventory = {};
+    Open({1, {"seed", "finger", "spoon", "ladybird"}, {100, 2, 5, 1}});
+    const std::vector<std::pair<std::string, std::string>> shown = {
+        {"coin", "x100"}, {"finger", "x2"}, {"hammer", "x5"}, {"gift", "x1"}};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        Seconds(3);
+        EXPECT_EQ(dialog->shownItem(), static_cast<int>(i)) << "it waits for the tap";
+        EXPECT_EQ(dialog->image->sprite, shown[i].first);
+        EXPECT_EQ(dialog->title->text, shown[i].second);
+        EXPECT_FALSE(dialog->CanIWait());
+        // Two quick presses move on by one item only.
+        dialog->onConfirmPostYes();
+        dialog->onConfirmPostYes();
+        Seconds(1.2f);
+        EXPECT_EQ(yes, 0);
+    }
+    Seconds(2);
+    EXPECT_EQ(yes, 1);
+    Seconds(2);
+    EXPECT_EQ(yes, 1);
+    EXPECT_TRUE(profile->local_profile->inventory.empty()) << "the dialog only shows the gift";
+}
+
+}  // namespace
