@@ -20,6 +20,26 @@
 using nlohmann::json;
 
 engine::PerGame<std::map<int, std::shared_ptr<LevelProfile>>> Level::all;
+engine::PerGame<std::set<int>> Level::unread;
+
+std::string Level::Numbers() {
+    std::vector<int> numbers;
+    for (const auto& [n, profile] : *all)
+        if (profile) numbers.push_back(n);
+    std::vector<std::string> runs;
+    for (size_t i = 0; i < numbers.size();) {
+        size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        runs.push_back(i == j ? std::to_string(numbers[i])
+                              : std::to_string(numbers[i]) + " to " + std::to_string(numbers[j]));
+        i = j + 1;
+    }
+    if (runs.empty()) return "no level";
+    std::string out = runs.front();
+    for (size_t i = 1; i < runs.size(); ++i)
+        out += (i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    return out;
+}
 
 void Level::Awake() {
     if (profile) {
@@ -716,14 +736,24 @@ int LevelFiles::LoadAll(const std::string& directory, const std::vector<std::str
         std::shared_ptr<LevelProfile> profile;
         auto it = files.find(n);
         if (it == files.end()) {
-            engine::Log::Warning("Board", "Levels", "no file for level " + std::to_string(n));
+            // One line for a run of missing numbers: a set may hold a far level (the
+            // endless one) long before the levels between exist.
+            if (n == 1 || files.count(n - 1)) {
+                const int to = files.lower_bound(n)->first - 1;
+                engine::Log::Warning("Board", "Levels",
+                                     n == to ? "no file for level " + std::to_string(n)
+                                             : "no files for levels " + std::to_string(n) + " to " +
+                                                   std::to_string(to));
+            }
         } else {
             std::string error;
             profile = Read(it->second, chipKinds, &error);
-            if (profile)
+            if (profile) {
                 ++read;
-            else
+            } else {
+                Level::unread->insert(n);
                 engine::Log::Error("Board", "Levels", error);
+            }
         }
         engine::GameObject* o = rt.CreateObject("Level_" + std::to_string(n), root);
         o->AddComponent<Level>(profile);

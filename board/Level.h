@@ -4,6 +4,7 @@
 // siblings (the n-th is level n) and removes its own object.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ class GameObject;
 class Level : public engine::Component {
   public:
     static engine::PerGame<std::map<int, std::shared_ptr<LevelProfile>>> all;
+    // Numbers whose file is there but could not be read (told apart from numbers no
+    // file stands for, so a player is told which of the two it is).
+    static engine::PerGame<std::set<int>> unread;
+
+    // The numbers there are, as runs: "1 to 12 and 78"; "no level" when none.
+    static std::string Numbers();
 
     // nullptr keeps the place of a level whose file could not be read.
     std::shared_ptr<LevelProfile> profile;

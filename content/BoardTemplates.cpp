@@ -192,8 +192,7 @@ class LevelFromCommandLine : public engine::Component {
 
 std::string LevelRange() {
     if (Level::all->empty()) return "no level was read";
-    return "the levels are " + std::to_string(Level::all->begin()->first) + " to " +
-           std::to_string(Level::all->rbegin()->first);
+    return "the levels are " + Level::Numbers();
 }
 
 }  // namespace
@@ -218,11 +217,10 @@ std::shared_ptr<LevelProfile> CommandLineLevel() {
     const int n = std::stoi(*v);
     const auto it = Level::all->find(n);
     if (it != Level::all->end() && it->second) return it->second;
-    // A broken file leaves a gap among the levels (its error was logged when it was read).
-    const bool gap = !Level::all->empty() && n < Level::all->rbegin()->first;
-    const std::string why =
-        gap ? "level " + *v + " cannot be played: its file is missing or did not load"
-            : "there is no level " + *v + " (" + LevelRange() + ")";
+    // A broken file's error was logged when it was read.
+    const std::string why = Level::unread->count(n)
+                                ? "level " + *v + " cannot be played: its file did not load"
+                                : "there is no level " + *v + " (" + LevelRange() + ")";
     engine::Log::Error("Board", "Levels", why);
     engine::AppOptions::Refuse(why);
     return nullptr;

@@ -143,9 +143,7 @@ std::string MapLocationTemplate(int index) {
 }
 
 int StoryLevelCount() {
-    int n = 0;
-    while (Level::all->count(n + 1) && !MainMenuManager::isLevelChallange(n + 1)) ++n;
-    return n;
+    return MainMenuManager::LastStoryLevel();
 }
 
 std::vector<std::string> RegisterMapLocations(int storyLevels) {

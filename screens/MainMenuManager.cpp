@@ -56,12 +56,19 @@ int MainMenuManager::CurrentLevel() {
     return record ? record->current_level : 1;
 }
 
+int MainMenuManager::LastStoryLevel() {
+    int n = 0;
+    for (auto it = Level::all->find(1); it != Level::all->end() && it->first == n + 1; ++it) {
+        if (!it->second || isLevelChallange(it->first)) break;
+        ++n;
+    }
+    return n;
+}
+
 int MainMenuManager::PlayLevel() {
     const int reached = CurrentLevel();
-    if (Level::all->count(reached) || Level::all->empty()) return reached;
-    auto below = Level::all->lower_bound(reached);
-    if (below == Level::all->begin()) return reached;
-    return std::prev(below)->first;
+    const int last = LastStoryLevel();
+    return last > 0 ? std::min(reached, last) : reached;
 }
 
 bool MainMenuManager::isLevelChallange(int id) {

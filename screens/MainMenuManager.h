@@ -65,9 +65,12 @@ class MainMenuManager : public engine::Component {
 
     // The story level the player has reached (1 before the record is loaded).
     static int CurrentLevel();
-    // The level Play opens: the one reached, or the last level there is when the
-    // record reaches past it (all levels unlocked, a save from a longer game).
+    // The level Play opens: the one reached, or the last story level when the record
+    // reaches past it (all levels unlocked, a save from a longer game).
     static int PlayLevel();
+    // The end of the unbroken run of story levels from 1: the levels the map shows (a
+    // far level such as the endless one stands apart, beyond a gap); 0 for none.
+    static int LastStoryLevel();
     // A challenge level of the list (false without a menu).
     static bool isLevelChallange(int id);
 

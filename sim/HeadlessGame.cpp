@@ -87,9 +87,8 @@ bool BoardExists() {
 std::string NoSuchLevel(int level) {
     std::string text = "there is no level " + std::to_string(level);
     if (Level::all->empty()) return text + ": no level was read (is the data folder right?)";
-    const int first = Level::all->begin()->first, last = Level::all->rbegin()->first;
-    text += "; the levels are " + std::to_string(first) + " to " + std::to_string(last);
-    if (level > first && level < last)
+    text += "; the levels are " + Level::Numbers();
+    if (Level::unread->count(level))
         text += ", and level " + std::to_string(level) + " could not be read (see the error above)";
     return text;
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "BoardFixture.h"
 #include "engine/Log.h"
@@ -353,16 +354,44 @@ TEST_F(LevelDirFixture, FileNamesThatAreNoLevelNumberOrRepeatOneAreRefused) {
     EXPECT_TRUE(said("10000.json", "not a level number"));
 }
 
+TEST_F(LevelDirFixture, GapsAreOneWarningARunAndNumbersReadAsRuns) {
+    Write("001.json", Level(11));
+    Write("002.json", Level(12));
+    Write("003.json", R"({"colorCount": 9, "rows": ["..."]})");
+    Write("005.json", Level(15));
+    Write("009.json", Level(19));
+    Write("078.json", Level(78));
+    std::vector<std::string> warnings;
+    const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
+        if (l.level == engine::LogLevel::Warning) warnings.push_back(l.message);
+    });
+    std::vector<std::string> errors;
+    LoadAll(errors);
+    engine::Log::RemoveSink(sink);
+
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"no file for level 4", "no files for levels 6 to 8",
+                                        "no files for levels 10 to 77"}));
+    EXPECT_EQ(Level::Numbers(), "1 to 2, 5, 9 and 78");
+    EXPECT_EQ(*Level::unread, (std::set<int>{3})) << "a broken file, told from a missing one";
+    Level::all->clear();
+    EXPECT_EQ(Level::Numbers(), "no level");
+}
+
 TEST_F(BoardFixture, TheShippedLevelsAllLoad) {
     std::vector<std::string> errors;
     const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
-        if (l.level != engine::LogLevel::Info) errors.push_back(l.message);
+        // The endless level stands far beyond the story levels there are: the numbers
+        // between are a known gap.
+        if (l.level != engine::LogLevel::Info && l.message.rfind("no files for levels", 0) != 0)
+            errors.push_back(l.message);
     });
     const int read = content::LoadLevels();
     engine::Log::RemoveSink(sink);
-    EXPECT_GE(read, 12);
+    EXPECT_GE(read, 13);
     EXPECT_TRUE(errors.empty()) << errors.front();
     for (int n = 1; n <= 12; ++n) EXPECT_TRUE(Level::all->count(n)) << n;
+    EXPECT_TRUE(Level::all->count(78)) << "the endless level";
 }
 
 }  // namespace

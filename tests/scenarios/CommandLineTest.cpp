@@ -152,7 +152,8 @@ TEST_P(Refuses, ALevelThatDoesNotExist) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refuses,
     ::testing::Values(
-        RefusalCase{"Level", {"--level", "99"}, "there is no level 99 (the levels are 1 to 12)"},
+        RefusalCase{
+            "Level", {"--level", "99"}, "there is no level 99 (the levels are 1 to 12 and 78)"},
         RefusalCase{
             "PageOverTheBoard", {"--level", "13", "--page", "Pause"}, "there is no level 13"},
         RefusalCase{"ResultPage", {"--level", "40", "--page", "YouWin"}, "there is no level 40"}),

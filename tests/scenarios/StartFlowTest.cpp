@@ -21,6 +21,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIToggle.h"
+#include "profile/Common.h"
 #include "profile/LevelBonus.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfileUtils.h"
@@ -31,6 +32,7 @@
 #include "screens/MainMenuManager.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
+#include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 #include "tests/support/GameDataCheck.h"
@@ -206,7 +208,7 @@ TEST_F(StartFlow, ARecordPastTheLastLevelPlaysTheLastLevel) {
     save->SetInt(UserProfileUtils::kCurrentLevelKey, 9999);  // "Unlock all levels"
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
-    const int last = Level::all->rbegin()->first;
+    const int last = MainMenuManager::LastStoryLevel();
     EXPECT_EQ(game.Text("MainMenu/Level"), "Level " + std::to_string(last));
     game.OpenLevelReached();
     ASSERT_TRUE(game.Reach("LevelSelectedPopup", 5)) << game.page();
@@ -337,7 +339,7 @@ TEST_F(StartFlow, BeatingAnEarlierBestScoreShowsItsOwnPage) {
 TEST_F(StartFlow, AfterTheLastLevelTheWayOnLeadsToTheMap) {
     Game game(save);
     ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
-    const int last = Level::all->rbegin()->first;
+    const int last = MainMenuManager::LastStoryLevel();
     game.record().current_level = last;
     game.PlayFromMenu();
     EXPECT_EQ(LevelProfile::main->level, last);
@@ -366,6 +368,46 @@ TEST_F(StartFlow, BackFromALossAndQuitFromPauseReturnToTheMap) {
     game.Click("Pause/Card/Body/Quit");
     ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
     EXPECT_FALSE(game.session().isPlaying);
+}
+
+struct EndlessCase {
+    const char* what;
+    int lives;
+    const char* page;
+};
+
+// The endless level opens from the menu without the level popup; without lives the
+// game asks for them instead. Either way the menu remembers the mode.
+TEST_F(StartFlow, TheEndlessButtonStartsItsLevelAtOnceOrAsksForLives) {
+    const EndlessCase cases[] = {{"lives to spend", 5, "Field"},
+                                 {"no life left", 0, "NotEnoughLifes"}};
+    for (const EndlessCase& c : cases) {
+        Game game(save);
+        ASSERT_TRUE(game.Reach("MainMenu")) << c.what << ": " << game.page();
+        game.record()["life"] = c.lives;
+        std::vector<std::string> pages;
+        game.Click("MainMenu/Endless");
+        ASSERT_TRUE(game.StepUntil(
+            [&] {
+                if (pages.empty() || pages.back() != game.page()) pages.push_back(game.page());
+                return game.page() == c.page && CPanel::uiAnimation == 0;
+            },
+            30))
+            << c.what << ": " << game.page();
+        for (const std::string& p : pages)
+            EXPECT_NE(p, "LevelSelectedPopup") << c.what << ": no popup on the way";
+        EXPECT_EQ(save->GetInt(Common::KEYMODEGAME, -1), Common::MODE_ENDLESS) << c.what;
+        ASSERT_TRUE(LevelProfile::main) << c.what;
+        EXPECT_EQ(LevelProfile::main->level, ProjectParameters::level_endless) << c.what;
+        if (c.lives == 0) continue;
+        ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 10)) << c.what;
+        EXPECT_EQ(game.session().movesCount, Level::all->at(78)->limit);
+        // Left, it returns to the story map as every level but a challenge does.
+        game.PressBack();
+        ASSERT_TRUE(game.Reach("Pause", 5)) << game.page();
+        game.Click("Pause/Card/Body/Quit");
+        ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
+    }
 }
 
 // The session reaches the menu through its hooks: a win is counted among the menu's

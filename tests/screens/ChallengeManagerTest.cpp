@@ -124,7 +124,9 @@ TEST_F(ChallengeFixture, UnlockingCountsTheStarsAwayOneBy007Seconds) {
             last = MainMenuManager::totalStar;
             counts.push_back(last);
             // The back key waits until the last star is counted.
-            if (last > 2) EXPECT_TRUE(Common::isShowingDialogConfirm) << last;
+            if (last > 2) {
+                EXPECT_TRUE(Common::isShowingDialogConfirm) << last;
+            }
         }
     }
     EXPECT_EQ(counts, (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));

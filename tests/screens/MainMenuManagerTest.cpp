@@ -164,6 +164,40 @@ TEST_F(MenuFixture, AStoredAvatarBecomesThePlayersOwnAtTheFirstStoryPress) {
     }
 }
 
+std::vector<int> Range(int from, int to) {
+    std::vector<int> out;
+    for (int n = from; n <= to; ++n) out.push_back(n);
+    return out;
+}
+
+struct ReachedCase {
+    const char* what;
+    std::vector<int> levels;
+    int reached;
+    int lastStory;
+    int play;
+};
+
+// The story is the unbroken run of levels from 1; a far level (the endless one, a
+// challenge) stands apart and is never the story's "last level".
+TEST_F(MenuFixture, PlayOpensTheLevelReachedOrTheLastOfTheStory) {
+    const ReachedCase cases[] = {
+        {"within the story", {1, 2, 3, 4, 5}, 3, 5, 3},
+        {"past the story's end", {1, 2, 3, 4, 5}, 9999, 5, 5},
+        {"the endless level beyond a gap", {1, 2, 3, 4, 5, 78}, 9999, 5, 5},
+        {"a level that did not load breaks the run", {1, 2, 4, 5}, 5, 2, 2},
+        {"the challenges after the story", Range(1, 321), 400, 300, 300},
+        {"no levels at all", {}, 4, 0, 4},
+    };
+    for (const ReachedCase& c : cases) {
+        Level::all->clear();
+        for (int n : c.levels) Level::all[n] = std::make_shared<LevelProfile>();
+        record().current_level = c.reached;
+        EXPECT_EQ(MainMenuManager::LastStoryLevel(), c.lastStory) << c.what;
+        EXPECT_EQ(MainMenuManager::PlayLevel(), c.play) << c.what;
+    }
+}
+
 TEST_F(MenuFixture, WhatTheGameLacksCannotBePressed) {
     // Today's set has no level 78; the store page exists.
     ui->ShowPage("LevelList");
