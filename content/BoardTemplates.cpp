@@ -25,8 +25,10 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Physics2D.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 
 namespace content {
@@ -84,6 +86,7 @@ std::vector<Chip::Clip> ChipClips(bool destroying) {
 template <class Logic>
 void ChipRecipe(engine::GameObject& o, int id, bool destroying, const std::string& sprite) {
     DressChip(o, sprite);
+    AddChipCollider(o);
     o.AddComponent<engine::Animation>();
     Chip* chip = o.AddComponent<Chip>();
     chip->id = id;
@@ -103,10 +106,26 @@ void Add(const std::string& name, engine::Templates::Recipe recipe) {
 
 }  // namespace
 
+void AddChipCollider(engine::GameObject& chip) {
+    chip.tag = "Chip";
+    auto* box = chip.AddComponent<engine::BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = engine::Vec2(0.6f, 0.6f);
+}
+
+void AddSlotCollider(engine::GameObject& slot) {
+    slot.tag = "Slots";
+    const float side = ProjectParameters::Values().slot_offset;
+    auto* box = slot.AddComponent<engine::BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = engine::Vec2(side * 0.8f, side * 0.8f);
+}
+
 void RegisterBoardTemplates() {
     if (!Names().empty()) return;
     RegisterChipClips();
     Add("SlotEmpty", [](engine::GameObject& o) {
+        AddSlotCollider(o);
         o.AddComponent<Slot>();
         o.AddComponent<SlotGravity>();
         o.AddComponent<SlotTeleport>();

@@ -15,6 +15,11 @@ class Runtime;
 
 namespace content {
 
+// The collider a chip carries (tagged "Chip") and the one of a slot (tagged "Slots"):
+// what a rocket's trigger meets.
+void AddChipCollider(engine::GameObject& chip);
+void AddSlotCollider(engine::GameObject& slot);
+
 // Registers every board template with the engine (once; later calls do nothing).
 void RegisterBoardTemplates();
 // The items the board's ContentAssistant lists.

@@ -134,25 +134,12 @@ class StartPage : public engine::Component {
 }  // namespace
 
 const std::vector<std::string>& LevelPageNames() {
-    static const std::vector<std::string> names = {"Loading",
-                                                   "MainMenu",
-                                                   "Exit",
-                                                   "LevelSelectedPopup",
-                                                   "Settings",
-                                                   "LevelList",
-                                                   "ChallengePanel",
-                                                   "LevelSelectedChallage",
-                                                   "NotEnoughLifes",
-                                                   "Field",
-                                                   "Pause",
-                                                   "TargetIsReached",
-                                                   "NoMoreMoves",
-                                                   "YouWin",
-                                                   "YouWinBestScore",
-                                                   "YouLose",
-                                                   "Store",
-                                                   "NotEnoughCoin",
-                                                   "SpinWheel"};
+    static const std::vector<std::string> names = {
+        "Loading",         "MainMenu",    "Exit",           "LevelSelectedPopup",
+        "Settings",        "LevelList",   "ChallengePanel", "LevelSelectedChallage",
+        "NotEnoughLifes",  "Field",       "Pause",          "Booster",
+        "TargetIsReached", "NoMoreMoves", "YouWin",         "YouWinBestScore",
+        "YouLose",         "Store",       "NotEnoughCoin",  "SpinWheel"};
     return names;
 }
 
@@ -188,6 +175,7 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildFieldPage(kit);
     BuildTargetIsReachedPage(kit);
     BuildNoMoreMovesPage(kit);
+    BuildBoosterPage(kit);
     BuildPausePage(kit);
     BuildResultBackdrop(kit);
     BuildYouWinPage(kit);

@@ -1,6 +1,7 @@
 #include "content/PageLinks.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "board/LevelProfile.h"
@@ -8,11 +9,14 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfile.h"
 #include "screens/BackKeys.h"
+#include "screens/DinaLabel.h"
 #include "screens/GoalCounts.h"
 #include "screens/LevelPageLink.h"
+#include "screens/MosaicStoreAssistant.h"
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
+#include "specials/BoosterButton.h"
 
 namespace content {
 
@@ -85,6 +89,21 @@ void LinkPagesToGame() {
     // An open dialog holds the back keys until it is answered.
     SetIfUnset(BackKeyHooks::isShowingDialogConfirm,
                std::function<bool()>([] { return *Common::isShowingDialogConfirm; }));
+    // The booster the player reached for last, by its name and what it does.
+    using Text = std::optional<std::string>;
+    SetIfUnset(DinaLabelSources::boosterSelectedName, std::function<Text()>([]() -> Text {
+                   const std::string& id = *BoosterButton::boosterSelectedId;
+                   if (id.empty()) return std::nullopt;
+                   return MosaicStoreAssistant::NameOf(id);
+               }));
+    SetIfUnset(
+        DinaLabelSources::boosterSelectedPackDescription, std::function<Text()>([]() -> Text {
+            const std::string& id = *BoosterButton::boosterSelectedId;
+            const MosaicStoreAssistant* store = MosaicStoreAssistant::main.get();
+            const MosaicStoreAssistant::ItemInfo* item = store ? store->GetItemByID(id) : nullptr;
+            if (!item) return std::nullopt;
+            return LocalizationAssistant::Text(item->localization_description());
+        }));
     // The back key pauses only a level that is being played.
     SetIfUnset(BackKeyHooks::isInPlay, std::function<bool()>([] {
                    const SessionAssistant* session = SessionAssistant::main.get();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/Chip.h"
+#include "content/BoardTemplates.h"
 #include "content/SpecialArt.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
@@ -48,6 +49,7 @@ std::vector<Chip::Clip> SpecialClips(std::initializer_list<Chip::Clip> own) {
 }
 
 Chip* AddChip(engine::GameObject& o, int id, std::initializer_list<Chip::Clip> own = {}) {
+    AddChipCollider(o);
     Chip* chip = o.AddComponent<Chip>();
     chip->id = id;
     chip->clips_serialized = SpecialClips(own);

@@ -140,6 +140,17 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, int layerMask) {
     return out;
 }
 
+std::vector<Collider2D*> Physics2D::OverlapAreaAll(Rect area, int layerMask) {
+    std::vector<Collider2D*> out;
+    for (Collider2D* c : Registry()) {
+        if (!c->isActive() || !InMask(*c, layerMask)) continue;
+        const Rect b = c->bounds();
+        if (b.x <= area.xMax() && area.x <= b.xMax() && b.y <= area.yMax() && area.y <= b.yMax())
+            out.push_back(c);
+    }
+    return out;
+}
+
 Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
     const auto& all = Registry();
     for (auto it = all.rbegin(); it != all.rend(); ++it)

@@ -71,6 +71,9 @@ struct RaycastHit2D {
 struct Physics2D {
     static Collider2D* OverlapPoint(Vec2 point, int layerMask = ~0);
     static std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = ~0);
+    // Every collider whose world bounds meet the area (edges included), oldest first:
+    // what a moving trigger swept over in a frame.
+    static std::vector<Collider2D*> OverlapAreaAll(Rect area, int layerMask = ~0);
     // The nearest collider the ray meets within `distance`; a collider containing
     // the origin is met at distance 0.
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction,

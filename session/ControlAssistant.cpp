@@ -26,6 +26,12 @@ void ControlAssistant::SwapChip(Chip* chip, Side side) {
     session->SwapByPlayer(chip, neighbour->chip(), false, false);
 }
 
+void ControlAssistant::RestoreSwap() {
+    swap->Clear();
+    const int id = swap->Add(&ControlAssistant::SwapChip);
+    if (ControlAssistant* control = main.get()) control->subscription_ = id;
+}
+
 void ControlAssistant::Awake() {
     main = this;
 #if defined(__ANDROID__) || defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE

@@ -38,6 +38,9 @@ class ControlAssistant : public engine::Component {
 
     // Asks the session to swap `chip` with the chip of its slot's neighbour on `side`.
     static void SwapChip(Chip* chip, Side side);
+    // Makes SwapChip the one answer to a drag again, after a booster took the drags
+    // for itself.
+    static void RestoreSwap();
 
   protected:
     void Awake() override;

@@ -274,7 +274,7 @@ void BuildFieldPage(PageKit& kit) {
     UiStyle::Place(goalCaption->gameObject(), {0.5f, 0.5f}, {0, -56}, {160, 30});
     PageKit::Phrase(goalCaption, "hud_goal");
 
-    // --- the pause button, bottom left (boosters will sit to its right)
+    // --- the pause button, bottom left, and the boosters to its right
     GameObject* bottom = UiStyle::Box(panel, "Bottom");
     auto* bottomRect = bottom->GetComponent<engine::RectTransform>();
     bottomRect->anchorMin = {0, 0};
@@ -322,6 +322,8 @@ void BuildFieldPage(PageKit& kit) {
     versus->color = Color::Hex(0xffd86b);
     UiStyle::Place(versus->gameObject(), {0.5f, 0.5f}, {5, 0}, {60, 40});
     PageKit::Phrase(versus, "hud_versus");
+
+    BuildBoosterShelf(bottom);
 
     // Praise after a long cascade, over the middle of the board.
     GameObject* combo = UiStyle::Box(panel, "Combo", {640, 160});

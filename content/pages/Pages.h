@@ -2,6 +2,12 @@
 // The page files: each builds its panel(s) and page(s) with the kit. The order of the
 // calls in LevelPages.cpp is the drawing order (later panels lie on top).
 class PageKit;
+namespace engine {
+class GameObject;
+}
+
+// The in-game booster shelf on the level's bottom bar.
+void BuildBoosterShelf(engine::GameObject* bar);
 
 void BuildLoadingPage(PageKit& kit);          // "Loading" (the default page)
 void BuildFieldPage(PageKit& kit);            // "Field": the level's bar, pause button, board area
@@ -15,6 +21,7 @@ void BuildYouLosePage(PageKit& kit);          // "YouLose"
 void BuildMainMenuPage(PageKit& kit);         // "MainMenu": the hub, and "Exit" over it
 void BuildLevelSelectedPopupPage(PageKit& kit);     // "LevelSelectedPopup": a level's start card
 void BuildSettingsPage(PageKit& kit);               // "Settings": the language and other choices
+void BuildBoosterPage(PageKit& kit);                // "Booster": a booster waits for its target
 void BuildStorePage(PageKit& kit);                  // "Store": items for coins
 void BuildNotEnoughCoinPage(PageKit& kit);          // "NotEnoughCoin": over the page that asked
 void BuildLevelListPage(PageKit& kit);              // "LevelList": the story map

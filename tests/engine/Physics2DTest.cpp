@@ -95,3 +95,24 @@ TEST_F(PhysicsFixture, RaycastMeetsATurnedBoxOnItsCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, OverlapAreaFindsWhatASweptAreaMeetsOldestFirst) {
+    BoxCollider2D* low = Box("Low", {0, 0}, {1, 1});
+    CircleCollider2D* high = Circle("High", {0, 3}, 0.5f);
+    BoxCollider2D* aside = Box("Aside", {3, 1.5f}, {1, 1});
+    BoxCollider2D* masked = Box("Masked", {0, 1.5f}, {1, 1});
+    masked->gameObject().layer = 5;
+    runtime.Step(1.0f / 60);
+    // A column from below the low box to the top of the high circle.
+    const Rect column{-0.2f, -1, 0.4f, 4.5f};
+    EXPECT_EQ(Physics2D::OverlapAreaAll(column, ~(1 << 5)), (std::vector<Collider2D*>{low, high}));
+    EXPECT_EQ(Physics2D::OverlapAreaAll(column).size(), 3u);
+    // Touching edges count; an area that stops short does not.
+    EXPECT_EQ(Physics2D::OverlapAreaAll({2.5f - 0.5f, 1.5f, 0, 0}), (std::vector<Collider2D*>{}));
+    EXPECT_EQ(Physics2D::OverlapAreaAll({2.5f, 1.5f, 0.1f, 0.1f}),
+              (std::vector<Collider2D*>{aside}));
+}
+
+}  // namespace

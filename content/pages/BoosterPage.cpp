@@ -1,0 +1,215 @@
+// The booster shelf on the level's bar, and "Booster": while a booster waits for its
+// target, a banner over the shelf shows which one it is, what it does, and the button
+// that cancels it.
+#include <string>
+#include <vector>
+
+#include "board/LevelProfile.h"
+#include "content/BoosterArt.h"
+#include "content/BoosterTemplates.h"
+#include "content/PageKit.h"
+#include "content/StoreCatalogue.h"
+#include "content/UiStyle.h"
+#include "content/pages/Pages.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/ui/UI.h"
+#include "profile/ItemCounter.h"
+#include "profile/ItemMask.h"
+#include "screens/BackKeys.h"
+#include "screens/MosaicStoreAssistant.h"
+#include "screens/SelectedBoosterIcon.h"
+#include "screens/TargetControl.h"
+#include "specials/BoosterButton.h"
+#include "specials/BoosterShake.h"
+#include "specials/IBoosterLogic.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+// One button of the shelf: what it is, what it starts and where it is offered.
+struct ShelfEntry {
+    const char* item;
+    const char* logic;  // booster template; nullptr: the shaker on the button itself
+    bool timed;         // offered on levels with a clock
+};
+
+// The switch gives back a move, which a level on the clock does not count.
+const std::vector<ShelfEntry>& Shelf() {
+    static const std::vector<ShelfEntry> entries = {
+        {"spoon", content::kBoosterCut, true},
+        {"finger", content::kBoosterFinger, true},
+        {"xbomb", content::kBoosterBomb, true},
+        {"rocket", content::kBoosterRocket, true},
+        {"xrocket", content::kBoosterXRocket, true},
+        {"hand", content::kBoosterSwitch, false},
+        {"shaker", nullptr, true},
+    };
+    return entries;
+}
+
+constexpr float kButton = 70;
+constexpr float kSpacing = 76;
+
+// Spreads the shown buttons evenly along the shelf.
+class ShelfLayout : public engine::Component {
+  protected:
+    void LateUpdate() override {
+        std::vector<GameObject*> shown;
+        for (int i = 0; i < gameObject().childCount(); ++i)
+            if (gameObject().GetChild(i)->activeSelf()) shown.push_back(gameObject().GetChild(i));
+        if (shown.size() == laidOut_) return;
+        laidOut_ = shown.size();
+        const float first = -(static_cast<float>(shown.size()) - 1) * kSpacing / 2;
+        for (size_t i = 0; i < shown.size(); ++i)
+            UiStyle::Place(*shown[i], {0.5f, 0.5f}, {first + i * kSpacing, 0}, {kButton, kButton},
+                           {0.5f, 0.5f});
+    }
+
+  private:
+    size_t laidOut_ = 0;
+};
+
+// A small round badge at a button's top-right corner.
+GameObject* Badge(GameObject* group, const char* name, Color color) {
+    auto* badge = UiStyle::Image(group, name, "", {36, 36});
+    badge->color = color;
+    badge->cornerRadius = 18;
+    badge->outlineWidth = 2;
+    badge->outlineColor = Color::Hex(0xffffff, 0.9f);
+    badge->raycastTarget = false;
+    UiStyle::Place(badge->gameObject(), {1, 1}, {-6, -6}, {36, 36}, {0.5f, 0.5f});
+    return &badge->gameObject();
+}
+
+void ShelfButton(GameObject* shelf, const ShelfEntry& entry) {
+    GameObject* obj = UiStyle::Box(shelf, std::string("Booster_") + entry.item, {kButton, kButton});
+    auto* icon = obj->AddComponent<engine::UIImage>();
+    icon->sprite = content::ItemIcon(entry.item);
+    obj->AddComponent<engine::UIButton>();
+    // How many the player has; a plus when there are none (a press opens the store).
+    GameObject* have = UiStyle::Box(obj, "Have");
+    UiStyle::Stretch(*have);
+    auto* haveMask = have->AddComponent<ItemMask>();
+    haveMask->mustBe = ItemMask::ComparisonOperator::EqualGreater;
+    haveMask->value = 1;
+    GameObject* count = Badge(have, "Badge", Color::Hex(0x5a2aa0));
+    auto* number = UiStyle::Text(count, "Count", "0", TextStyle::Caption, {34, 30});
+    number->color = Color::White();
+    number->fontSize = 20;
+    UiStyle::Stretch(number->gameObject());
+    number->gameObject().AddComponent<ItemCounter>();
+    GameObject* buy = UiStyle::Box(obj, "Buy");
+    UiStyle::Stretch(*buy);
+    buy->AddComponent<ItemMask>()->mustBe = ItemMask::ComparisonOperator::Less;
+    GameObject* plus = Badge(buy, "Plus", Color::Hex(0x35b83c));
+    auto* plusIcon = UiStyle::Image(plus, "Icon", UiStyle::IconSprite(Icon::Plus), {22, 22});
+    plusIcon->raycastTarget = false;
+    UiStyle::Place(plusIcon->gameObject(), {0.5f, 0.5f}, {0, 0}, {22, 22});
+
+    auto* button = obj->AddComponent<BoosterButton>();
+    button->boosterItemId = entry.item;
+    button->limitationMask = {Limitation::Moves};
+    if (entry.timed) button->limitationMask.push_back(Limitation::Time);
+    if (entry.logic) {
+        button->type = BoosterButton::BoosterButtonType::Page;
+        button->logic_content = entry.logic;
+    } else {
+        button->type = BoosterButton::BoosterButtonType::Message;
+        button->value = "BoosterActivate";
+        obj->AddComponent<BoosterShake>();
+    }
+}
+
+// Keeps the booster pictures' names in the language in use, for the picture that
+// shows the one the player chose.
+class LocalizedBoosterNames : public engine::Component {
+  public:
+    std::vector<std::string> items;
+    engine::Handle<SelectedBoosterIcon> icon;
+
+  protected:
+    // Before the picture's own OnEnable (it sits after this one on the object).
+    void OnEnable() override {
+        if (SelectedBoosterIcon* i = icon.get()) {
+            i->names.clear();
+            for (const std::string& item : items)
+                i->names.push_back(MosaicStoreAssistant::NameOf(item));
+        }
+    }
+};
+
+}  // namespace
+
+void BuildBoosterShelf(GameObject* bar) {
+    content::RegisterBoosterArt();
+    content::RegisterBoosterTemplates();
+    // Duels keep their jam counts where the shelf would be.
+    GameObject* holder = UiStyle::Box(bar, "Shelf", {560, 120});
+    UiStyle::Place(*holder, {0, 0.5f}, {430, 0}, {560, 120}, {0.5f, 0.5f});
+    holder->AddComponent<ModeMask>()->visibleMask = {
+        FieldTarget::None,      FieldTarget::Jelly, FieldTarget::Block,     FieldTarget::Color,
+        FieldTarget::SugarDrop, FieldTarget::Jam,   FieldTarget::HoneyDrop, FieldTarget::LuckyDrop};
+    GameObject* shelf = UiStyle::Box(holder, "Boosters", {560, 120});
+    UiStyle::Stretch(*shelf);
+    for (const ShelfEntry& entry : Shelf()) ShelfButton(shelf, entry);
+    shelf->AddComponent<BoosterList>();
+    shelf->AddComponent<ShelfLayout>();
+}
+
+void BuildBoosterPage(PageKit& kit) {
+    GameObject* panel = kit.AddPanel("Booster", PanelMotion::Fade);
+    // A banner over the shelf: the shelf cannot start a second booster meanwhile.
+    auto* banner = UiStyle::Image(panel, "Banner", "", {720, 150});
+    banner->color = Color::Hex(0x160c36, 0.94f);
+    auto* bannerRect =
+        UiStyle::Place(banner->gameObject(), {0.5f, 0}, {0, 0}, {720, 150}, {0.5f, 0});
+    bannerRect->anchorMin = {0, 0};
+    bannerRect->anchorMax = {1, 0};
+    bannerRect->sizeDelta = {240, 150};
+    GameObject* body = UiStyle::Box(&banner->gameObject(), "Body", {720, 150});
+    UiStyle::Place(*body, {0.5f, 0.5f}, {0, 0}, {720, 150});
+
+    auto* picture = UiStyle::Image(body, "Icon", content::ItemIcon("spoon"), {110, 110});
+    picture->raycastTarget = false;
+    UiStyle::Place(picture->gameObject(), {0, 0.5f}, {80, 0}, {110, 110}, {0.5f, 0.5f});
+    auto* names = picture->gameObject().AddComponent<LocalizedBoosterNames>();
+    auto* icon = picture->gameObject().AddComponent<SelectedBoosterIcon>();
+    names->icon = icon;
+    for (const ShelfEntry& entry : Shelf()) {
+        names->items.push_back(entry.item);
+        icon->icons.push_back(content::ItemIcon(entry.item));
+    }
+
+    auto* name = UiStyle::Text(body, "Name", "", TextStyle::HudNumber, {340, 50});
+    name->fontSize = 36;
+    name->alignment = engine::TextAnchor::MiddleLeft;
+    UiStyle::Place(name->gameObject(), {0, 0.5f}, {150, 28}, {340, 50}, {0, 0.5f});
+    PageKit::Value(name, "{n}", {{"n", "BoosterSelectedName"}});
+    auto* what = UiStyle::Text(body, "Description", "", TextStyle::Caption, {340, 60});
+    what->color = UiColor::HudCaption;
+    what->bold = false;
+    what->wrap = true;
+    what->fontSize = 22;
+    what->minFontSize = 12;
+    what->alignment = engine::TextAnchor::MiddleLeft;
+    UiStyle::Place(what->gameObject(), {0, 0.5f}, {150, -28}, {340, 60}, {0, 0.5f});
+    PageKit::Value(what, "{n}", {{"n", "BoosterSelectedPackDescription"}});
+
+    auto* cancel = UiStyle::Button(body, "Cancel", "", ButtonStyle::Red, {190, 100}, Icon::Close);
+    PageKit::Phrase(PageKit::Caption(cancel), "button_cancel");
+    UiStyle::Place(cancel->gameObject(), {1, 0.5f}, {-112, 0}, {190, 100}, {0.5f, 0.5f});
+    auto* canceller = cancel->gameObject().AddComponent<BoosterCancel>();
+    cancel->gameObject().AddComponent<QuitButton>();
+    cancel->onClick.Add([c = engine::Handle<BoosterCancel>(canceller)] {
+        if (c) c->onClick();
+        if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
+    });
+
+    auto& page = kit.AddPage("Booster", {"FieldHud", "Booster"});
+    page.setTimeScale = true;
+    page.timeScale = 1;
+}
