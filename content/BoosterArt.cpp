@@ -477,6 +477,23 @@ void Coin(cairo_t* cr) {
     Flat(cr, Hex(0xfff2a0));
 }
 
+void Padlock(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 64, 56, 22, M_PI, 2 * M_PI);
+    Source(cr, kInk, 0.85);
+    cairo_set_line_width(cr, 15);
+    cairo_stroke_preserve(cr);
+    Source(cr, Hex(0xb3bccb));
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    Rounded(cr, 34, 56, 60, 46, 10);
+    Shaded(cr, Hex(0xffc928), 4, Hex(0x8a5200));
+    Circle(cr, 64, 74, 7);
+    Flat(cr, kInk, 0.8);
+    Rounded(cr, 61, 76, 6, 14, 3);
+    Flat(cr, kInk, 0.8);
+}
+
 struct Item {
     const char* key;
     unsigned roundel;
@@ -587,6 +604,10 @@ void RegisterBoosterArt() {
             it.glyph(cr);
         });
     }
+    Register(kLockedSprite, [](cairo_t* cr) {
+        Roundel(cr, Hex(0x6d6a86));
+        Padlock(cr);
+    });
     Register(kHammerSprite, BoardHammer);
     // Pointing down at the chip under it.
     Register(kFingerSprite, [](cairo_t* cr) {

@@ -24,5 +24,7 @@ inline const char* kBigRocketSprite = "booster/xrocket";
 inline const char* kTargetSprite = "booster/target";
 inline const char* kSparkSprite = "booster/spark";
 inline const char* kBoosterGlowSprite = "booster/glow";
+// A start-up booster button below the level that unlocks it.
+inline const char* kLockedSprite = "item/locked";
 
 }  // namespace content

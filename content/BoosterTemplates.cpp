@@ -15,6 +15,7 @@
 #include "specials/BoosterCut.h"
 #include "specials/BoosterRocket.h"
 #include "specials/BoosterSwitch.h"
+#include "specials/SUBoosterButton.h"
 
 using engine::AnimationClip;
 using engine::GameObject;
@@ -217,6 +218,13 @@ void RegisterBoosterTemplates() {
         const float gap = ProjectParameters::Values().slot_offset;
         RocketRecipe(o, kBigRocketSprite, 3, 2 * gap + 0.3f);
     });
+    // The start-up boosters on the board: no picture of their own, their chips show.
+    engine::Templates::Register("SUBoosterBombs",
+                                [](GameObject& o) { o.AddComponent<SUBoosterBombs>(); });
+    engine::Templates::Register("SUBoosterRainbow",
+                                [](GameObject& o) { o.AddComponent<SUBoosterRainbow>(); });
+    engine::Templates::Register("SUBoosterLadybird",
+                                [](GameObject& o) { o.AddComponent<SUBoosterLadybird>(); });
     engine::Templates::Register("RocketTarget", [](GameObject& o) {
         Sparks(o, "Burst", 24, 3.5f);
         auto* r = o.AddComponent<engine::SpriteRenderer>();

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "board/FieldAssistant.h"
 #include "board/LevelProfile.h"
 #include "profile/Common.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfile.h"
 #include "screens/BackKeys.h"
+#include "screens/DialogConfirm.h"
 #include "screens/DinaLabel.h"
 #include "screens/GoalCounts.h"
 #include "screens/LevelPageLink.h"
@@ -17,6 +19,7 @@
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 #include "specials/BoosterButton.h"
+#include "specials/SUBoosterButton.h"
 
 namespace content {
 
@@ -104,6 +107,18 @@ void LinkPagesToGame() {
             if (!item) return std::nullopt;
             return LocalizationAssistant::Text(item->localization_description());
         }));
+    // The start-up boosters buy through the store's dialog and are placed on every new
+    // board.
+    SetIfUnset(
+        StartBoosterStore::showDialogBuy,
+        std::function<void(const std::string&, const std::string&, std::function<void()>)>(
+            [](const std::string& name, const std::string& price, std::function<void()> yes) {
+                DialogConfirm::showDialogBuy(name, price, std::move(yes));
+            }));
+    SetIfUnset(StartBoosterStore::purchase,
+               std::function<bool(int, const std::string&, int)>(&MosaicStoreAssistant::Purchase));
+    SetIfUnset(FieldAssistant::placeStartBoosters,
+               std::function<void(engine::GameObject*)>(&SUBoosterButton::Generate));
     // The back key pauses only a level that is being played.
     SetIfUnset(BackKeyHooks::isInPlay, std::function<bool()>([] {
                    const SessionAssistant* session = SessionAssistant::main.get();

@@ -1,6 +1,6 @@
-// The booster shelf on the level's bar, and "Booster": while a booster waits for its
+// The booster shelf on the level's bar; "Booster": while a booster waits for its
 // target, a banner over the shelf shows which one it is, what it does, and the button
-// that cancels it.
+// that cancels it; and the start-up boosters of a level's start card.
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@
 #include "specials/BoosterButton.h"
 #include "specials/BoosterShake.h"
 #include "specials/IBoosterLogic.h"
+#include "specials/SUBoosterButton.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -212,4 +213,99 @@ void BuildBoosterPage(PageKit& kit) {
     auto& page = kit.AddPage("Booster", {"FieldHud", "Booster"});
     page.setTimeScale = true;
     page.timeScale = 1;
+}
+
+// --- the start-up boosters of a level's start card
+
+namespace {
+
+struct StartEntry {
+    const char* item;
+    int unlockFrom;
+};
+
+// Taught one at a time, as the levels get harder.
+constexpr StartEntry kStartBoosters[] = {{"bombs", 3}, {"rainbow", 5}, {"ladybird", 7}};
+constexpr float kStartButton = 96;
+
+void StartButton(GameObject* row, const StartEntry& entry, float x) {
+    GameObject* obj =
+        UiStyle::Box(row, std::string("SUBooster_") + entry.item, {kStartButton, kStartButton});
+    UiStyle::Place(*obj, {0.5f, 0.5f}, {x, 0}, {kStartButton, kStartButton}, {0.5f, 0.5f});
+    auto* hit = obj->AddComponent<engine::UIImage>();
+    hit->color = Color::Clear();
+    obj->AddComponent<engine::UIButton>();
+    // Equipped: a bright ring and a tick; not equipped: a soft ring.
+    auto* unselected = UiStyle::Image(obj, "Unselected", "", {kStartButton, kStartButton});
+    unselected->color = Color::Clear();
+    unselected->cornerRadius = kStartButton / 2;
+    unselected->outlineWidth = 4;
+    unselected->outlineColor = Color::Hex(0xc98a4b, 0.5f);
+    unselected->raycastTarget = false;
+    UiStyle::Stretch(unselected->gameObject());
+    auto* selected = UiStyle::Image(obj, "Selected", content::kBoosterGlowSprite,
+                                    {kStartButton * 1.4f, kStartButton * 1.4f});
+    selected->raycastTarget = false;
+    UiStyle::Place(selected->gameObject(), {0.5f, 0.5f}, {0, 0},
+                   {kStartButton * 1.4f, kStartButton * 1.4f});
+    auto* icon = UiStyle::Image(obj, "Icon", content::ItemIcon(entry.item),
+                                {kStartButton - 10, kStartButton - 10});
+    icon->raycastTarget = false;
+    UiStyle::Place(icon->gameObject(), {0.5f, 0.5f}, {0, 0},
+                   {kStartButton - 10, kStartButton - 10});
+    GameObject* tick = Badge(&selected->gameObject(), "Tick", UiColor::Good);
+    UiStyle::Place(*tick, {0.5f, 0.5f}, {36, -36}, {36, 36}, {0.5f, 0.5f});
+    auto* check = UiStyle::Image(tick, "Icon", UiStyle::IconSprite(Icon::Check), {24, 24});
+    check->raycastTarget = false;
+    UiStyle::Place(check->gameObject(), {0.5f, 0.5f}, {0, 0}, {24, 24});
+    // How many the player has, or the price with a coin when there are none.
+    GameObject* have = UiStyle::Box(obj, "Have");
+    UiStyle::Stretch(*have);
+    auto* haveMask = have->AddComponent<ItemMask>();
+    haveMask->mustBe = ItemMask::ComparisonOperator::EqualGreater;
+    GameObject* count = Badge(have, "Badge", Color::Hex(0x5a2aa0));
+    auto* number = UiStyle::Text(count, "Count", "0", TextStyle::Caption, {34, 30});
+    number->color = Color::White();
+    number->fontSize = 20;
+    UiStyle::Stretch(number->gameObject());
+    number->gameObject().AddComponent<ItemCounter>();
+    GameObject* buy = UiStyle::Box(obj, "Buy");
+    UiStyle::Stretch(*buy);
+    buy->AddComponent<ItemMask>()->mustBe = ItemMask::ComparisonOperator::Less;
+    auto* price = UiStyle::Image(buy, "Price", UiStyle::ButtonSprite(ButtonStyle::Green), {86, 34});
+    price->raycastTarget = false;
+    UiStyle::Place(price->gameObject(), {0.5f, 0}, {0, -6}, {86, 34}, {0.5f, 0.5f});
+    auto* coin =
+        UiStyle::Image(&price->gameObject(), "Coin", UiStyle::IconSprite(Icon::Coin), {24, 24});
+    coin->raycastTarget = false;
+    UiStyle::Place(coin->gameObject(), {0, 0.5f}, {16, 1}, {24, 24}, {0.5f, 0.5f});
+    const int cost = content::StorePrice(entry.item);
+    auto* value = UiStyle::Text(&price->gameObject(), "Value", std::to_string(cost),
+                                TextStyle::OnButton, {50, 28});
+    value->fontSize = 22;
+    UiStyle::Place(value->gameObject(), {0, 0.5f}, {56, 1}, {50, 28}, {0.5f, 0.5f});
+
+    auto* booster = obj->AddComponent<SUBoosterButton>();
+    booster->boosterItemId = entry.item;
+    booster->boosterItemName = std::string("item_") + entry.item + "_name";
+    booster->seedsCount = cost;
+    booster->selected = &selected->gameObject();
+    booster->unselected = &unselected->gameObject();
+    auto* locker = obj->AddComponent<SUBoosterLocker>();
+    locker->unlockFrom = entry.unlockFrom;
+    locker->lockedIcon = content::kLockedSprite;
+}
+
+}  // namespace
+
+void BuildStartBoosters(GameObject* body, float y) {
+    content::RegisterBoosterArt();
+    content::RegisterBoosterTemplates();
+    GameObject* row = UiStyle::Box(body, "StartBoosters", {420, kStartButton});
+    UiStyle::Place(*row, {0.5f, 1}, {0, y}, {420, kStartButton}, {0.5f, 0.5f});
+    float x = -140;
+    for (const StartEntry& entry : kStartBoosters) {
+        StartButton(row, entry, x);
+        x += 140;
+    }
 }

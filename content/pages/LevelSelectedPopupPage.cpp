@@ -150,8 +150,8 @@ namespace {
 
 void BuildLevelPopup(PageKit& kit, const char* name, const char* below) {
     GameObject* panel = kit.AddPanel(name, PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 980}, "-");
-    UiStyle::Place(*card, {0.5f, 0.5f}, {0, -20}, {600, 980});
+    GameObject* card = kit.PopupCard(panel, {600, 1080}, "-");
+    UiStyle::Place(*card, {0.5f, 0.5f}, {0, -30}, {600, 1080});
     const bool challenge = std::string(below) == "ChallengePanel";
     if (challenge)
         PageKit::Phrase(PageKit::Title(card), "popup_title_challenge");
@@ -202,8 +202,11 @@ void BuildLevelPopup(PageKit& kit, const char* name, const char* below) {
     ranking->grid = list->content;
     ranking->item = RankRow;
 
+    // The start-up boosters to take into the level.
+    BuildStartBoosters(body, -748);
+
     auto* play = UiStyle::Button(body, "Play", "", ButtonStyle::Green, {440, 140}, Icon::Play);
-    UiStyle::Place(play->gameObject(), {0.5f, 0}, {0, 86}, {440, 140}, {0.5f, 0.5f});
+    UiStyle::Place(play->gameObject(), {0.5f, 0}, {0, 74}, {440, 140}, {0.5f, 0.5f});
     engine::UILabel* caption = PageKit::Caption(play);
     caption->fontSize = 56;
     view->playCaption = PageKit::Phrase(caption, "button_play");

@@ -8,6 +8,9 @@ class GameObject;
 
 // The in-game booster shelf on the level's bottom bar.
 void BuildBoosterShelf(engine::GameObject* bar);
+// The start-up booster buttons of a level's start card, in a row at height `y` from
+// the top of `body`.
+void BuildStartBoosters(engine::GameObject* body, float y);
 
 void BuildLoadingPage(PageKit& kit);          // "Loading" (the default page)
 void BuildFieldPage(PageKit& kit);            // "Field": the level's bar, pause button, board area
