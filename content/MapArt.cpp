@@ -713,8 +713,9 @@ engine::Vec2 MapSlot(int theme, int slot, bool bottomOfMap) {
     return slots[static_cast<size_t>(std::clamp(slot, 0, kLocationLevels - 1))];
 }
 
-std::string SceneryTileSprite(int theme, int tile) {
-    return "map/" + std::string(MapThemes()[theme].name) + "/" + std::to_string(tile);
+std::string SceneryTileSprite(int theme, int tile, bool mirrored) {
+    return "map/" + std::string(MapThemes()[theme].name) + "/" + std::to_string(tile) +
+           (mirrored ? "/mirrored" : "");
 }
 
 std::string BoardBackgroundSprite(int theme) {
@@ -730,16 +731,23 @@ void RegisterMapArt() {
     if (SpriteLibrary::Has(kLevelButtonSprite)) return;
     const float tileHeight = kLocationHeight / kSceneryTiles;
     for (int t = 0; t < static_cast<int>(MapThemes().size()); ++t) {
+        // The mirrored bands are pictures of their own: a flipped sprite costs the
+        // software renderer several times a plain one.
         for (int k = 0; k < kSceneryTiles; ++k)
-            SpriteLibrary::Register(
-                SceneryTileSprite(t, k),
-                [t, k, tileHeight](cairo_t* cr, int w, int h) {
-                    cairo_scale(cr, w / kLocationWidth, h / tileHeight);
-                    // Tile 0 is the bottom band of the location.
-                    cairo_translate(cr, 0, -(kSceneryTiles - 1 - k) * tileHeight);
-                    PaintLocation(cr, t);
-                },
-                {kLocationWidth, tileHeight}, 100);
+            for (const bool mirrored : {false, true})
+                SpriteLibrary::Register(
+                    SceneryTileSprite(t, k, mirrored),
+                    [t, k, tileHeight, mirrored](cairo_t* cr, int w, int h) {
+                        if (mirrored) {
+                            cairo_translate(cr, w, 0);
+                            cairo_scale(cr, -1, 1);
+                        }
+                        cairo_scale(cr, w / kLocationWidth, h / tileHeight);
+                        // Tile 0 is the bottom band of the location.
+                        cairo_translate(cr, 0, -(kSceneryTiles - 1 - k) * tileHeight);
+                        PaintLocation(cr, t);
+                    },
+                    {kLocationWidth, tileHeight}, 100);
         SpriteLibrary::Register(
             BoardBackgroundSprite(t),
             [t](cairo_t* cr, int w, int h) { PaintBoardBackground(cr, w, h, t); }, {720, 1280},

@@ -28,7 +28,7 @@ const std::vector<MapTheme>& MapThemes();
 engine::Vec2 MapSlot(int theme, int slot, bool bottomOfMap = false);
 
 // Sprite names.
-std::string SceneryTileSprite(int theme, int tile);
+std::string SceneryTileSprite(int theme, int tile, bool mirrored = false);
 std::string BoardBackgroundSprite(int theme);
 constexpr const char* kLevelButtonSprite = "map/button";
 constexpr const char* kLevelButtonLockedSprite = "map/button-locked";

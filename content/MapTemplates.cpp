@@ -117,11 +117,9 @@ engine::Templates::Recipe LocationRecipe(int index, int levels) {
         location->background = BoardBackgroundSprite(theme);
         const float width = kLocationWidth / kUnit, height = kLocationHeight / kUnit;
         const float band = height / kSceneryTiles;
-        for (int k = 0; k < kSceneryTiles; ++k) {
-            auto* r = Sprite(o, "Scenery_" + std::to_string(k), SceneryTileSprite(theme, k),
-                             {width, band}, {0, band * (k + 0.5f), 0}, 0, "Background");
-            r->flipX = mirrored;
-        }
+        for (int k = 0; k < kSceneryTiles; ++k)
+            Sprite(o, "Scenery_" + std::to_string(k), SceneryTileSprite(theme, k, mirrored),
+                   {width, band}, {0, band * (k + 0.5f), 0}, 0, "Background");
         GameObject* previous = o.runtime().CreateObject("Previous", &o);
         GameObject* next = o.runtime().CreateObject("Next", &o);
         next->localPosition = {0, height, 0};
