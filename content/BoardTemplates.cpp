@@ -17,6 +17,7 @@
 #include "board/SlotTeleport.h"
 #include "content/BlockerArt.h"
 #include "content/BoardArt.h"
+#include "content/DuelTemplates.h"
 #include "content/MapTemplates.h"
 #include "content/SpecialTemplates.h"
 #include "engine/Animation.h"
@@ -176,6 +177,7 @@ engine::GameObject* CreateBoardObjects(engine::Runtime& runtime, engine::GameObj
     std::vector<ContentAssistantItem> items = BoardContentItems();
     for (const ContentAssistantItem& item : SpecialContentItems()) items.push_back(item);
     for (const ContentAssistantItem& item : MapContentItems()) items.push_back(item);
+    for (const ContentAssistantItem& item : DuelContentItems()) items.push_back(item);
     content->AddComponent<ContentAssistant>()->cItems = items;
     content->SetActive(true);
     runtime.CreateObject("SessionAssistant", board)->AddComponent<SessionAssistant>();

@@ -221,7 +221,17 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     engine::Routine ShowingHintRoutine();
     engine::Routine ShuffleRoutine();
     engine::Routine IllnessRoutine();
+    // The duel opponent: after each stood swap of the player it plays one of its own.
     engine::Routine DuelModeAI();
+
+    // --- the duel opponent's choice
+    // The moves of the board rated for the opponent, lowest first: matches by the jam
+    // they touch, mixes only where they start on the opponent's jam (turned round to
+    // start there).
+    std::vector<Move> RateDuelMoves();
+    // The index into `count` rated moves that an opponent of strength `ai_difficult`
+    // (0..1) plays for the draw `r` (0..1); 0 when there are none.
+    static int DuelMoveIndex(float ai_difficult, float r, int count);
 
   protected:
     void Awake() override;

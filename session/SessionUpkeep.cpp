@@ -1,5 +1,6 @@
 // The routines that keep a play going beside the match routine: the stuck-chip
-// cleaner, weed growth and the duel opponent (hints and shuffles: MoveSearch, Shuffle).
+// cleaner and weed growth (hints and shuffles: MoveSearch, Shuffle; the duel
+// opponent: DuelModeAI).
 #include "board/Blockers.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
@@ -65,9 +66,4 @@ engine::Routine SessionAssistant::IllnessRoutine() {
         Weed::Grow();
         if (!AnyWeed()) co_return;
     }
-}
-
-// The computer opponent of duel levels: without it the player plays alone.
-engine::Routine SessionAssistant::DuelModeAI() {
-    co_return;
 }
