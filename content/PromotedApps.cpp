@@ -76,7 +76,7 @@ GameObject* Tile(GameObject* row, int index, float x) {
     return tile;
 }
 
-void Tiles(AppTilesPanel* panel, GameObject* parent, float y, int count) {
+GameObject* Tiles(AppTilesPanel* panel, GameObject* parent, float y, int count) {
     RegisterBoosterArt();
     panel->hammer = ItemIcon("spoon");
     panel->rocket = ItemIcon("rocket");
@@ -87,12 +87,13 @@ void Tiles(AppTilesPanel* panel, GameObject* parent, float y, int count) {
     UiStyle::Place(*row, {0.5f, 0}, {0, y}, {count * (kTile + 16), kHeight}, {0.5f, 0.5f});
     for (int i = 0; i < count; ++i)
         panel->listApp.emplace_back(Tile(row, i, (i - (count - 1) / 2.0f) * (kTile + 16)));
+    return row;
 }
 
 }  // namespace
 
-void AddMainMenuTiles(GameObject* panel, float y) {
-    Tiles(panel->AddComponent<MainMenuAds>(), panel, y, 4);
+GameObject* AddMainMenuTiles(GameObject* panel, float y) {
+    return Tiles(panel->AddComponent<MainMenuAds>(), panel, y, 4);
 }
 
 void AddExitAdvert(GameObject* panel, GameObject* card, float y) {
@@ -121,8 +122,8 @@ void AddExitAdvert(GameObject* panel, GameObject* card, float y) {
     button->gameObject().SetActive(false);
 }
 
-void AddWinTiles(GameObject* panel, float y) {
-    Tiles(panel->AddComponent<WinPopupAds>(), panel, y, 3);
+GameObject* AddWinTiles(GameObject* panel, float y) {
+    return Tiles(panel->AddComponent<WinPopupAds>(), panel, y, 3);
 }
 
 }  // namespace content

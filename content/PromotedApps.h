@@ -12,9 +12,9 @@ void RegisterAdsOptions();
 void CreateAdsObjects(engine::Runtime& runtime);
 
 // The row of promoted apps' tiles: on the main menu (4 tiles) and on the win card (3),
-// centred at `y` canvas units from the bottom of `panel`.
-void AddMainMenuTiles(engine::GameObject* panel, float y);
-void AddWinTiles(engine::GameObject* panel, float y);
+// centred at `y` canvas units from the bottom of `panel`; the row holding the tiles.
+engine::GameObject* AddMainMenuTiles(engine::GameObject* panel, float y);
+engine::GameObject* AddWinTiles(engine::GameObject* panel, float y);
 // The exit page's advert item on `card`, `y` canvas units from its bottom.
 void AddExitAdvert(engine::GameObject* panel, engine::GameObject* card, float y);
 

@@ -32,7 +32,10 @@ Json Texts(const std::vector<ScreenText>& texts, bool buttons) {
     Json out = Json::array();
     for (const ScreenText& t : texts) {
         Json o = {{"name", t.name}, {"text", t.text}, {"path", t.path}};
-        if (buttons) o["interactable"] = t.interactable;
+        if (buttons) {
+            o["interactable"] = t.interactable;
+            o["rect"] = {t.rect.x, t.rect.y, t.rect.width, t.rect.height};
+        }
         out.push_back(std::move(o));
     }
     return out;

@@ -63,6 +63,25 @@ std::optional<Vec2> UiCentre(const GameObject& o) {
     return centre;
 }
 
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
+    const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    const float w = std::min(a.xMax(), b.xMax()) - x, h = std::min(a.yMax(), b.yMax()) - y;
+    if (w <= 0 || h <= 0) return {x, y, 0, 0};
+    return {x, y, w, h};
+}
+
+// What of an element's rectangle shows: inside the screen and every clipping parent.
+engine::Rect ShownRect(const GameObject& o) {
+    const engine::RectTransform* rt = RectOf(o);
+    if (!rt) return {};
+    const Vec2 size = ScreenSize();
+    engine::Rect shown = Intersect(rt->screenRect(), {0, 0, size.x, size.y});
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->GetComponent<engine::UIRectMask>())
+            if (const auto* clip = RectOf(*p)) shown = Intersect(shown, clip->screenRect());
+    return shown;
+}
+
 bool OnCanvas(const GameObject& o) {
     return CanvasOf(o) != nullptr;
 }
@@ -211,7 +230,8 @@ std::vector<ScreenText> VisibleButtons() {
         Walk(&canvas->gameObject(), [&](GameObject* o) {
             const auto* button = o->GetComponent<engine::UIButton>();
             if (!button || !button->enabled() || !UiCentre(*o)) return;
-            out.push_back({o->name, PathOf(*o), FirstLabelText(*o), button->IsInteractable()});
+            out.push_back(
+                {o->name, PathOf(*o), FirstLabelText(*o), button->IsInteractable(), ShownRect(*o)});
         });
     return out;
 }
@@ -224,7 +244,7 @@ std::vector<ScreenText> VisibleTexts() {
             if (!label || !label->enabled() || label->text.empty() || label->color.a < kMinAlpha ||
                 !UiCentre(*o))
                 return;
-            out.push_back({o->name, PathOf(*o), label->text, true});
+            out.push_back({o->name, PathOf(*o), label->text, true, {}});
         });
     return out;
 }

@@ -38,6 +38,7 @@ struct ScreenText {
     std::string path;  // names from the canvas's root object down, joined by '/'
     std::string text;
     bool interactable = true;  // buttons: whether a tap would press it
+    engine::Rect rect;         // buttons: the part on the screen, in pixels, inside every clip
 };
 
 // Every visible button (with the text of its first label) and every visible label

@@ -1,6 +1,7 @@
 // "ChallengePanel": the challenge levels, a row each: the goal, the stars won, the best
 // total and the button that plays it or, while it is locked, shows its price in stars.
 // The stars to spend are counted at the top.
+#include "ads/HouseBanner.h"
 #include "content/MapArt.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
@@ -118,8 +119,10 @@ void BuildChallengePanelPage(PageKit& kit) {
     UiStyle::Place(caption->gameObject(), {0.5f, 1}, {0, -138}, {300, 36}, {0.5f, 0.5f});
     PageKit::Phrase(caption, "challenge_stars");
 
-    engine::UIScrollList* list = UiStyle::List(panel, "List", {680, 1000});
-    UiStyle::Place(list->gameObject(), {0.5f, 0}, {0, 20}, {680, 1000}, {0.5f, 0});
+    // The list ends above the menus' banner, so its last row can be scrolled into reach.
+    constexpr float kBottom = HouseBannerProvider::kHeight + 12, kHeight = 1020 - kBottom;
+    engine::UIScrollList* list = UiStyle::List(panel, "List", {680, kHeight});
+    UiStyle::Place(list->gameObject(), {0.5f, 0}, {0, kBottom}, {680, kHeight}, {0.5f, 0});
     list->spacing = 14;
     list->padding = 14;
 

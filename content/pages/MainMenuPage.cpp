@@ -60,6 +60,7 @@ class MainMenuView : public engine::Component {
   public:
     Handle<engine::UIToggle> sound;
     std::vector<Handle<GameObject>> candies;
+    Handle<GameObject> candyRow, appTiles;
     Handle<engine::UIButton> endless, challenge, store;
 
   protected:
@@ -79,6 +80,11 @@ class MainMenuView : public engine::Component {
     }
     void LateUpdate() override {
         SyncSound();
+        // The promoted apps, once there are some, take the candies' place.
+        if (GameObject* row = candyRow.get()) {
+            const bool apps = AnyTileShown();
+            if (row->activeSelf() == apps) row->SetActive(!apps);
+        }
         const float t = static_cast<float>(runtime().unscaledTime());
         for (size_t i = 0; i < candies.size(); ++i)
             if (GameObject* c = candies[i].get()) {
@@ -88,6 +94,13 @@ class MainMenuView : public engine::Component {
     }
 
   private:
+    bool AnyTileShown() const {
+        const GameObject* tiles = appTiles.get();
+        if (!tiles) return false;
+        for (int i = 0; i < tiles->childCount(); ++i)
+            if (tiles->GetChild(i)->activeSelf()) return true;
+        return false;
+    }
     void SyncSound() {
         if (sound->isOn() != SoundOn()) sound->SetIsOnWithoutNotify(SoundOn());
     }
@@ -195,6 +208,7 @@ void BuildMainMenuPage(PageKit& kit) {
     // A row of the board's candies, one of each colour.
     GameObject* row = UiStyle::Box(panel, "Candies", {600, 120});
     row->ambientMotion = true;
+    view->candyRow = row;
     UiStyle::Place(*row, {0.5f, 0.5f}, {0, 130}, {600, 120});
     content::RegisterBoardArt();
     for (int i = 0; i < 6; ++i) {
@@ -271,8 +285,8 @@ void BuildMainMenuPage(PageKit& kit) {
         if (name == "Store") view->store = button;
     }
 
-    // The promoted apps, between the level and the buttons along the bottom.
-    content::AddMainMenuTiles(panel, 245);
+    // The promoted apps, in the candies' row.
+    view->appTiles = content::AddMainMenuTiles(panel, 770);
 
     auto& page = kit.AddPage("MainMenu", {"MainMenu"});
     page.soundtrack = "Menu";

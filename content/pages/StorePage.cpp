@@ -4,6 +4,7 @@
 // earned when a purchase is short of them.
 #include <string>
 
+#include "ads/HouseBanner.h"
 #include "content/BoosterArt.h"
 #include "content/PageKit.h"
 #include "content/StoreCatalogue.h"
@@ -129,11 +130,13 @@ void BuildStorePage(PageKit& kit) {
     UiStyle::Place(note->gameObject(), {0.5f, 1}, {0, -164}, {640, 64}, {0.5f, 0.5f});
     PageKit::Phrase(note, "store_note");
 
-    engine::UIScrollList* list = UiStyle::List(panel, "Items", {690, 1060});
+    // The tiles end above the menus' banner, so the last row's prices can be reached.
+    constexpr float kBottom = HouseBannerProvider::kHeight + 12, kHeight = 1080 - kBottom;
+    engine::UIScrollList* list = UiStyle::List(panel, "Items", {690, kHeight});
     list->columns = 2;
     list->spacing = 14;
     list->padding = 14;
-    UiStyle::Place(list->gameObject(), {0.5f, 0}, {0, 20}, {690, 1060}, {0.5f, 0});
+    UiStyle::Place(list->gameObject(), {0.5f, 0}, {0, kBottom}, {690, kHeight}, {0.5f, 0});
     GameObject* grid = &list->content->gameObject();
     for (const content::StoreOffer& offer : content::StoreOffers()) Tile(grid, offer);
 
