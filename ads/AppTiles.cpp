@@ -2,8 +2,7 @@
 
 #include <cairo.h>
 
-#include <cstring>
-
+#include "ads/IconImage.h"
 #include "ads/LoadListAds.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -49,25 +48,6 @@ void ShowChild(GameObject* tile, const char* name, bool visible) {
     if (GameObject* c = Child(tile, name)) c->SetActive(visible);
 }
 
-struct PngReader {
-    const std::string& bytes;
-    size_t at = 0;
-    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
-        auto* r = static_cast<PngReader*>(closure);
-        if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
-        std::memcpy(data, r->bytes.data() + r->at, length);
-        r->at += length;
-        return CAIRO_STATUS_SUCCESS;
-    }
-};
-
-uint32_t BigEndian(const std::string& b, size_t at) {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8) |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3]));
-}
-
 // A link a tile may open: the store app's, or a web page over https.
 bool MayOpen(const std::string& link) {
     return link.rfind("market://", 0) == 0 || AppRules::IsHttpsAddress(link);
@@ -75,31 +55,17 @@ bool MayOpen(const std::string& link) {
 
 }  // namespace
 
+std::string IconSpriteName(const App& app) {
+    return "AppIcon_" + app.package + "_" + std::to_string(app.id);
+}
+
 bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprite,
                     std::string* error) {
-    static const char kPng[] = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, kPng, 8) != 0 ||
-        bytes.compare(12, 4, "IHDR") != 0) {
-        *error = "the icon is not a PNG image";
-        return false;
-    }
-    const uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
-    if (width == 0 || height == 0 || width > AppTilesPanel::kMaxIconPixels ||
-        height > AppTilesPanel::kMaxIconPixels) {
-        *error = "the icon is " + std::to_string(width) + "x" + std::to_string(height) +
-                 " pixels, more than a tile shows";
-        return false;
-    }
-    PngReader reader{bytes};
-    cairo_surface_t* surface =
-        cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        *error = "the icon is a damaged PNG image";
-        return false;
-    }
-    std::shared_ptr<cairo_surface_t> picture(surface, cairo_surface_destroy);
-    const std::string name = "AppIcon_" + app.package + "_" + std::to_string(app.id);
+    const IconPicture picture = DecodeIcon(bytes, AppTilesPanel::kMaxIconPixels, error);
+    if (!picture) return false;
+    const int width = cairo_image_surface_get_width(picture.get());
+    const int height = cairo_image_surface_get_height(picture.get());
+    const std::string name = IconSpriteName(app);
     engine::SpriteLibrary::Register(
         name,
         [picture](cairo_t* cr, int w, int h) {

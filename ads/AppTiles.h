@@ -32,8 +32,9 @@ class appaditem : public engine::Component {
     const std::string& getImg() const { return img; }
 };
 
-// A PNG icon as a sprite: only PNG of at most kMaxIconPixels a side is decoded; false
-// with the reason otherwise. The sprite's name is made from the app, never a path.
+// An icon as a sprite: only a PNG or JPEG of at most kMaxIconPixels a side is decoded;
+// false with the reason otherwise. The sprite's name is made from the app, never a path.
+std::string IconSpriteName(const App& app);
 bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprite,
                     std::string* error);
 

@@ -21,6 +21,7 @@
 #include "engine/ui/UILabel.h"
 #include "profile/ProfileAssistant.h"
 #include "tests/ads/FeedServer.h"
+#include "tests/ads/TestJpeg.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(AppLinks, TilesOpenOnlyStoreLinksOfRealPackages) {
     EXPECT_EQ(AppTilesPanel::GetAppLink("com.x&id=evil", true), "");
 }
 
-TEST(AppIcons, OnlySmallPngImagesBecomeSprites) {
+TEST(AppIcons, OnlySmallImagesBecomeSprites) {
     const App app{1, "A", "com.example.a", "", 1};
     std::string sprite, error;
     EXPECT_FALSE(MakeIconSprite("GIF89a......................", app, &sprite, &error));
@@ -143,12 +144,14 @@ std::string Png(int width, int height) {
     return out;
 }
 
-// Icons come from the same untrusted server as the feed: only a small PNG is shown,
+// Icons come from the same untrusted server as the feed: only a small PNG or JPEG is shown,
 // and a tile whose icon fails keeps no picture and says why in the log.
-TEST(AppIcons, OnlyASmallPngFromAQuickServerIsShown) {
+TEST(AppIcons, OnlyASmallImageFromAQuickServerIsShown) {
     ads_test::FeedServer server;
     ASSERT_TRUE(server.Running());
     server.Put("good.png", Png(64, 64));
+    server.Put("good.jpg", ads_test::Jpeg(64, 64));
+    server.Put("big.jpg", ads_test::Jpeg(520, 64));
     server.Put("big.png", Png(600, 600));
     server.Put("page.png", "<html>not an image</html>");
     server.Put("slow-icon.png", Png(64, 64));
@@ -159,6 +162,8 @@ TEST(AppIcons, OnlyASmallPngFromAQuickServerIsShown) {
         const char* said;
     } cases[] = {
         {"a small PNG", server.Url("good.png"), true, ""},
+        {"a small JPEG", server.Url("good.jpg"), true, ""},
+        {"a JPEG of too many pixels", server.Url("big.jpg"), false, "520x64 pixels"},
         {"too many pixels", server.Url("big.png"), false, "600x600 pixels"},
         {"not an image", server.Url("page.png"), false, "not a PNG"},
         {"too many bytes", server.Url("huge"), false, "too large"},
