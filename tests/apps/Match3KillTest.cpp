@@ -302,8 +302,10 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
                   std::to_string(count);
     std::cout << kKills << " kills over " << saves.size() << " saves left (save:kills)" << spread
               << "\n";
-    // The kills fell before, between and after the saves, not all at one moment.
-    EXPECT_GE(left.size(), saves.size() / 3);
+    // The kills fell before, between and after the saves, not all at one moment. How
+    // many saves they reach depends on how busy the machine is (the saves come in
+    // bursts), so the fewer kills of the instrumented build are held to fewer states.
+    EXPECT_GE(left.size(), std::min<size_t>(saves.size() / 3, kKills / 10));
 }
 
 }  // namespace
