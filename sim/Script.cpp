@@ -93,6 +93,15 @@ std::string ReadStep(const std::string& verb, const std::string& rest, ScriptSte
         step.key = *key;
         return "";
     }
+    if (verb == "wheel") {
+        step.kind = Kind::Wheel;
+        const auto n = ParseNumber(rest);
+        if (!n || *n == 0 || std::abs(*n) > kMaxWheelNotches)
+            return "wheel takes a number of notches from -20 to 20 other than 0, not '" + rest +
+                   "'";
+        step.wheel = static_cast<float>(*n);
+        return "";
+    }
     if (verb == "wait") {
         step.kind = Kind::Wait;
         const auto s = ParseSeconds(rest);

@@ -23,7 +23,7 @@
 namespace sim {
 
 struct ScriptStep {
-    enum class Kind { Tap, Drag, Key, Wait, UntilPage, UntilShown, Dump, Shot };
+    enum class Kind { Tap, Drag, Key, Wheel, Wait, UntilPage, UntilShown, Dump, Shot };
     Kind kind = Kind::Wait;
     int line = 0;      // 1-based line of the file
     std::string text;  // the line as written, trimmed (for messages)
@@ -33,6 +33,7 @@ struct ScriptStep {
     std::optional<engine::Vec2> point;  // tap X,Y: canvas units from the bottom-left
     CellSwap cells;                     // drag
     engine::Key key = engine::Key::Escape;
+    float wheel = 0;   // notches of the vertical wheel, + away from the player
     std::string name;  // until-page: the page; dump, shot: the file
     double seconds = 0;
 };
@@ -47,6 +48,8 @@ constexpr size_t kMaxScriptBytes = 1 << 20;
 // The longest a wait or until-page may ask for, in seconds.
 constexpr double kMaxScriptWait = 3600;
 constexpr double kDefaultPageWait = 30;
+// The most wheel notches one step turns, either way.
+constexpr double kMaxWheelNotches = 20;
 
 // nullopt and `error` ("line 3: ...") when a line is not a step.
 std::optional<Script> ParseScript(const std::string& text, std::string* error);

@@ -89,6 +89,8 @@ class ScriptRun {
                 return Drag(step.cells);
             case Kind::Key:
                 return Key(step.key);
+            case Kind::Wheel:
+                return Wheel(step.wheel);
             case Kind::Wait:
                 return Frames(FramesFor(step.seconds));
             case Kind::UntilPage:
@@ -164,6 +166,13 @@ class ScriptRun {
         if (hooks_.keyPressed) hooks_.keyPressed(key);
         if (!Frame()) return false;
         Input([key](engine::Input& in) { in.ReleaseKey(key); });
+        return Frame();
+    }
+
+    // The turn comes in one frame, as a mouse wheel's notches do.
+    bool Wheel(float notches) {
+        if (!Settle()) return false;
+        Input([notches](engine::Input& in) { in.wheel = {0, notches}; });
         return Frame();
     }
 

@@ -153,6 +153,37 @@ TEST(ModesScript, TheFirstStoryPressPicksAFaceAndAWinOpensTheNextLevel) {
     ExpectButtons(won, {{1, false, 3, false}, {2, false, 0, true}, {3, true, 0, false}}, "won");
 }
 
+// The wheel zooms the map in and out, never past its limits: fully out, the map's
+// width fills the screen's.
+TEST(ModesScript, TheWheelZoomsTheMapBetweenItsLimits) {
+    OneMoveLevels levels;
+    GameScript game;
+    const ScriptOutcome run = game.Play(R"(
+        until-page MainMenu
+        tap Story
+        wait 0.5
+        tap Avatar_0
+        until-page LevelList
+        dump out.json
+        wheel -1
+        dump in.json
+        wheel -20
+        dump closest.json
+        wheel 20
+        dump back.json
+    )",
+                                        {"--size", "540x960"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto size = [&](const char* dump) {
+        return run.Dump(dump)["map"]["camera"]["size"].get<double>();
+    };
+    const double widest = 1024.0 * 960 * 0.5 / (540 * 100);
+    EXPECT_NEAR(size("out.json"), widest, 1e-3);
+    EXPECT_NEAR(size("in.json"), widest - 200.0 / 60, 1e-3) << "a notch: 200 a second for a frame";
+    EXPECT_NEAR(size("closest.json"), 3.5, 1e-3);
+    EXPECT_NEAR(size("back.json"), widest, 1e-3);
+}
+
 TEST(ModesScript, TheStarsOfTheStoryBuyAChallenge) {
     OneMoveLevels levels;
     GameScript game;

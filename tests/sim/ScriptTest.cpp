@@ -65,6 +65,11 @@ TEST(ScriptTest, EveryOtherStepReadsItsArguments) {
         EXPECT_EQ(step.key, k.key) << k.line;
     }
 
+    const sim::ScriptStep wheel = One("wheel -1.5");
+    EXPECT_EQ(wheel.kind, Kind::Wheel);
+    EXPECT_EQ(wheel.wheel, -1.5f);
+    EXPECT_EQ(One("wheel 20").wheel, 20);
+
     EXPECT_EQ(One("wait 2.5").seconds, 2.5);
     EXPECT_EQ(One("wait 0").seconds, 0);
     const sim::ScriptStep page = One("until-page Field");
@@ -106,6 +111,10 @@ TEST(ScriptTest, ALineThatIsNoStepIsRefusedWithItsNumber) {
         {"drag 1,1", "line 1: drag takes two cells"},
         {"drag a,b:c,d", "line 1: drag takes two cells"},
         {"key Tab", "line 1: unknown key 'Tab'"},
+        {"wheel", "line 1: wheel takes a number of notches"},
+        {"wheel 0", "line 1: wheel takes a number of notches"},
+        {"wheel 21", "line 1: wheel takes a number of notches"},
+        {"wheel up", "line 1: wheel takes a number of notches"},
         {"wait", "line 1: wait takes a number"},
         {"wait -1", "line 1: wait takes a number"},
         {"wait 1e9", "line 1: wait takes a number"},
