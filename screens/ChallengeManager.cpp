@@ -99,6 +99,8 @@ void ChallengeManager::LoadTable() {
                     stars->Resresh();
                 }
                 child->SetActive(true);
+            } else if (child->name == "Soon") {
+                child->SetActive(!exists);
             } else if (child->name == "Name") {
                 if (engine::UILabel* label = LabelOf(child)) label->text = FormatTotal(total);
             } else if (child->name == "Play") {

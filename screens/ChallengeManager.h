@@ -24,7 +24,8 @@ class UILabel;
 class ChallengeManager : public engine::Component, public INeedLocalization {
   public:
     std::vector<std::string> RequriedLocalizationKeys() const override {
-        return {"DoYouWantUnlockChallage", "NotEnoughStarUnlock"};
+        // The rows come with the page, so their note of a level to come is named here.
+        return {"DoYouWantUnlockChallage", "NotEnoughStarUnlock", "challenge_soon"};
     }
     static constexpr float kStepSeconds = 0.07f;
     static constexpr float kFlySeconds = 0.5f;

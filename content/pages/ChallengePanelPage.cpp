@@ -78,6 +78,14 @@ GameObject* Row(GameObject& grid) {
     best->color = UiColor::Ink;
     UiStyle::Place(best->gameObject(), {0, 0.5f}, {230, -34}, {220, 44}, {0.5f, 0.5f});
 
+    // Where the goal would be, a note while the game has no such level yet.
+    auto* soon = Label(row, "Soon", {130, 90}, 26, TextStyle::Caption);
+    soon->color = UiColor::Ink;
+    soon->wrap = true;
+    UiStyle::Place(soon->gameObject(), {0, 0.5f}, {70, 0}, {130, 90}, {0.5f, 0.5f});
+    PageKit::Phrase(soon, "challenge_soon");
+    soon->gameObject().SetActive(false);
+
     const Vec2 size{190, 100};
     auto* play = UiStyle::Button(row, "Play", "", ButtonStyle::Green, size);
     UiStyle::Place(play->gameObject(), {1, 0.5f}, {-115, 4}, size, {0.5f, 0.5f});

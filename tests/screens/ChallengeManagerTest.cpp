@@ -214,11 +214,14 @@ TEST_F(ChallengeFixture, TheSharedKeyUnlocksBothOfItsChallenges) {
     LevelProfile::main.reset();
 }
 
-TEST_F(ChallengeFixture, AChallengeWhoseLevelIsMissingCannotBeBought) {
+TEST_F(ChallengeFixture, AChallengeWhoseLevelIsMissingCannotBeBoughtAndSaysSo) {
     Level::all->erase(305);
     Open(50);
     EXPECT_FALSE(Part(305, "Play")->GetComponent<UIButton>()->interactable);
     EXPECT_TRUE(Part(306, "Play")->GetComponent<UIButton>()->interactable);
+    EXPECT_TRUE(Part(305, "Soon")->activeSelf()) << "the row tells the level is to come";
+    EXPECT_EQ(Text(Part(305, "Soon")), "Coming soon");
+    EXPECT_FALSE(Part(306, "Soon")->activeSelf());
 }
 
 }  // namespace
