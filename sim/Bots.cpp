@@ -8,6 +8,7 @@ namespace sim {
 Bot::Bot(BotKind kind, uint64_t seed) : kind_(kind), random_(seed ^ 0x9e3779b97f4a7c15ull) {}
 
 std::optional<size_t> Bot::Choose(const std::vector<Candidate>& moves, const MoveTrial& trial) {
+    chosenTrial_.reset();
     if (moves.empty()) return std::nullopt;
     if (kind_ == BotKind::Random)
         return static_cast<size_t>(random_.Range(0, static_cast<int>(moves.size())));
@@ -33,7 +34,22 @@ std::optional<size_t> Bot::Choose(const std::vector<Candidate>& moves, const Mov
         // Nothing does better than winning the level: the later tries cannot take over.
         if (bestValue >= kWinningTrial) break;
     }
+    chosenTrial_ = bestValue;
     return best;
+}
+
+bool Bot::WantsBooster(const std::vector<Candidate>& moves, std::optional<size_t> chosen) {
+    if (!chosen || *chosen >= moves.size()) return true;
+    switch (kind_) {
+        case BotKind::Random:
+            return random_.Range(0, kRandomBoosterOdds) == 0;
+        case BotKind::Smart:
+            if (chosenTrial_) return *chosenTrial_ < kPoorTrial;
+            [[fallthrough]];
+        case BotKind::Greedy:
+            break;
+    }
+    return moves[*chosen].potencial <= kPlainThree;
 }
 
 }  // namespace sim

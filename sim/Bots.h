@@ -6,6 +6,9 @@
 //   greedy  the move with the highest potential (the first of equals)
 //   smart   tries the best few moves on copies of the running game and keeps the one
 //           that did most for the level's goal
+// A bot that holds boosters of the shelf applies one instead of a move when its moves are
+// poor: greedy when no listed move beats a plain three, smart when no tried move did
+// well, random now and then.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,15 +34,25 @@ class Bot {
     // Index of the chosen candidate, nullopt when the list is empty. `trial` is used by
     // the smart bot only.
     std::optional<size_t> Choose(const std::vector<Candidate>& moves, const MoveTrial& trial);
+    // After Choose, with boosters at hand: whether to apply one instead of the chosen move.
+    bool WantsBooster(const std::vector<Candidate>& moves, std::optional<size_t> chosen);
 
     // How many of the highest-rated moves the smart bot tries.
     static constexpr int kSmartTrials = 6;
     // What a trial is worth that won the level: no trial is worth more.
     static constexpr double kWinningTrial = 1e6;
+    // A move rated no higher is a poor one: the rating of a plain line of three on a
+    // score level, or of a few chips that do nothing for another level's goal.
+    static constexpr int kPlainThree = 6;
+    // A tried move worth less than this did little for the goal (about five chips).
+    static constexpr double kPoorTrial = 5;
+    // The random bot reaches for a booster on one look in this many.
+    static constexpr int kRandomBoosterOdds = 8;
 
   private:
     BotKind kind_;
     engine::RandomSource random_;
+    std::optional<double> chosenTrial_;  // what the smart bot's last choice was worth
 };
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include "board/Blockers.h"
 #include "board/Chip.h"
 #include "board/FieldAssistant.h"
+#include "board/GameCamera.h"
 #include "board/GameData.h"
 #include "board/IBlock.h"
 #include "board/IChipLogic.h"
@@ -17,15 +18,24 @@
 #include "board/SlotTeleport.h"
 #include "board/Utils.h"
 #include "engine/Backend.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Synth.h"
+#include "engine/ui/UIButton.h"
+#include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/LevelPageLink.h"
 #include "screens/UIAssistant.h"
+#include "services/Pages.h"
+#include "session/ControlAssistant.h"
 #include "session/SessionAssistant.h"
 #include "sim/GameScene.h"
+#include "specials/BoosterButton.h"
+#include "specials/IBoosterLogic.h"
+#include "specials/SUBoosterButton.h"
 
 namespace sim {
 
@@ -93,7 +103,114 @@ std::string NoSuchLevel(int level) {
     return text;
 }
 
+// A booster's page stands this long before the hand taps: the booster first waits for
+// the board to be idle for a tenth of a second.
+constexpr uint64_t kAimFrames = 15;
+// A booster that has not finished by then was given a target it refuses: it is cancelled.
+constexpr uint64_t kBoosterGiveUpFrames = 600;
+
+// The shelf's button of the item, when the level shows it.
+BoosterButton* ShelfButton(const engine::Runtime& runtime, const std::string& item) {
+    for (BoosterButton* b : runtime.FindObjectsOfType<BoosterButton>())
+        if (b->boosterItemId == item && b->gameObject().activeInHierarchy()) return b;
+    return nullptr;
+}
+
+// Where a cell is on the screen, through the camera the board's input uses.
+std::optional<engine::Vec2> CellOnScreen(const Slot& slot) {
+    const engine::Camera* camera = nullptr;
+    if (const GameCamera* board = GameCamera::main.get())
+        camera = board->gameObject().GetComponent<engine::Camera>();
+    if (!camera) camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    const engine::Vec3 p = camera->WorldToScreenPoint(slot.gameObject().position());
+    return engine::Vec2{p.x, p.y};
+}
+
+Side SideTowards(const Cell& from, const Cell& to) {
+    if (to.x > from.x) return Side::Right;
+    if (to.x < from.x) return Side::Left;
+    return to.y > from.y ? Side::Top : Side::Bottom;
+}
+
 }  // namespace
+
+int HeadlessGame::ItemCount(const std::string& item) const {
+    MakeCurrent();
+    return ItemCounter::Count(item);
+}
+
+bool HeadlessGame::OffersBooster(const std::string& item) const {
+    MakeCurrent();
+    return ShelfButton(*runtime_, item) != nullptr;
+}
+
+bool HeadlessGame::UseBooster(const BoosterUse& use) {
+    MakeCurrent();
+    const SessionAssistant* s = Session();
+    if (booster_ || !s || !s->CanIWait() || Pages::InTransition() || CurrentPage() != "Field")
+        return false;
+    BoosterButton* button = ShelfButton(*runtime_, use.item);
+    if (!button || ItemCounter::Count(use.item) <= 0) return false;
+    const int cells = BoosterCells(use.item);
+    if ((cells >= 1 && !HasCell(use.at)) || (cells == 2 && !HasCell(use.to))) return false;
+    button->OnClick();
+    calm_.Reset();
+    if (cells > 0) booster_ = PendingBooster{use};
+    return true;
+}
+
+void HeadlessGame::DriveBooster() {
+    if (!booster_) return;
+    PendingBooster& b = *booster_;
+    ++b.frames;
+    const bool onPage = CurrentPage() == "Booster" && !Pages::InTransition();
+    auto cancel = [&] {
+        const BoosterCancel* c = BoosterCancel::instane.get();
+        engine::UIButton* button = c ? c->gameObject().GetComponent<engine::UIButton>() : nullptr;
+        if (button && onPage) button->onClick.Invoke();
+        b.phase = PendingBooster::Phase::Await;
+    };
+    switch (b.phase) {
+        case PendingBooster::Phase::Aim: {
+            if (!onPage || ++b.ready < kAimFrames) {
+                if (b.frames > kBoosterGiveUpFrames) booster_.reset();
+                return;
+            }
+            const Slot* slot = Slot::GetSlot(int2(b.use.at.x, b.use.at.y));
+            if (BoosterCells(b.use.item) == 2) {
+                // The board's input reports a drag as the chip and the side it goes to.
+                if (slot && slot->chip())
+                    ControlAssistant::swap->Invoke(slot->chip(), SideTowards(b.use.at, b.use.to));
+                b.phase = PendingBooster::Phase::Await;
+                return;
+            }
+            const auto at = slot ? CellOnScreen(*slot) : std::nullopt;
+            if (!at) return cancel();
+            const engine::Vec2 p = *at;
+            runtime_->backend().QueueInput([p](engine::Input& in) { in.PressMouse(0, p); });
+            b.phase = PendingBooster::Phase::Release;
+            return;
+        }
+        case PendingBooster::Phase::Release: {
+            const engine::Vec2 p = runtime_->input().mousePosition;
+            runtime_->backend().QueueInput([p](engine::Input& in) { in.ReleaseMouse(0, p); });
+            b.phase = PendingBooster::Phase::Await;
+            return;
+        }
+        case PendingBooster::Phase::Await:
+            if (runtime_->FindGameObjectsWithTag(IBoosterLogic::kTag).empty() &&
+                CurrentPage() != "Booster") {
+                booster_.reset();
+                calm_.Reset();
+            } else if (b.frames == kBoosterGiveUpFrames) {
+                cancel();
+            } else if (b.frames > 2 * kBoosterGiveUpFrames) {
+                booster_.reset();
+            }
+            return;
+    }
+}
 
 bool HeadlessGame::HasMoveSearch() {
     return true;
@@ -109,9 +226,11 @@ std::vector<Candidate> HeadlessGame::Moves() const {
     return out;
 }
 
-std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameStartError* error) {
+std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameStartError* error,
+                                                  const BoosterStock& boosters) {
     std::unique_ptr<HeadlessGame> game(new HeadlessGame());
     game->setup_ = setup;
+    game->boosters_ = boosters;
     game->runtime_ =
         std::make_unique<engine::Runtime>(std::make_unique<engine::HeadlessBackend>(), setup.seed);
     // Nobody sees or hears the simulator's games: the cell marks stay as built and the
@@ -129,6 +248,15 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
         if (error) *error = {2, faults.substr(0, faults.size() - 1)};
         return nullptr;
     }
+
+    // The items the player brings: held in the inventory, and the start-up ones
+    // equipped on the level's card before it starts.
+    if (ProfileAssistant* assistant = ProfileAssistant::main.get();
+        assistant && assistant->local_profile)
+        for (const auto& [item, count] : boosters) {
+            (*assistant->local_profile)[item] = count;
+            if (!IsShelfBooster(item)) SUBoosterButton::bag->push_back(item);
+        }
 
     std::shared_ptr<LevelProfile> profile;
     if (!setup.levelFile.empty()) {
@@ -173,6 +301,10 @@ void HeadlessGame::MakeCurrent() const {
 }
 
 void HeadlessGame::Step() {
+    if (booster_) {
+        MakeCurrent();
+        DriveBooster();
+    }
     runtime_->Step(kFrameSeconds);
     AfterFrame();
 }

@@ -49,12 +49,16 @@ class HeadlessGame {
   public:
     // Builds the game scene and starts the level; nullptr and `error` when the level
     // cannot be started (a bad level file, an unknown level number).
-    static std::unique_ptr<HeadlessGame> Start(const GameSetup& setup, GameStartError* error);
+    // `boosters`: items the player holds when the level starts; the start-up ones are
+    // equipped for it.
+    static std::unique_ptr<HeadlessGame> Start(const GameSetup& setup, GameStartError* error,
+                                               const BoosterStock& boosters = {});
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     const GameSetup& setup() const { return setup_; }
+    const BoosterStock& boosters() const { return boosters_; }
 
     // One frame of 1/60 s, then what the player does between frames.
     void Step();
@@ -68,6 +72,19 @@ class HeadlessGame {
     // Asks the session to swap the chips of two cells, as a drag would. False when a
     // cell has no chip (nothing is asked then).
     bool RequestSwap(const CellSwap& swap);
+    // Applies a booster of the shelf as a player's hand does: its button is pressed,
+    // then, once the booster waits for its target, the cell is tapped (the switch: the
+    // chip is dragged to its neighbour). False, with nothing done, when the level does
+    // not offer the booster, none is left, or the board is not ready for it. The
+    // booster then plays over the next frames; a target it refuses is cancelled.
+    bool UseBooster(const BoosterUse& use);
+    // A booster started by UseBooster has not finished yet.
+    bool BoosterPending() const { return booster_.has_value(); }
+    // How many of the item the player holds now.
+    int ItemCount(const std::string& item) const;
+    // The shelf button of the item is offered in this level.
+    bool OffersBooster(const std::string& item) const;
+
     // The session's rated moves of the board now. Empty when the move search is not
     // available (see HasMoveSearch).
     std::vector<Candidate> Moves() const;
@@ -83,7 +100,7 @@ class HeadlessGame {
     // last seen (with KeepFinalBoard).
     BoardView FinalView() const;
     CalmSignals Signals() const;
-    bool calm() const { return calm_.IsCalm(); }
+    bool calm() const { return !booster_ && calm_.IsCalm(); }
 
     // The level has ended and its result page is up (or it was lost in a shuffle).
     bool IsOver() const;
@@ -114,8 +131,19 @@ class HeadlessGame {
   private:
     HeadlessGame() = default;
     void AfterFrame();
+    // What the hand does for a pending booster before the next frame.
+    void DriveBooster();
+
+    struct PendingBooster {
+        BoosterUse use;
+        enum class Phase { Aim, Release, Await } phase = Phase::Aim;
+        uint64_t frames = 0;  // since the button was pressed
+        uint64_t ready = 0;   // frames the booster's page has stood
+    };
+    std::optional<PendingBooster> booster_;
 
     GameSetup setup_;
+    BoosterStock boosters_;
     std::unique_ptr<engine::Runtime> runtime_;
     CalmDetector calm_;
     bool sessionStarted_ = false;

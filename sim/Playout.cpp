@@ -18,6 +18,7 @@
 #include "sim/Invariants.h"
 #include "sim/Jobs.h"
 #include "sim/SimOptions.h"
+#include "specials/BoosterCut.h"
 
 namespace sim {
 
@@ -122,6 +123,113 @@ MoveTrial ForkedTrial(HeadlessGame& game) {
     };
 }
 
+// --- where the bot aims its boosters
+
+// What hitting a cell does for the goal: the jelly layers and blocker hits it holds.
+int CellWorth(const Slot* slot) {
+    if (!slot) return 0;
+    int v = 0;
+    if (const Jelly* j = slot->jelly.get()) v += j->level;
+    if (const IBlock* b = slot->block.get()) v += b->level + 1;
+    return v;
+}
+
+std::string KindOf(const Chip* c) {
+    return c->logic ? c->logic->GetChipType() : c->chipType;
+}
+
+// The best of the cells by their worth, nearer the middle of the board among equals
+// (and the lower, then the left one): the same choice whatever order the cells come in.
+class Aim {
+  public:
+    void Offer(const Slot& slot, int worth) {
+        const LevelProfile* level = LevelProfile::main.get();
+        const double cx = level ? (level->width - 1) / 2.0 : 0,
+                     cy = level ? (level->height - 1) / 2.0 : 0;
+        const double d =
+            (slot.coord.x - cx) * (slot.coord.x - cx) + (slot.coord.y - cy) * (slot.coord.y - cy);
+        const Cell c{slot.coord.x, slot.coord.y};
+        if (best_ &&
+            (worth < worth_ ||
+             (worth == worth_ &&
+              (d > distance_ ||
+               (d == distance_ && (c.y > best_->y || (c.y == best_->y && c.x >= best_->x)))))))
+            return;
+        best_ = c;
+        worth_ = worth;
+        distance_ = d;
+    }
+    std::optional<Cell> best() const { return best_; }
+
+  private:
+    std::optional<Cell> best_;
+    int worth_ = 0;
+    double distance_ = 0;
+};
+
+// Sum of CellWorth over the cells within `reach` columns and rows of the cell.
+int AreaWorth(const Slot& slot, int reachX, int reachY) {
+    int v = 0;
+    for (int dx = -reachX; dx <= reachX; ++dx)
+        for (int dy = -reachY; dy <= reachY; ++dy)
+            v += CellWorth(Slot::GetSlot(slot.coord + int2(dx, dy)));
+    return v;
+}
+
+std::optional<BoosterUse> AimBooster(const std::string& item, const std::vector<Candidate>& moves,
+                                     std::optional<size_t> chosen) {
+    BoosterUse use{item, {}, {}};
+    if (BoosterCells(item) == 0) return use;
+    if (item == "hand") {
+        // A free move: the one the bot chose, or any two chips side by side.
+        if (chosen && *chosen < moves.size()) {
+            use.at = moves[*chosen].cells.from;
+            use.to = moves[*chosen].cells.to;
+            return use;
+        }
+        for (const auto& entry : Slot::all) {
+            const Slot* a = entry.second.get();
+            const Slot* b = a ? a->Near(Side::Right) : nullptr;
+            if (a && b && a->chip() && b->chip() && !a->block && !b->block) {
+                use.at = {a->coord.x, a->coord.y};
+                use.to = {b->coord.x, b->coord.y};
+                return use;
+            }
+        }
+        return std::nullopt;
+    }
+    // The widest reach of the rockets: the whole column (or three), and a big bomb's.
+    const LevelProfile* level = LevelProfile::main.get();
+    const int tall = level ? level->height : 9;
+    Aim aim;
+    for (const auto& entry : Slot::all) {
+        Slot* slot = entry.second.get();
+        if (!slot) continue;
+        const Chip* chip = slot->chip();
+        if (item == "spoon") {
+            if (!BoosterCut::TakesTarget(slot)) continue;
+            // A special chip hit goes off: worth a blocker's hit.
+            const std::string kind = chip ? KindOf(chip) : "";
+            const bool special = chip && kind != "SimpleChip" && kind != "Stone" &&
+                                 kind != "Honey" && kind != "Lucky";
+            if (!chip && CellWorth(slot) == 0) continue;
+            aim.Offer(*slot, 4 * CellWorth(slot) + (special ? 4 : 0));
+        } else if (item == "rocket" || item == "xrocket") {
+            aim.Offer(*slot, AreaWorth(*slot, item == "xrocket" ? 1 : 0, tall));
+        } else if (chip && !slot->block && KindOf(chip) == "SimpleChip") {
+            aim.Offer(*slot, item == "xbomb" ? AreaWorth(*slot, 2, 2) : AreaWorth(*slot, 1, 1));
+        }
+    }
+    const auto at = aim.best();
+    if (!at) return std::nullopt;
+    use.at = *at;
+    return use;
+}
+
+// The boosters the bot reaches for first: the ones that make the most of one use.
+constexpr const char* kBoosterPreference[] = {"xbomb", "finger", "xrocket", "rocket",
+                                              "spoon", "hand",   "shaker"};
+
 bool IsMix(const CellSwap& cells) {
     const Slot* a = Slot::GetSlot(int2(cells.from.x, cells.from.y));
     const Slot* b = Slot::GetSlot(int2(cells.to.x, cells.to.y));
@@ -153,7 +261,20 @@ PlayoutStepper::PlayoutStepper(HeadlessGame& game, const PlayoutOptions& options
     p_.replay.levelFile = game.setup().levelFile;
     p_.replay.seed = game.setup().seed;
     p_.replay.bot = BotName(options.bot);
+    p_.replay.boosters = game.boosters();
     p_.result.seed = game.setup().seed;
+    for (const auto& [item, count] : game.boosters())
+        if (IsShelfBooster(item) && count > 0) shelf_ = true;
+}
+
+std::optional<BoosterUse> PlayoutStepper::PlanBooster(const std::vector<Candidate>& moves,
+                                                      std::optional<size_t> chosen) {
+    for (const char* item : kBoosterPreference) {
+        if (game_.ItemCount(item) <= 0 || !game_.OffersBooster(item)) continue;
+        game_.MakeCurrent();
+        if (auto use = AimBooster(item, moves, chosen)) return use;
+    }
+    return std::nullopt;
 }
 
 bool PlayoutStepper::Advance() {
@@ -174,7 +295,13 @@ bool PlayoutStepper::Advance() {
         !(refused_ && refusedAt_ == game.Signals() && game.frame() - refusedFrame_ < 60)) {
         refused_ = false;
         const std::vector<Candidate> moves = game.Moves();
-        if (const auto pick = bot_.Choose(moves, trial_)) {
+        const auto pick = bot_.Choose(moves, trial_);
+        std::optional<BoosterUse> booster;
+        if (shelf_ && bot_.WantsBooster(moves, pick)) booster = PlanBooster(moves, pick);
+        if (booster && game.UseBooster(*booster)) {
+            p_.replay.uses.push_back({game.frame(), *booster});
+            ++p_.result.boosters;
+        } else if (pick) {
             const CellSwap cells = moves[*pick].cells;
             p_.replay.swaps.push_back({game.frame(), cells});
             if (options_.onSwap) {
@@ -245,7 +372,7 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
 
 Playout PlayLevel(const GameSetup& setup, const PlayoutOptions& options) {
     GameStartError error;
-    auto game = HeadlessGame::Start(setup, &error);
+    auto game = HeadlessGame::Start(setup, &error, options.boosters);
     if (!game) {
         Playout p;
         p.result.seed = setup.seed;

@@ -20,6 +20,7 @@ namespace sim {
 struct PlayoutOptions {
     BotKind bot = BotKind::Greedy;
     bool checkInvariants = false;
+    BoosterStock boosters;  // PlayLevel: the items the game starts with
     // Called with the replay so far after every swap (the soak keeps it on disk, so a
     // crash still leaves the game that led to it).
     std::function<void(const Replay&)> onSwap;
@@ -59,8 +60,13 @@ class PlayoutStepper {
         int swapEvent = 0, eventCount = 0;
     };
 
+    // A booster of those held for the moves now, aimed; nullopt when none is offered.
+    std::optional<BoosterUse> PlanBooster(const std::vector<Candidate>& moves,
+                                          std::optional<size_t> chosen);
+
     HeadlessGame& game_;
     PlayoutOptions options_;
+    bool shelf_ = false;  // the game started with boosters of the shelf
     Bot bot_;
     MoveTrial trial_;
     InvariantChecker invariants_;

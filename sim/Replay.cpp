@@ -1,6 +1,7 @@
 #include "sim/Replay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -48,8 +49,18 @@ std::string FormatReplay(const Replay& r) {
         out << "level " << r.level << "\n";
     out << "seed " << r.seed << "\n";
     if (!r.bot.empty()) out << "bot " << r.bot << "\n";
-    for (const auto& s : r.swaps)
+    if (!r.boosters.empty()) out << "boosters " << FormatBoosterStock(r.boosters) << "\n";
+    // Swaps and boosters in the order they were played.
+    size_t b = 0;
+    auto boostersUpTo = [&](uint64_t frame) {
+        for (; b < r.uses.size() && r.uses[b].frame <= frame; ++b)
+            out << "booster " << r.uses[b].frame << " " << FormatBoosterUse(r.uses[b].use) << "\n";
+    };
+    for (const auto& s : r.swaps) {
+        boostersUpTo(s.frame);
         out << "swap " << s.frame << " " << FormatCellSwap(s.cells) << "\n";
+    }
+    boostersUpTo(UINT64_MAX);
     out << "frames " << r.frames << "\n";
     if (!r.digest.empty()) out << "digest " << r.digest << "\n";
     return out.str();
@@ -91,7 +102,8 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         // Each entry but a swap is given once: a second one would silently win.
-        if (key != "swap" && !seen.insert(key == "level-file" ? "level" : key).second)
+        if (key != "swap" && key != "booster" &&
+            !seen.insert(key == "level-file" ? "level" : key).second)
             return fail(key == "level" || key == "level-file"
                             ? "a second level entry; a replay plays one level, by number or by "
                               "file"
@@ -126,6 +138,25 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
             if (!r.swaps.empty() && s.frame < r.swaps.back().frame)
                 return fail("swaps must be in frame order");
             r.swaps.push_back(s);
+        } else if (key == "boosters") {
+            std::string why;
+            const auto stock = ParseBoosterStock(value, &why);
+            if (!stock) return fail("boosters: " + why);
+            r.boosters = *stock;
+        } else if (key == "booster") {
+            const auto sp = value.find(' ');
+            ReplayBooster b;
+            if (sp == std::string::npos || !ParseU64(value.substr(0, sp), &b.frame))
+                return fail(
+                    "booster needs a frame, the item and its cells: booster FRAME ITEM X,Y");
+            std::string why;
+            const auto use = ParseBoosterUse(value.substr(sp + 1), &why);
+            if (!use) return fail("booster: " + why);
+            if (b.frame > MaxReplayFrames()) return fail(tooLong("booster frame", b.frame));
+            if (!r.uses.empty() && b.frame < r.uses.back().frame)
+                return fail("boosters must be in frame order");
+            b.use = *use;
+            r.uses.push_back(b);
         } else if (key == "frames") {
             if (!ParseU64(value, &r.frames)) return fail("bad frame count");
             if (r.frames > MaxReplayFrames()) return fail(tooLong("frames", r.frames));
@@ -142,6 +173,8 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
     if (!sawFrames) return fail("no frames entry");
     if (!r.swaps.empty() && r.swaps.back().frame > r.frames)
         return fail("a swap comes after the last frame");
+    if (!r.uses.empty() && r.uses.back().frame > r.frames)
+        return fail("a booster comes after the last frame");
     return r;
 }
 

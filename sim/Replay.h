@@ -7,7 +7,10 @@
 //   level 5                  (or: level-file /path/to/level.json)
 //   seed 42
 //   bot greedy               (who played; not needed for playback)
+//   boosters spoon=3,hand=1  (the items the game started with)
 //   swap 130 3,4:3,5         (after frame 130, swap cell 3,4 with 3,5)
+//   booster 400 spoon 2,6    (after frame 400, the hammer on cell 2,6; the switch
+//                            names two cells as a swap does, the shaker none)
 //   frames 2210              (frames run in all)
 //   digest 9f3c...           (of the final board dump)
 #include <cstddef>
@@ -35,12 +38,20 @@ struct ReplaySwap {
     bool operator==(const ReplaySwap&) const = default;
 };
 
+struct ReplayBooster {
+    uint64_t frame = 0;
+    BoosterUse use;
+    bool operator==(const ReplayBooster&) const = default;
+};
+
 struct Replay {
     int level = 0;
     std::string levelFile;
     uint64_t seed = 1;
     std::string bot;
+    BoosterStock boosters;
     std::vector<ReplaySwap> swaps;
+    std::vector<ReplayBooster> uses;  // the boosters applied, in frame order
     uint64_t frames = 0;
     std::string digest;  // "" when not known
     bool operator==(const Replay&) const = default;

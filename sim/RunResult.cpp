@@ -21,6 +21,7 @@ std::string FormatRunText(const RunResult& r) {
                     std::to_string(r.score) + "  stars " + std::to_string(r.stars) + "  moves " +
                     std::to_string(r.moves) + "  seconds " + Fixed(r.gameSeconds, 1) + "  frames " +
                     std::to_string(r.frames) + "  shuffles " + std::to_string(r.shuffles);
+    if (r.boosters > 0) s += "  boosters " + std::to_string(r.boosters);
     if (!r.error.empty()) s += "  error: " + r.error;
     return s + "\n";
 }
@@ -36,6 +37,8 @@ std::string FormatRunJson(const RunResult& r) {
     j["seconds"] = std::round(r.gameSeconds * 1000) / 1000;
     j["frames"] = r.frames;
     j["shuffles"] = r.shuffles;
+    // Only games with boosters say so: the lines of the others stay as they were.
+    if (r.boosters > 0) j["boosters"] = r.boosters;
     if (!r.error.empty()) j["error"] = r.error;
     return j.dump() + "\n";
 }
@@ -56,6 +59,7 @@ std::optional<RunResult> ParseRunJson(const std::string& line) {
         r.gameSeconds = j.at("seconds").get<double>();
         r.frames = j.at("frames").get<uint64_t>();
         r.shuffles = j.at("shuffles").get<int>();
+        if (j.contains("boosters")) r.boosters = j["boosters"].get<int>();
         if (j.contains("error")) r.error = j["error"].get<std::string>();
         return r;
     } catch (const nlohmann::json::exception&) {

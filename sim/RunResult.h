@@ -18,6 +18,7 @@ struct RunResult {
     double gameSeconds = 0;
     uint64_t frames = 0;
     int shuffles = 0;
+    int boosters = 0;   // boosters of the shelf the bot applied
     std::string error;  // why the run broke off, "" when it did not
 };
 

@@ -52,10 +52,10 @@ std::string AbsolutePath(const std::string& path) {
     return std::string(buf) + "/" + path;
 }
 
-std::unique_ptr<HeadlessGame> StartOrReport(const GameSetup& setup, std::ostream& err,
-                                            int* status) {
+std::unique_ptr<HeadlessGame> StartOrReport(const GameSetup& setup, std::ostream& err, int* status,
+                                            const BoosterStock& boosters = {}) {
     GameStartError e;
-    auto game = HeadlessGame::Start(setup, &e);
+    auto game = HeadlessGame::Start(setup, &e, boosters);
     if (!game) {
         err << "match3-sim: " << e.message << "\n";
         *status = e.status;
@@ -172,6 +172,7 @@ int Play(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const JobsResult jobs = RunTasks(o.runs, o.jobs, [&](int i) {
         PlayoutOptions po;
         po.bot = o.bot;
+        po.boosters = o.boosters;
         GameSetup setup = SetupOf(o, o.seed + static_cast<uint64_t>(i));
         setup.levelFile = levelFile;
         Playout p = PlayLevel(setup, po);
@@ -226,10 +227,23 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
     setup.levelFile = replay->levelFile;
     setup.seed = replay->seed;
     int status = kExitFailed;
-    auto game = StartOrReport(setup, err, &status);
+    auto game = StartOrReport(setup, err, &status, replay->boosters);
     if (!game) return status;
     game->KeepFinalBoard();
+    // The boosters go in at their frames between the swaps, as they were played.
+    size_t nextBooster = 0;
+    auto boostersUntil = [&](uint64_t frame) {
+        for (; nextBooster < replay->uses.size() && replay->uses[nextBooster].frame <= frame;
+             ++nextBooster) {
+            const ReplayBooster& b = replay->uses[nextBooster];
+            while (game->frame() < b.frame) game->Step();
+            if (!game->UseBooster(b.use))
+                err << "match3-sim: warning: frame " << b.frame << ": booster "
+                    << FormatBoosterUse(b.use) << " was not taken\n";
+        }
+    };
     for (const ReplaySwap& s : replay->swaps) {
+        boostersUntil(s.frame);
         while (game->frame() < s.frame) game->Step();
         if (const auto off = OffTheBoard(*game, s.cells)) {
             err << "match3-sim: " << o.replayFile << ": frame " << s.frame << ": swap "
@@ -240,6 +254,7 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
             err << "match3-sim: warning: frame " << s.frame << ": swap " << FormatCellSwap(s.cells)
                 << " names a cell without a chip\n";
     }
+    boostersUntil(replay->frames);
     while (game->frame() < replay->frames) game->Step();
     const std::string board = DigestText(game->Capture());
     out << BoardText(*game, o);

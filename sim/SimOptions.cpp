@@ -1,5 +1,6 @@
 #include "sim/SimOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
@@ -68,9 +69,9 @@ std::optional<Cell> ParseCell(const std::string& text) {
 
 // The options each command accepts.
 const std::set<std::string>& Allowed(Command c) {
-    static const std::set<std::string> play = {"--level",    "--level-file", "--seed", "--bot",
-                                               "--runs",     "--jobs",       "--json", "--record",
-                                               "--data-dir", "--log"};
+    static const std::set<std::string> play = {
+        "--level", "--level-file", "--seed",     "--bot", "--runs",    "--jobs",
+        "--json",  "--record",     "--data-dir", "--log", "--boosters"};
     static const std::set<std::string> dump = {"--level",  "--level-file", "--seed",
                                                "--swap",   "--frames",     "--json",
                                                "--legend", "--data-dir",   "--log"};
@@ -120,6 +121,36 @@ const char* CommandName(Command c) {
     return "?";
 }
 
+// The boosters by item key, with the names a player knows them by.
+struct BoosterName {
+    const char* item;
+    const char* alias;  // nullptr: the item key is its name
+    bool shelf;
+    int cells;
+};
+constexpr BoosterName kBoosters[] = {
+    {"spoon", "hammer", true, 1},    {"finger", nullptr, true, 1},  {"xbomb", "bomb", true, 1},
+    {"rocket", nullptr, true, 1},    {"xrocket", nullptr, true, 1}, {"hand", "switch", true, 2},
+    {"shaker", "shake", true, 0},    {"bombs", nullptr, false, 0},  {"rainbow", nullptr, false, 0},
+    {"ladybird", nullptr, false, 0},
+};
+
+const BoosterName* FindBooster(const std::string& name) {
+    for (const BoosterName& b : kBoosters)
+        if (name == b.item || (b.alias && name == b.alias)) return &b;
+    return nullptr;
+}
+
+std::string BoosterNames() {
+    std::string out;
+    for (const BoosterName& b : kBoosters) {
+        if (!out.empty()) out += ", ";
+        out += b.item;
+        if (b.alias) out += std::string(" (") + b.alias + ")";
+    }
+    return out;
+}
+
 bool IsFlag(const std::string& name) {
     return name == "--json" || name == "--legend" || name == "--log";
 }
@@ -135,6 +166,95 @@ std::optional<CellSwap> ParseCellSwap(const std::string& text) {
     return CellSwap{*a, *b};
 }
 
+bool IsShelfBooster(const std::string& item) {
+    const BoosterName* b = FindBooster(item);
+    return b && b->shelf && item == b->item;
+}
+
+int BoosterCells(const std::string& item) {
+    const BoosterName* b = FindBooster(item);
+    return b ? b->cells : 0;
+}
+
+std::optional<BoosterStock> ParseBoosterStock(const std::string& text, std::string* error) {
+    BoosterStock stock;
+    auto fail = [&](const std::string& why) -> std::optional<BoosterStock> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string entry = text.substr(start, comma - start);
+        start = comma + 1;
+        const auto eq = entry.find('=');
+        const std::string name = entry.substr(0, eq);
+        const BoosterName* b = FindBooster(name);
+        if (!b) return fail("'" + name + "' is no booster; the boosters are " + BoosterNames());
+        const auto n = eq == std::string::npos
+                           ? std::optional<long long>()
+                           : ParseInteger(entry.substr(eq + 1), 1, kMaxBoosterCount);
+        if (!n)
+            return fail("give each booster a count from 1 to " + std::to_string(kMaxBoosterCount) +
+                        " as NAME=COUNT, not '" + entry + "'");
+        for (const auto& [item, count] : stock)
+            if (item == b->item) return fail("'" + name + "' is given twice");
+        stock.emplace_back(b->item, static_cast<int>(*n));
+    }
+    return stock;
+}
+
+std::string FormatBoosterStock(const BoosterStock& stock) {
+    std::string out;
+    for (const auto& [item, count] : stock) {
+        if (!out.empty()) out += ",";
+        out += item + "=" + std::to_string(count);
+    }
+    return out;
+}
+
+std::optional<BoosterUse> ParseBoosterUse(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<BoosterUse> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const auto sp = text.find(' ');
+    BoosterUse use;
+    use.item = text.substr(0, sp);
+    const std::string cells = sp == std::string::npos ? "" : text.substr(sp + 1);
+    if (!IsShelfBooster(use.item)) return fail("'" + use.item + "' is no booster of the shelf");
+    switch (BoosterCells(use.item)) {
+        case 0:
+            if (!cells.empty()) return fail(use.item + " takes no cell");
+            break;
+        case 1: {
+            const auto at = ParseCell(cells);
+            if (!at) return fail(use.item + " takes one cell as X,Y");
+            use.at = *at;
+            break;
+        }
+        default: {
+            const auto swap = ParseCellSwap(cells);
+            if (!swap || !CellsTouch(*swap))
+                return fail(use.item + " takes two neighbouring cells as X1,Y1:X2,Y2");
+            use.at = swap->from;
+            use.to = swap->to;
+        }
+    }
+    return use;
+}
+
+std::string FormatBoosterUse(const BoosterUse& use) {
+    switch (BoosterCells(use.item)) {
+        case 0:
+            return use.item;
+        case 1:
+            return use.item + " " + std::to_string(use.at.x) + "," + std::to_string(use.at.y);
+        default:
+            return use.item + " " + FormatCellSwap({use.at, use.to});
+    }
+}
+
 std::string FormatCellSwap(const CellSwap& s) {
     return std::to_string(s.from.x) + "," + std::to_string(s.from.y) + ":" +
            std::to_string(s.to.x) + "," + std::to_string(s.to.y);
@@ -143,6 +263,7 @@ std::string FormatCellSwap(const CellSwap& s) {
 std::string UsageText() {
     return "usage: match3-sim play (--level N | --level-file F) [--seed S] "
            "[--bot random|greedy|smart] [--runs K] [--jobs J] [--json] [--record FILE] [--log]\n"
+           "       [--boosters NAME=COUNT,...]\n"
            "       match3-sim dump (--level N | --level-file F) [--seed S] "
            "[--swap X1,Y1:X2,Y2 ...] [--frames N] [--json] [--legend] [--log]\n"
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
@@ -168,7 +289,7 @@ struct CommandHelp {
 const CommandHelp kHelp[] = {
     {Command::Play,
      "match3-sim play (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] "
-     "[--runs K] [--jobs J] [--json] [--record FILE] [--log]",
+     "[--runs K] [--jobs J] [--json] [--record FILE] [--log] [--boosters LIST]",
      "Bots play whole games of one level and report each run (won or lost, score, stars,\n"
      "moves, game seconds, frames, shuffles), then a summary (win rate, score percentiles).\n"
      "A lost game has no stars.\n",
@@ -182,7 +303,13 @@ const CommandHelp kHelp[] = {
      "  --json            one JSON object per line: one per run, then {\"summary\": ...}\n"
      "  --record FILE     keep the first run as a replay (see match3-sim replay --help)\n"
      "  --log             the game's status lines on stderr, as the developer overlay files\n"
-     "                    them (one game: not with --jobs)\n"},
+     "                    them (one game: not with --jobs)\n"
+     "  --boosters LIST   the items the bot starts with, as NAME=COUNT,...: the shelf's\n"
+     "                    spoon (hammer), finger, xbomb (bomb), rocket, xrocket, hand\n"
+     "                    (switch) and shaker (shake), each used on a calm board when no\n"
+     "                    listed move beats a plain three (smart: when no tried move did\n"
+     "                    well; random: now and then); and the start-up bombs, rainbow and\n"
+     "                    ladybird, equipped for the level\n"},
     {Command::Dump,
      "match3-sim dump (--level N | --level-file F) [--seed S] [--swap X1,Y1:X2,Y2 ...] "
      "[--frames N] [--json] [--legend] [--log]",
@@ -383,6 +510,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (name == "--record") {
             o.record = v;
+        } else if (name == "--boosters") {
+            std::string why;
+            const auto stock = ParseBoosterStock(v, &why);
+            if (!stock) return fail("--boosters: " + why);
+            o.boosters = *stock;
         } else if (name == "--minutes") {
             const auto m = ParsePositive(v);
             if (!m) return fail("--minutes needs a positive number, not '" + v + "'");

@@ -2,7 +2,7 @@
 // The command line of match3-sim. Its words are relied on by other tools and checks:
 //
 //   play   (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] [--runs K]
-//          [--jobs J] [--json] [--record FILE] [--log]
+//          [--jobs J] [--json] [--record FILE] [--boosters NAME=COUNT,...] [--log]
 //   dump   (--level N | --level-file F) [--seed S] [--swap X1,Y1:X2,Y2 ...] [--frames N]
 //          [--json] [--legend] [--log]
 //   moves  (--level N | --level-file F) [--seed S] [--json]
@@ -38,6 +38,7 @@ struct SimOptions {
     std::vector<CellSwap> swaps;
     std::optional<int> frames;  // dump: run exactly this many frames after the last swap
     std::string record;         // play: write a replay of the first run here
+    BoosterStock boosters;      // play: the items the bot starts with
     std::string replayFile;
     double minutes = 2;
     std::string levelsDir;  // soak: the level files of this folder instead of the game's
@@ -58,5 +59,15 @@ std::string HelpText(Command topic);
 // "3,4:3,5" -> a swap of the cells (3,4) and (3,5); nullopt when malformed.
 std::optional<CellSwap> ParseCellSwap(const std::string& text);
 std::string FormatCellSwap(const CellSwap& swap);
+
+// The most of one booster a game may start with.
+constexpr int kMaxBoosterCount = 999;
+// "hammer=3,xbomb=1" -> {{"spoon", 3}, {"xbomb", 1}}: boosters by item key or by name,
+// each with a count; nullopt and the fault in `error` otherwise.
+std::optional<BoosterStock> ParseBoosterStock(const std::string& text, std::string* error);
+std::string FormatBoosterStock(const BoosterStock& stock);
+// "spoon 3,4", "hand 3,4:3,5", "shaker": a shelf booster and the cells it takes.
+std::optional<BoosterUse> ParseBoosterUse(const std::string& text, std::string* error);
+std::string FormatBoosterUse(const BoosterUse& use);
 
 }  // namespace sim

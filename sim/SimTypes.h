@@ -2,6 +2,8 @@
 // Small value types the simulator passes around: cells, swaps, bot kinds.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -23,6 +25,22 @@ inline bool CellsTouch(const CellSwap& s) {
 }
 
 enum class BotKind { Random, Greedy, Smart };
+
+// A booster of the shelf applied to the board: the item it spends and where it goes
+// (the switch: the cell dragged and its neighbour; the shaker: nowhere).
+struct BoosterUse {
+    std::string item;
+    Cell at, to;
+    bool operator==(const BoosterUse&) const = default;
+};
+
+// The boosters a game starts with: item keys and counts, in the order given.
+using BoosterStock = std::vector<std::pair<std::string, int>>;
+
+// Whether the item is a booster of the shelf (the others start with the level).
+bool IsShelfBooster(const std::string& item);
+// The switch takes two cells, the shaker none, the others one.
+int BoosterCells(const std::string& item);
 
 const char* BotName(BotKind kind);
 std::optional<BotKind> ParseBotName(const std::string& name);

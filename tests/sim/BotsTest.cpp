@@ -96,4 +96,47 @@ TEST(BotsTest, SmartSpendsNoTrialThatCannotChangeItsChoice) {
     }
 }
 
+// A bot holding boosters reaches for one when its moves are poor, and only then.
+TEST(BotsTest, BoostersReplacePoorMovesOnly) {
+    const double poor = sim::Bot::kPoorTrial;
+    const struct {
+        const char* what;
+        BotKind kind;
+        int best;      // potencial of the best listed move, 0: no move at all
+        double trial;  // what the smart bot's trial of it says
+        bool wants;
+    } cases[] = {
+        {"greedy: only plain threes", BotKind::Greedy, sim::Bot::kPlainThree, 0, true},
+        {"greedy: a four", BotKind::Greedy, sim::Bot::kPlainThree + 1, 0, false},
+        {"greedy: no move", BotKind::Greedy, 0, 0, true},
+        {"smart: the best trial did little", BotKind::Smart, 9, poor - 1, true},
+        {"smart: a plain three that set off a cascade", BotKind::Smart, 3, poor + 10, false},
+        {"smart: no move", BotKind::Smart, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        sim::Bot bot(c.kind, 1);
+        std::vector<Candidate> moves;
+        if (c.best > 0) moves = {{{{0, 0}, {1, 0}}, c.best}, {{{2, 0}, {3, 0}}, 1}};
+        const auto pick = bot.Choose(moves, [&](const Candidate& m) {
+            return m.potencial == c.best ? c.trial : c.trial - 100;
+        });
+        EXPECT_EQ(bot.WantsBooster(moves, pick), c.wants) << c.what;
+    }
+
+    // The random bot now and then, whatever the moves, the same with the same seed.
+    sim::Bot a(BotKind::Random, 3), b(BotKind::Random, 3);
+    int wants = 0;
+    const int looks = 800;
+    for (int i = 0; i < looks; ++i) {
+        const auto pick = a.Choose(Moves(), nullptr);
+        const bool w = a.WantsBooster(Moves(), pick);
+        b.Choose(Moves(), nullptr);
+        EXPECT_EQ(w, b.WantsBooster(Moves(), pick));
+        wants += w;
+    }
+    const int expected = looks / sim::Bot::kRandomBoosterOdds;
+    EXPECT_GT(wants, expected / 2);
+    EXPECT_LT(wants, expected * 2);
+}
+
 }  // namespace

@@ -10,6 +10,9 @@ sim::Replay Sample() {
     r.seed = 18446744073709551615ull;
     r.bot = "greedy";
     r.swaps = {{130, {{3, 4}, {3, 5}}}, {290, {{0, 0}, {1, 0}}}};
+    r.boosters = {{"spoon", 2}, {"hand", 1}, {"shaker", 1}};
+    r.uses = {
+        {100, {"spoon", {2, 6}, {}}}, {200, {"hand", {1, 1}, {1, 2}}}, {400, {"shaker", {}, {}}}};
     r.frames = 2210;
     r.digest = sim::Digest("board");
     return r;
@@ -46,6 +49,12 @@ TEST(ReplayTest, RefusesBrokenFilesWithTheLine) {
         {"match3-replay 1\nlevel 1\nswap 9 1,1:2,1\nswap 5 1,1:2,1\n", "frame order"},
         {"match3-replay 1\nlevel 1\nswap 9 1,1:2,1\nframes 8\n", "after the last frame"},
         {"match3-replay 1\nlevel 1\nspeed 9\n", "line 3: unknown entry 'speed'"},
+        {"match3-replay 1\nlevel 1\nboosters wand=1\n", "line 3: boosters: 'wand' is no booster"},
+        {"match3-replay 1\nlevel 1\nbooster 5\n", "line 3: booster needs a frame"},
+        {"match3-replay 1\nlevel 1\nbooster 5 spoon\n", "booster: spoon takes one cell"},
+        {"match3-replay 1\nlevel 1\nbooster 9 shaker\nbooster 5 shaker\n",
+         "line 4: boosters must be in frame order"},
+        {"match3-replay 1\nlevel 1\nbooster 9 shaker\nframes 8\n", "a booster comes after"},
         {"match3-replay 1\nlevel 1\nseed 99999999999999999999\n", "bad seed"},
         // a game without end, cells apart, numbers past what a game has
         {"match3-replay 1\nlevel 1\nframes 18446744073709551615\n",

@@ -23,6 +23,13 @@ TEST(RunResultTest, JsonLineRoundTripsBetweenProcesses) {
     EXPECT_EQ(back->score, 4520);
     EXPECT_EQ(back->frames, 3675u);
     EXPECT_DOUBLE_EQ(back->gameSeconds, 61.25);
+    EXPECT_EQ(sim::FormatRunJson(r).find("boosters"), std::string::npos)
+        << "a game without boosters reports as before";
+    r.boosters = 4;
+    const auto withBoosters = sim::ParseRunJson(sim::FormatRunJson(r));
+    ASSERT_TRUE(withBoosters);
+    EXPECT_EQ(withBoosters->boosters, 4);
+    EXPECT_NE(sim::FormatRunText(r).find("boosters 4"), std::string::npos);
     EXPECT_FALSE(sim::ParseRunJson("{\"run\":1}"));
     EXPECT_FALSE(sim::ParseRunJson("not json"));
 }

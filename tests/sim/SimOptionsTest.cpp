@@ -92,6 +92,13 @@ TEST(SimOptionsTest, RefusesMalformedCommandLines) {
         {{"replay"}, "replay needs the replay FILE"},
         {{"replay", "a", "b"}, "unexpected argument 'b'"},
         {{"soak", "--minutes", "0"}, "--minutes needs a positive number"},
+        {{"play", "--level", "1", "--boosters", "wand=1"}, "'wand' is no booster"},
+        {{"play", "--level", "1", "--boosters", "hammer"}, "as NAME=COUNT, not 'hammer'"},
+        {{"play", "--level", "1", "--boosters", "hammer=0"}, "a count from 1 to 999"},
+        {{"play", "--level", "1", "--boosters", "hammer=1000"}, "a count from 1 to 999"},
+        {{"play", "--level", "1", "--boosters", "hammer=2,"}, "'' is no booster"},
+        {{"play", "--level", "1", "--boosters", "hammer=2,spoon=1"}, "'spoon' is given twice"},
+        {{"dump", "--level", "1", "--boosters", "hammer=1"}, "unknown option '--boosters'"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);
@@ -100,6 +107,44 @@ TEST(SimOptionsTest, RefusesMalformedCommandLines) {
         EXPECT_FALSE(r.options) << joined;
         EXPECT_NE(r.error.find(c.message), std::string::npos)
             << joined << "-> " << r.error << " (expected: " << c.message << ")";
+    }
+}
+
+// The boosters go by item key or by the name a player knows, in the order given.
+TEST(SimOptionsTest, BoostersTakeItemKeysAndNames) {
+    const auto r = ParseCommandLine(
+        {"play", "--level", "3", "--boosters", "hammer=3,xbomb=1,switch=2,shake=1,bombs=1"});
+    ASSERT_TRUE(r.options) << r.error;
+    const sim::BoosterStock want = {
+        {"spoon", 3}, {"xbomb", 1}, {"hand", 2}, {"shaker", 1}, {"bombs", 1}};
+    EXPECT_EQ(r.options->boosters, want);
+    EXPECT_EQ(sim::FormatBoosterStock(want), "spoon=3,xbomb=1,hand=2,shaker=1,bombs=1");
+    EXPECT_TRUE(sim::IsShelfBooster("spoon"));
+    EXPECT_FALSE(sim::IsShelfBooster("hammer")) << "the item key is the booster";
+    EXPECT_FALSE(sim::IsShelfBooster("bombs")) << "a start-up booster";
+}
+
+// A booster used names as many cells as it takes: one, two side by side, or none.
+TEST(SimOptionsTest, BoosterUseTextRoundTripsAndTakesItsCells) {
+    for (const char* text : {"spoon 3,4", "xrocket 0,8", "hand 3,4:3,5", "shaker"}) {
+        std::string why;
+        const auto use = sim::ParseBoosterUse(text, &why);
+        ASSERT_TRUE(use) << text << ": " << why;
+        EXPECT_EQ(sim::FormatBoosterUse(*use), text);
+    }
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"spoon", "takes one cell"},         {"spoon 3,4:3,5", "takes one cell"},
+        {"hand 3,4", "two neighbouring"},    {"hand 3,4:5,5", "two neighbouring"},
+        {"shaker 1,1", "takes no cell"},     {"bombs", "no booster of the shelf"},
+        {"hammer 1,1", "no booster of the"},
+    };
+    for (const auto& c : refused) {
+        std::string why;
+        EXPECT_FALSE(sim::ParseBoosterUse(c.text, &why)) << c.text;
+        EXPECT_NE(why.find(c.message), std::string::npos) << c.text << " -> " << why;
     }
 }
 
