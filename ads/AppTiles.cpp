@@ -243,6 +243,52 @@ void AdsDialog::onClick(const std::string& package) {
     if (!link.empty()) OpenAppLink(link);
 }
 
+void AdsDialogList::Fill() {
+    StopAllRoutines();
+    const LoadListAds* loader = LoadListAds::instane();
+    const std::vector<App> none;
+    const std::vector<App>& apps =
+        loader && loader->isListAppLoaded ? loader->Appdata().listApp : none;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        GameObject* row = rows[i].get();
+        if (!row) continue;
+        auto* button = row->GetComponent<engine::UIButton>();
+        if (button) button->onClick.Clear();
+        if (i >= apps.size()) {
+            row->SetActive(false);
+            continue;
+        }
+        const App& app = apps[i];
+        row->SetActive(true);
+        SetText(row, app.name, true);
+        if (engine::SpriteLibrary::Has(IconSpriteName(app))) {
+            SetImage(row, IconSpriteName(app));
+        } else {
+            if (GameObject* image = Child(row, "Image"))
+                if (auto* ui = image->GetComponent<engine::UIImage>())
+                    ui->color = engine::Color::Clear();
+            StartRoutine(IconRoutine(Handle<GameObject>(row), app));
+        }
+        if (button) button->onClick.Add([package = app.package] { AdsDialog::onClick(package); });
+    }
+}
+
+engine::Routine AdsDialogList::IconRoutine(Handle<GameObject> row, App app) {
+    LoadListAds* loader = LoadListAds::instane();
+    if (!loader || !AppRules::IsHttpsAddress(app.icon)) co_return;
+    const int id = loader->StartDownload(app.icon, AppTilesPanel::kMaxIconBytes);
+    while (LoadListAds::instane() == loader && !loader->downloads().IsDone(id))
+        co_await engine::NextFrame();
+    if (LoadListAds::instane() != loader) co_return;
+    const engine::WebResult result = loader->downloads().Take(id);
+    std::string sprite, error = result.error;
+    if (!result.ok || !MakeIconSprite(result.bytes, app, &sprite, &error)) {
+        engine::Log::Warning(kLog, "AdsDialog", "the icon of " + app.package + ": " + error);
+        co_return;
+    }
+    if (row) SetImage(row.get(), sprite);
+}
+
 void ExitApp::onClick(const std::string& packageName) {
     AdsDialog::onClick(packageName);
 }

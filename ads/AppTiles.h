@@ -47,6 +47,20 @@ struct AdsDialog {
     static void onClick(const std::string& package);
 };
 
+// The "AdsDialog" page's list: a row for each promoted app of the feed (as many as
+// there are rows), with its icon and name, opening the app's store page when tapped.
+// Rows have the children "Image" and "Text".
+class AdsDialogList : public engine::Component {
+  public:
+    std::vector<engine::Handle<engine::GameObject>> rows;
+
+    void Fill();
+
+  protected:
+    void OnEnable() override { Fill(); }
+    engine::Routine IconRoutine(engine::Handle<engine::GameObject> row, App app);
+};
+
 // The exit page's advert item: hidden until the feed has an app, then one app to
 // install before leaving.
 class ExitApp : public engine::Component {

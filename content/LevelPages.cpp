@@ -172,6 +172,7 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildChallengePanelPage(kit);
     BuildLevelSelectedChallagePage(kit);
     BuildSettingsPage(kit);
+    BuildAdsDialogPage(kit);
     BuildFieldPage(kit);
     BuildTargetIsReachedPage(kit);
     BuildNoMoreMovesPage(kit);

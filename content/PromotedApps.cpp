@@ -11,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/ui/UI.h"
+#include "services/Banner.h"
 
 namespace content {
 
@@ -90,10 +91,66 @@ GameObject* Tiles(AppTilesPanel* panel, GameObject* parent, float y, int count) 
     return row;
 }
 
+// The main menu's row: the tiles shown, and after them, once there are some, the tile
+// that opens the list of every promoted app; centred as a whole.
+class MenuTilesRow : public engine::Component {
+  public:
+    engine::Handle<GameObject> more;
+
+  protected:
+    void LateUpdate() override {
+        GameObject& row = gameObject();
+        bool apps = false;
+        for (int i = 0; i < row.childCount(); ++i)
+            if (row.GetChild(i) != more.get()) apps |= row.GetChild(i)->activeSelf();
+        if (GameObject* m = more.get(); m && m->activeSelf() != apps) m->SetActive(apps);
+        std::vector<GameObject*> shown;
+        for (int i = 0; i < row.childCount(); ++i)
+            if (row.GetChild(i)->activeSelf()) shown.push_back(row.GetChild(i));
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const float x = (static_cast<float>(i) - (shown.size() - 1) / 2.0f) * (kTile + 16);
+            auto* rt = shown[i]->GetComponent<engine::RectTransform>();
+            if (rt && rt->anchoredPosition().x != x) rt->SetAnchoredPosition({x, 0});
+        }
+    }
+};
+
+// The tile that opens "AdsDialog": the banner gives way while the list shows.
+GameObject* MoreTile(GameObject* row) {
+    GameObject* tile = UiStyle::Box(row, "More", {kTile, kHeight});
+    UiStyle::Place(*tile, {0.5f, 0.5f}, {0, 0}, {kTile, kHeight});
+    auto* back = tile->AddComponent<engine::UIImage>();
+    back->color = Color::Hex(0x160c36, 0.55f);
+    back->cornerRadius = 20;
+    back->outlineWidth = 3;
+    back->outlineColor = Color::Hex(0xb89cff, 0.5f);
+    auto* button = tile->AddComponent<engine::UIButton>();
+    auto* image = UiStyle::Image(tile, "Image", UiStyle::IconSprite(Icon::Plus), {56, 56});
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    UiStyle::Place(image->gameObject(), {0.5f, 1}, {0, -8 - kIcon / 2}, {56, 56}, {0.5f, 0.5f});
+    auto* text = UiStyle::Text(tile, "Text", "", TextStyle::Body, {kTile - 8, 34});
+    text->fontSize = 19;
+    text->shrinkToFit = true;
+    text->color = Color::White();
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    UiStyle::Place(text->gameObject(), {0.5f, 0}, {0, 20}, {kTile - 8, 34}, {0.5f, 0.5f});
+    PageKit::Phrase(text, "ads_more");
+    PageKit::OnClick(button, [] {
+        if (!UIAssistant::main) return;
+        UIAssistant::main->ShowPage("AdsDialog");
+        if (UIAssistant::main->GetCurrentPage() == "AdsDialog") Banner::Hide();
+    });
+    tile->SetActive(false);
+    return tile;
+}
+
 }  // namespace
 
 GameObject* AddMainMenuTiles(GameObject* panel, float y) {
-    return Tiles(panel->AddComponent<MainMenuAds>(), panel, y, 4);
+    GameObject* row = Tiles(panel->AddComponent<MainMenuAds>(), panel, y, 4);
+    row->AddComponent<MenuTilesRow>()->more = MoreTile(row);
+    return row;
 }
 
 void AddExitAdvert(GameObject* panel, GameObject* card, float y) {

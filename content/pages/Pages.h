@@ -25,6 +25,7 @@ void BuildMainMenuPage(PageKit& kit);         // "MainMenu": the hub, and "Exit"
 void BuildLevelSelectedPopupPage(PageKit& kit);     // "LevelSelectedPopup": a level's start card
 void BuildSettingsPage(PageKit& kit);               // "Settings": the language and other choices
 void BuildBoosterPage(PageKit& kit);                // "Booster": a booster waits for its target
+void BuildAdsDialogPage(PageKit& kit);              // "AdsDialog": the promoted apps, over the hub
 void BuildStorePage(PageKit& kit);                  // "Store": items for coins
 void BuildNotEnoughCoinPage(PageKit& kit);          // "NotEnoughCoin": over the page that asked
 void BuildLevelListPage(PageKit& kit);              // "LevelList": the story map
