@@ -13,6 +13,7 @@
 #include "screens/DialogConfirm.h"
 #include "screens/DinaLabel.h"
 #include "screens/GoalCounts.h"
+#include "screens/LevelMap.h"
 #include "screens/LevelPageLink.h"
 #include "screens/MosaicStoreAssistant.h"
 #include "screens/UIAssistant.h"
@@ -89,6 +90,13 @@ void LinkPagesToGame() {
     // Leaving goes through the session too: it knows whether the level came from the
     // story map or the challenge list.
     SetIfUnset(LevelPageLink::backToList, OnSession(&SessionAssistant::Quit, "LevelList"));
+    // Levels unlocked or a save cleared from the developer overlay show on the open map.
+    SetIfUnset(ProfileAssistant::levelMapRefresh, std::function<void()>([] {
+                   if (LevelMap* map = LevelMap::main.get()) map->Refresh();
+               }));
+    SetIfUnset(ProfileAssistant::levelMapUpdateParameters, std::function<void()>([] {
+                   if (LevelMap* map = LevelMap::main.get()) map->UpdateMapParameters();
+               }));
     // An open dialog holds the back keys until it is answered.
     SetIfUnset(BackKeyHooks::isShowingDialogConfirm,
                std::function<bool()>([] { return *Common::isShowingDialogConfirm; }));

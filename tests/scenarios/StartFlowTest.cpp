@@ -27,6 +27,7 @@
 #include "profile/UserProfileUtils.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
+#include "screens/LevelButton.h"
 #include "screens/LevelMap.h"
 #include "screens/LevelPageLink.h"
 #include "screens/MainMenuManager.h"
@@ -408,6 +409,32 @@ TEST_F(StartFlow, TheEndlessButtonStartsItsLevelAtOnceOrAsksForLives) {
         game.Click("Pause/Card/Body/Quit");
         ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
     }
+}
+
+// The developer overlay's "Unlock all levels" and "Clear Data" show on the map at once.
+TEST_F(StartFlow, TheProfilesDeveloperActionsReachTheOpenMap) {
+    Game game(save);
+    game.OpenMap();
+    const auto action = [](const std::string& label) {
+        for (auto& [name, run] : ProfileAssistant::main->DeveloperActions())
+            if (name == label) return run;
+        ADD_FAILURE() << "no developer action " << label;
+        return std::function<void()>([] {});
+    };
+    const auto buttons = [] { return Runtime::Current().FindObjectsOfType<LevelButton>(); };
+    ASSERT_FALSE(buttons().empty());
+    EXPECT_TRUE(Runtime::Current().Find("LevelButton_2")->GetComponent<LevelButton>()->IsLocked());
+
+    action("Unlock all levels")();
+    game.Step(3);
+    ASSERT_FALSE(buttons().empty()) << "the map is built again";
+    for (const LevelButton* b : buttons()) EXPECT_FALSE(b->IsLocked()) << b->level;
+
+    Camera& camera = *LevelMap::main->mapCamera;
+    camera.orthographicSize = LevelMap::main->camSizeMin;
+    action("Clear Data")();
+    game.Step(1);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, LevelMap::main->camSizeMax) << "fully zoomed out";
 }
 
 // The session reaches the menu through its hooks: a win is counted among the menu's
