@@ -18,12 +18,12 @@
 namespace AppDataFile {
 
 // The largest file a full list of the longest apps makes, with room to spare.
-constexpr size_t kMaxFileBytes = 512 * 1024;
+constexpr size_t kMaxFileBytes = size_t{512} * 1024;
 // The longest string the file may hold (an icon address).
 constexpr size_t kMaxStringBytes = 2048;
 // Array slots (the list's capacity) and records, far above what kMaxApps needs.
 constexpr size_t kMaxArrayLength = 1024;
-constexpr size_t kMaxRecords = 8 * 1024;
+constexpr size_t kMaxRecords = size_t{8} * 1024;
 
 // The assembly and class names the records carry.
 constexpr std::string_view kLibraryName =

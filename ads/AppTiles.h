@@ -80,7 +80,7 @@ class AppTilesPanel : public engine::Component {
   public:
     static constexpr int TYPE_BONUS = 1;
     static constexpr int TYPE_ADS = 2;
-    static constexpr size_t kMaxIconBytes = 512 * 1024;
+    static constexpr size_t kMaxIconBytes = size_t{512} * 1024;
     static constexpr int kMaxIconPixels = 512;
 
     std::vector<engine::Handle<engine::GameObject>> listApp;

@@ -22,7 +22,7 @@ class LoadListAds : public engine::Component {
     static constexpr const char* datafile = "/store2.dat";
     // The settings key that holds the feed's address (`--feed URL` sets it for a run).
     static constexpr const char* kFeedKey = "PromotionFeed";
-    static constexpr size_t kMaxFeedBytes = 256 * 1024;
+    static constexpr size_t kMaxFeedBytes = size_t{256} * 1024;
     static constexpr int kMaxJsonDepth = 8;
 
     // The loader of the running game, or nullptr.

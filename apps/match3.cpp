@@ -33,7 +33,7 @@ using namespace engine;
 namespace {
 
 // How long a screenshot waits for its page at the fixed step.
-constexpr long long kPageWaitFrames = 60 * 60;
+constexpr long long kPageWaitFrames = 60LL * 60;
 
 std::optional<long long> ParseNumber(const std::string& s, long long min, long long max) {
     if (s.empty()) return std::nullopt;

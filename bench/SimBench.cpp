@@ -21,7 +21,7 @@ std::string BusyLevelFile() {
     std::string rows = "\"GGGGGGGGG\"";
     for (int i = 0; i < 8; ++i) rows += ", \".........\"";
     const std::string path = "/tmp/match3-bench-busy.json";
-    std::ofstream(path) << "{\"colorCount\": 6, \"limit\": 999999, \"rows\": [" << rows
+    std::ofstream(path) << "{\"colorCount\": 6, \"limit\": 999, \"rows\": [" << rows
                         << "], \"legend\": {\"G\": {\"generator\": true, \"chip\": "
                            "\"SimpleChip\"}, \".\": {\"chip\": \"SimpleChip\"}}}";
     return path;

@@ -51,6 +51,7 @@ class SlotRegistry {
 
   private:
     static constexpr int kGrid = 16;  // coordinates 0..15 are looked up directly
+    static constexpr size_t kGridCells = static_cast<size_t>(kGrid) * kGrid;
     int Find(int2 coord) const {
         if (coord.x >= 0 && coord.x < kGrid && coord.y >= 0 && coord.y < kGrid)
             return grid_[coord.y * kGrid + coord.x];
@@ -58,10 +59,10 @@ class SlotRegistry {
     }
     int FindOutside(int2 coord) const;
     std::vector<Entry> entries_;
-    std::array<int, kGrid* kGrid> grid_ = MakeEmptyGrid();
+    std::array<int, kGridCells> grid_ = MakeEmptyGrid();
     std::unordered_map<int2, int> outside_;
-    static std::array<int, kGrid * kGrid> MakeEmptyGrid() {
-        std::array<int, kGrid * kGrid> g;
+    static std::array<int, kGridCells> MakeEmptyGrid() {
+        std::array<int, kGridCells> g;
         g.fill(-1);
         return g;
     }

@@ -36,7 +36,8 @@ void PaintIcon(cairo_t* cr, int w, int h) {
         if (!chip || !chip->painter) continue;
         const int px = static_cast<int>(cell);
         cairo_save(cr);
-        cairo_translate(cr, margin + (i % 2) * (cell + margin), margin + (i / 2) * (cell + margin));
+        const int column = i % 2, row = i / 2;
+        cairo_translate(cr, margin + column * (cell + margin), margin + row * (cell + margin));
         cairo_rectangle(cr, 0, 0, px, px);
         cairo_clip(cr);
         chip->painter->Paint(cr, px, px);

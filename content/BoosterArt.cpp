@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "engine/Sprite.h"
 
@@ -521,7 +522,7 @@ const Item kItems[] = {
 void Register(const std::string& name, std::function<void(cairo_t*)> paint, int pixels = 128) {
     engine::SpriteLibrary::Register(
         name,
-        [paint](cairo_t* cr, int w, int h) {
+        [paint = std::move(paint)](cairo_t* cr, int w, int h) {
             const double s = std::min(w, h) / 128.0;
             cairo_translate(cr, (w - 128 * s) / 2, (h - 128 * s) / 2);
             cairo_scale(cr, s, s);

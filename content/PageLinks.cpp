@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "board/FieldAssistant.h"
 #include "board/LevelProfile.h"
@@ -64,7 +65,7 @@ LevelPageState GameState() {
 // come next.
 template <class Method>
 std::function<void()> OnSession(Method method, std::string fallbackPage) {
-    return [method, fallbackPage] {
+    return [method, fallbackPage = std::move(fallbackPage)] {
         if (SessionAssistant* session = SessionAssistant::main.get())
             (session->*method)();
         else if (UIAssistant::main)

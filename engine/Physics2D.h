@@ -39,9 +39,6 @@ class Collider2D : public Component {
 
     // Every collider alive, in creation order.
     static const std::vector<Collider2D*>& All();
-
-  private:
-    uint64_t serial_;
 };
 
 class BoxCollider2D : public Collider2D {

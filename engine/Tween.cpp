@@ -502,7 +502,7 @@ Sequence::Sequence() : steps_(std::make_shared<std::vector<Step>>()) {
     tween_ = Tween::Make(s);
 }
 
-Sequence& Sequence::Append(Tween t) {
+Sequence& Sequence::Append(const Tween& t) {
     auto& s = *tween_.State();
     if (!t.State() || !tween_.IsActive()) return *this;
     t.State()->inSequence = true;
@@ -511,7 +511,7 @@ Sequence& Sequence::Append(Tween t) {
     return *this;
 }
 
-Sequence& Sequence::Join(Tween t) {
+Sequence& Sequence::Join(const Tween& t) {
     auto& s = *tween_.State();
     if (!t.State() || !tween_.IsActive()) return *this;
     t.State()->inSequence = true;

@@ -146,8 +146,8 @@ class Tween {
 class Sequence {
   public:
     Sequence();
-    Sequence& Append(Tween t);
-    Sequence& Join(Tween t);
+    Sequence& Append(const Tween& t);
+    Sequence& Join(const Tween& t);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> callback);
     Tween& tween() { return tween_; }

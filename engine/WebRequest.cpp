@@ -71,7 +71,7 @@ int WebDownloads::Start(std::string url, WebRequestOptions options) {
     const int id = nextId_++;
     auto transfer = std::make_unique<Transfer>();
     transfer->url = std::move(url);
-    transfer->options = options;
+    transfer->options = std::move(options);
     Transfer& t = *transfer;
     transfers_.emplace(id, std::move(transfer));
 
@@ -88,7 +88,7 @@ int WebDownloads::Start(std::string url, WebRequestOptions options) {
     if (!t.easy) return fail("cannot start a download");
 
     CURL* easy = t.easy;
-    const long timeoutMs = static_cast<long>(options.timeoutSeconds * 1000.0);
+    const long timeoutMs = static_cast<long>(t.options.timeoutSeconds * 1000.0);
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
 #if LIBCURL_VERSION_NUM >= 0x075500
     ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
@@ -103,12 +103,12 @@ int WebDownloads::Start(std::string url, WebRequestOptions options) {
     ok = ok && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-    if (!options.caFile.empty())
-        ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK;
+    if (!t.options.caFile.empty())
+        ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, t.options.caFile.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                                static_cast<curl_off_t>(options.maxBytes)) == CURLE_OK;
+                                static_cast<curl_off_t>(t.options.maxBytes)) == CURLE_OK;
     // libcurl must not touch the process's signal handlers (the platform layer owns them).
     ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;

@@ -11,7 +11,7 @@ namespace engine {
 
 struct WebRequestOptions {
     // A larger body aborts the download with the error "response too large".
-    std::size_t maxBytes = 4 * 1024 * 1024;
+    std::size_t maxBytes = std::size_t{4} * 1024 * 1024;
     // For the whole download, connecting included.
     double timeoutSeconds = 15.0;
     // A PEM file of certificates to trust instead of the system's (a test server's);

@@ -35,11 +35,7 @@ BackStep AndroidBackButton::StepFor(const std::string& page) {
     } else if (page == "SpinWheel") {
         // A paid spin always pays out: the way back waits while the wheel turns.
         if (!SpinWheel::AnyTurning()) step.showPrevious = true;
-    } else if (page == "SpinWheelReward") {
-        step.showPrevious = true;
-    } else if (page == "NotEnoughLifes") {
-        step.showPrevious = true;
-    } else if (page == "Store") {
+    } else if (page == "SpinWheelReward" || page == "NotEnoughLifes" || page == "Store") {
         step.showPrevious = true;
     } else if (page == "AdsDialog") {
         step.showPrevious = true;

@@ -1,5 +1,7 @@
 #include "screens/ChallengeManager.h"
 
+#include <utility>
+
 #include "board/Level.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -155,8 +157,8 @@ void ChallengeManager::OnClicklock(const Challange& chall, Handle<engine::UILabe
     }
     auto* listener = gameObject().AddComponent<Listener>();
     listener->temp = chall;
-    listener->itemStar = itemStar;
-    listener->starImage = starImage;
+    listener->itemStar = std::move(itemStar);
+    listener->starImage = std::move(starImage);
     listener->starText = starText;
     DialogConfirm::show("DoYouWantUnlockChallage", listener);
 }
@@ -182,7 +184,7 @@ void ChallengeManager::Unlock(const Challange& chall, Handle<engine::UILabel> it
                               Handle<GameObject> starImage) {
     if (unlocking_) return;
     unlocking_ = true;
-    StartRoutine(UnlockRoutine(chall, itemStar, starImage));
+    StartRoutine(UnlockRoutine(chall, std::move(itemStar), std::move(starImage)));
 }
 
 engine::Routine ChallengeManager::UnlockRoutine(Challange chall, Handle<engine::UILabel> itemStar,

@@ -93,12 +93,8 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
             if (MayMatch(*b)) bestB = BestAt(*this, b, pB);
             m.potencial = pA + pB;
             // Equal matches at both cells keep the one at the cell the chip moves to.
-            if (bestA && bestB && pB < pA)
-                m.solution = std::move(bestA);
-            else if (bestB)
-                m.solution = std::move(bestB);
-            else
-                m.solution = std::move(bestA);
+            const bool keepA = !bestB || (bestA && pB < pA);
+            m.solution = std::move(keepA ? bestA : bestB);
             AnalizSwap(m);
 
             if (mixes.Contains(chipA->chipType, chipB->chipType)) m.potencial += 100;

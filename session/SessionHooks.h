@@ -17,7 +17,7 @@ struct SessionHooks {
     // What each hook does before its part installs its own.
     static bool NoChallenge(int) { return false; }
     static bool NoBonus(int) { return false; }
-    static void AcceptAtOnce(std::function<void()> onYes) {
+    static void AcceptAtOnce(const std::function<void()>& onYes) {
         if (onYes) onYes();
     }
     static void Nothing() {}

@@ -235,10 +235,12 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& list) {
     // Claiming: every chip belongs to at most one accepted solution.
     const int width = level->width;
     const int height = level->height;
-    std::vector<char> free(static_cast<size_t>(std::max(width, 0) * std::max(height, 0)), 0);
+    std::vector<char> free(
+        static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
     auto cell = [&](int2 c) -> char* {
         if (c.x < 0 || c.y < 0 || c.x >= width || c.y >= height) return nullptr;
-        return &free[static_cast<size_t>(c.y * width + c.x)];
+        return &free[static_cast<size_t>(c.y) * static_cast<size_t>(width) +
+                     static_cast<size_t>(c.x)];
     };
     for (const auto& entry : Slot::all)
         if (const Slot* s = entry.second.get())

@@ -172,8 +172,8 @@ class SdlAudioDevice : public AudioDevice {
         for (int f = 0; f < frames; ++f) {
             const int src = static_cast<int>(static_cast<long long>(f) * clip->sampleRate / kRate);
             const int16_t l = clip->samples[static_cast<size_t>(src) * clip->channels];
-            c.pcm[2 * f] = l;
-            c.pcm[2 * f + 1] =
+            c.pcm[2 * static_cast<size_t>(f)] = l;
+            c.pcm[2 * static_cast<size_t>(f) + 1] =
                 clip->channels == 2 ? clip->samples[static_cast<size_t>(src) * 2 + 1] : l;
         }
         c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),

@@ -141,7 +141,7 @@ struct BoosterGame : ::testing::Test {
     // Presses a shelf button and waits until its booster waits for the player.
     void StartBooster(const std::string& item) {
         PressShelf(item);
-        ASSERT_TRUE(StepUntil([this] { return content::PageIsShown("Booster"); }, 3))
+        ASSERT_TRUE(StepUntil([] { return content::PageIsShown("Booster"); }, 3))
             << "no booster page; page " << page();
         Seconds(0.2f);
     }
