@@ -27,6 +27,7 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/DinaLabel.h"
+#include "screens/KeyboardFocus.h"
 #include "screens/LevelMap.h"
 #include "screens/UIAssistant.h"
 #include "services/ProjectParameters.h"
@@ -197,6 +198,9 @@ void BuildGameScene(Runtime& runtime) {
     CreateSessionObjects(runtime);
     InstallSessionHooks();
     CreateAdsObjects(runtime);
+    // Menus and dialogs on the keyboard; the board and the map keep their own keys.
+    runtime.CreateObject("KeyboardFocus")->AddComponent<KeyboardFocus>()->pagesWithOwnKeys = {
+        "Field", "LevelList"};
     runtime.CreateObject("FirstPage")->AddComponent<FirstPage>();
 }
 

@@ -44,8 +44,11 @@ void DebugPanel::Awake() {
     const engine::Handle<DebugPanel> self(this);
     engine::Runtime* game = &runtime();
     sink_ = engine::Log::AddSink([self, game](const engine::LogLine& line) {
-        // The log is the process's; only this game's lines belong on its overlay.
-        if (!self || !engine::Runtime::HasCurrent() || &engine::Runtime::Current() != game) return;
+        // The log is the process's; only this game's lines belong on its overlay, and a
+        // game nobody sees (the simulator) files none.
+        if (!self || game->unseen() || !engine::Runtime::HasCurrent() ||
+            &engine::Runtime::Current() != game)
+            return;
         self->log_.Add(line.category, line.name, line.message);
     });
 }

@@ -23,6 +23,7 @@ enum class Key {
     Right,
     PageUp,
     PageDown,
+    Tab,
     Count
 };
 

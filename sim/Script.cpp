@@ -89,7 +89,8 @@ std::string ReadStep(const std::string& verb, const std::string& rest, ScriptSte
         const auto key = ParseKeyName(rest);
         if (!key)
             return "unknown key '" + rest +
-                   "' (Escape, Return, Space, Backspace, Up, Down, Left, Right, F1, F11, F12)";
+                   "' (Escape, Return, Space, Tab, Backspace, Up, Down, Left, Right, PageUp, "
+                   "PageDown, F1, F11, F12)";
         step.key = *key;
         return "";
     }
@@ -141,6 +142,16 @@ std::string ReadStep(const std::string& verb, const std::string& rest, ScriptSte
         }
         return "";
     }
+    if (verb == "until-calm") {
+        step.kind = Kind::UntilCalm;
+        step.seconds = kDefaultPageWait;
+        if (!rest.empty()) {
+            const auto s = ParseSeconds(rest);
+            if (!s) return "until-calm takes " + kSecondsRange + ", not '" + rest + "'";
+            step.seconds = *s;
+        }
+        return "";
+    }
     if (verb == "dump" || verb == "shot") {
         step.kind = verb == "dump" ? Kind::Dump : Kind::Shot;
         step.name = rest;
@@ -149,7 +160,8 @@ std::string ReadStep(const std::string& verb, const std::string& rest, ScriptSte
             return "shot writes a PNG: its file name ends in .png";
         return "";
     }
-    return "unknown step '" + verb + "' (tap, drag, key, wait, until-page, dump, shot)";
+    return "unknown step '" + verb +
+           "' (tap, drag, key, wait, until-page, until-shown, until-calm, dump, shot)";
 }
 
 }  // namespace
@@ -159,20 +171,11 @@ std::optional<engine::Key> ParseKeyName(const std::string& name) {
     static const struct {
         const char* name;
         Key key;
-    } kKeys[] = {{"Escape", Key::Escape},
-                 {"Return", Key::Enter},
-                 {"Enter", Key::Enter},
-                 {"Space", Key::Space},
-                 {"Backspace", Key::Backspace},
-                 {"Up", Key::Up},
-                 {"Down", Key::Down},
-                 {"Left", Key::Left},
-                 {"Right", Key::Right},
-                 {"PageUp", Key::PageUp},
-                 {"PageDown", Key::PageDown},
-                 {"F1", Key::F1},
-                 {"F11", Key::F11},
-                 {"F12", Key::F12}};
+    } kKeys[] = {{"Escape", Key::Escape}, {"Return", Key::Enter},  {"Enter", Key::Enter},
+                 {"Space", Key::Space},   {"Tab", Key::Tab},       {"Backspace", Key::Backspace},
+                 {"Up", Key::Up},         {"Down", Key::Down},     {"Left", Key::Left},
+                 {"Right", Key::Right},   {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
+                 {"F1", Key::F1},         {"F11", Key::F11},       {"F12", Key::F12}};
     for (const auto& k : kKeys)
         if (name == k.name) return k.key;
     return std::nullopt;

@@ -23,7 +23,7 @@
 namespace sim {
 
 struct ScriptStep {
-    enum class Kind { Tap, Drag, Key, Wheel, Wait, UntilPage, UntilShown, Dump, Shot };
+    enum class Kind { Tap, Drag, Key, Wheel, Wait, UntilPage, UntilShown, UntilCalm, Dump, Shot };
     Kind kind = Kind::Wait;
     int line = 0;      // 1-based line of the file
     std::string text;  // the line as written, trimmed (for messages)
@@ -33,9 +33,9 @@ struct ScriptStep {
     std::optional<engine::Vec2> point;  // tap X,Y: canvas units from the bottom-left
     CellSwap cells;                     // drag
     engine::Key key = engine::Key::Escape;
-    float wheel = 0;   // notches of the vertical wheel, + away from the player
-    std::string name;  // until-page: the page; dump, shot: the file
-    double seconds = 0;
+    float wheel = 0;     // notches of the vertical wheel, + away from the player
+    std::string name;    // until-page: the page; dump, shot: the file
+    double seconds = 0;  // wait; until-page and until-calm: at most
 };
 
 struct Script {

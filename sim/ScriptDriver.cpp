@@ -97,6 +97,8 @@ class ScriptRun {
                 return UntilPage(step.name, step.seconds);
             case Kind::UntilShown:
                 return UntilShown(step.path, step.seconds);
+            case Kind::UntilCalm:
+                return WaitForCalmBoard(step.seconds);
             case Kind::Dump:
                 Dump(step.name);
                 return true;
@@ -216,17 +218,17 @@ class ScriptRun {
 
     // The board is ready for a player's swap: the level plays and nothing has moved,
     // matched or fallen for a second, as the simulator waits before its swaps.
-    bool WaitForCalmBoard() {
+    bool WaitForCalmBoard(double seconds = kDefaultPageWait) {
         CalmDetector calm;
         const auto ready = [&calm] {
             const SessionAssistant* s = SessionAssistant::main.get();
             return s && s->isPlaying && calm.IsCalm() && CPanel::uiAnimation == 0;
         };
-        const uint64_t limit = FramesFor(kDefaultPageWait);
+        const uint64_t limit = FramesFor(seconds);
         for (uint64_t i = 0; !ready(); ++i) {
             if (i >= limit)
                 throw StepFailed{"the board did not settle for a swap within " +
-                                 FormatSeconds(kDefaultPageWait)};
+                                 FormatSeconds(seconds)};
             if (!Frame()) return false;
             calm.Observe(Signals(), runtime_.deltaTime());
         }

@@ -394,6 +394,9 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_PAGEDOWN:
             out = Key::PageDown;
             return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
         default:
             return false;
     }

@@ -58,7 +58,8 @@ TEST(ScriptTest, EveryOtherStepReadsItsArguments) {
         engine::Key key;
     } keys[] = {{"key Escape", engine::Key::Escape}, {"key Return", engine::Key::Enter},
                 {"key Enter", engine::Key::Enter},   {"key F11", engine::Key::F11},
-                {"key Left", engine::Key::Left},     {"key Space", engine::Key::Space}};
+                {"key Left", engine::Key::Left},     {"key Space", engine::Key::Space},
+                {"key Tab", engine::Key::Tab}};
     for (const auto& k : keys) {
         const sim::ScriptStep step = One(k.line);
         EXPECT_EQ(step.kind, Kind::Key) << k.line;
@@ -82,6 +83,10 @@ TEST(ScriptTest, EveryOtherStepReadsItsArguments) {
     EXPECT_EQ(shown.path, (std::vector<std::string>{"DialogBonus", "Take"}));
     EXPECT_EQ(shown.seconds, 12);
     EXPECT_EQ(One("until-shown Take").seconds, sim::kDefaultPageWait);
+    const sim::ScriptStep calm = One("until-calm");
+    EXPECT_EQ(calm.kind, Kind::UntilCalm);
+    EXPECT_EQ(calm.seconds, sim::kDefaultPageWait);
+    EXPECT_EQ(One("until-calm 5").seconds, 5);
 
     const sim::ScriptStep dump = One("dump out/after swap.json");
     EXPECT_EQ(dump.kind, Kind::Dump);
@@ -110,7 +115,8 @@ TEST(ScriptTest, ALineThatIsNoStepIsRefusedWithItsNumber) {
         {"tap Pause//Switch", "line 1: tap Pause//Switch: an empty name"},
         {"drag 1,1", "line 1: drag takes two cells"},
         {"drag a,b:c,d", "line 1: drag takes two cells"},
-        {"key Tab", "line 1: unknown key 'Tab'"},
+        {"key Shift", "line 1: unknown key 'Shift'"},
+        {"until-calm soon", "line 1: until-calm takes a number"},
         {"wheel", "line 1: wheel takes a number of notches"},
         {"wheel 0", "line 1: wheel takes a number of notches"},
         {"wheel 21", "line 1: wheel takes a number of notches"},
