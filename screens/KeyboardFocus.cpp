@@ -121,18 +121,25 @@ void KeyboardFocus::HandleKeys(engine::Input& input) {
     if (!tab && !current && pagesWithOwnKeys.count(Pages::Current())) return;
     if (buttons.empty()) return;
     lastPointer_ = input.mousePosition;
+    if (!current && (tab || arrow)) {
+        // The first key lands on the button nearest the middle of the screen: a dialog's
+        // own button before the bars round the edges.
+        Take(input, tab ? Key::Tab : *arrow);
+        const Vec2 middle = runtime().backend().ScreenSize() * 0.5f;
+        focused = *std::min_element(buttons.begin(), buttons.end(), [&](UIButton* a, UIButton* b) {
+            return (CentreOf(*a) - middle).Length() < (CentreOf(*b) - middle).Length();
+        });
+        return;
+    }
     if (tab) {
         Take(input, Key::Tab);
-        auto it = current ? std::find(buttons.begin(), buttons.end(), current) : buttons.end();
-        focused = (it == buttons.end() || it + 1 == buttons.end()) ? buttons.front() : *(it + 1);
+        auto it = std::find(buttons.begin(), buttons.end(), current);
+        focused = it + 1 == buttons.end() ? buttons.front() : *(it + 1);
         return;
     }
     if (arrow) {
         Take(input, *arrow);
-        if (!current)
-            focused = buttons.front();
-        else if (UIButton* next = Nearest(buttons, *current, direction))
-            focused = next;
+        if (UIButton* next = Nearest(buttons, *current, direction)) focused = next;
         return;
     }
     if (press && current) {

@@ -1,10 +1,11 @@
 #pragma once
-// Menus and dialogs without a pointer: Tab moves a visible focus to the next button a
-// press could reach (in reading order), the arrows to the nearest one that way, and
-// Return or Space presses it. Escape stays the back key. The focus hides as soon as
-// the pointer moves, and pages that use the keys themselves (the board is played with
-// them, the map scrolls with them) keep them until Tab has put the focus on one of
-// their buttons.
+// Menus and dialogs without a pointer: the first Tab or arrow puts a visible focus on
+// the button nearest the middle of the screen (a dialog's own), then Tab moves it to
+// the next button a press could reach (in reading order), the arrows to the nearest
+// one that way, and Return or Space presses it. Escape stays the back key. The focus
+// hides as soon as the pointer moves, and pages that use the keys themselves (the
+// board is played with them, the map scrolls with them) keep them until Tab has put
+// the focus on one of their buttons.
 #include <set>
 #include <string>
 #include <vector>

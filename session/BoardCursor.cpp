@@ -50,8 +50,10 @@ Side SideTowards(const Slot& a, const Slot& b) {
 
 bool BoardCursor::InPlay() {
     const SessionAssistant* session = SessionAssistant::main.get();
-    return session && session->isPlaying && session->iteraction && engine::Time::timeScale() > 0 &&
-           !Pages::InTransition() && Pages::Current() == "Field";
+    // A booster that takes the board's taps turns the board's input off meanwhile.
+    const ControlAssistant* control = ControlAssistant::main.get();
+    return session && session->isPlaying && session->iteraction && control && control->enabled() &&
+           engine::Time::timeScale() > 0 && !Pages::InTransition() && Pages::Current() == "Field";
 }
 
 void BoardCursor::Awake() {

@@ -33,7 +33,8 @@ class BoardCursor : public engine::Component {
     engine::Handle<Slot> cursor;  // empty until an arrow is pressed
 
     // Whether the player may pick and swap now: a level plays, takes the player's
-    // moves, and the board page shows with no transition or pause over it.
+    // moves, the board's input is on (no booster holds it), and the board page shows
+    // with no transition or pause over it.
     static bool InPlay();
     // A click (press and release on one cell without a drag) on `slot`.
     void Click(Slot* slot);

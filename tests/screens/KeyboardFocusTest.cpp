@@ -86,19 +86,20 @@ TEST_F(FocusFixture, TabWalksTheReachableButtonsInReadingOrderAndWrapsRound) {
         Press(Key::Tab);
         walk.push_back(Focused());
     }
-    EXPECT_EQ(walk, (std::vector<std::string>{"A", "B", "C", "D", "A"}));
+    EXPECT_EQ(walk, (std::vector<std::string>{"D", "A", "B", "C", "D"}))
+        << "the first Tab lands nearest the middle of the screen (360, 640)";
     ASSERT_NE(Ring(), nullptr);
     EXPECT_TRUE(Ring()->activeSelf()) << "the focus shows";
 }
 
 TEST_F(FocusFixture, ArrowsGoToTheNearestButtonThatWay) {
     Press(Key::Down);
-    EXPECT_EQ(Focused(), "A") << "the first arrow focuses the first button";
+    EXPECT_EQ(Focused(), "D") << "the first arrow lands nearest the middle, as Tab does";
     const struct {
         Key key;
         const char* then;
-    } steps[] = {{Key::Right, "B"}, {Key::Down, "D"}, {Key::Left, "C"}, {Key::Up, "A"},
-                 {Key::Up, "A"},    {Key::Left, "A"}};  // nothing that way: it stays
+    } steps[] = {{Key::Up, "B"},    {Key::Left, "A"}, {Key::Down, "C"}, {Key::Right, "D"},
+                 {Key::Right, "D"}, {Key::Down, "D"}};  // nothing that way: it stays
     for (const auto& s : steps) {
         Press(s.key);
         EXPECT_EQ(Focused(), s.then);
@@ -108,8 +109,9 @@ TEST_F(FocusFixture, ArrowsGoToTheNearestButtonThatWay) {
 TEST_F(FocusFixture, ReturnAndSpacePressTheFocusedButtonOnly) {
     Press(Key::Enter);
     EXPECT_TRUE(clicks.empty()) << "no focus, no press";
-    Press(Key::Tab);
-    Press(Key::Tab);
+    Press(Key::Tab);  // D
+    Press(Key::Tab);  // A
+    Press(Key::Tab);  // B
     Press(Key::Enter);
     Press(Key::Space);
     EXPECT_EQ(clicks, (std::map<std::string, int>{{"B", 2}}));
@@ -117,19 +119,18 @@ TEST_F(FocusFixture, ReturnAndSpacePressTheFocusedButtonOnly) {
 
 TEST_F(FocusFixture, AButtonThatGoesAwayLosesTheFocusAndTheNextTabStartsOver) {
     Press(Key::Tab);
-    Press(Key::Tab);
-    ASSERT_EQ(Focused(), "B");
-    ui->FindChild("B")->SetActive(false);
+    ASSERT_EQ(Focused(), "D");
+    ui->FindChild("D")->SetActive(false);
     Frames(1);
     EXPECT_EQ(Focused(), "");
     EXPECT_FALSE(Ring()->activeSelf());
     Press(Key::Tab);
-    EXPECT_EQ(Focused(), "A");
+    EXPECT_EQ(Focused(), "C") << "nearest the middle of those left";
 }
 
 TEST_F(FocusFixture, ThePointerTakesOverAsSoonAsItMoves) {
     Press(Key::Tab);
-    ASSERT_EQ(Focused(), "A");
+    ASSERT_EQ(Focused(), "D");
     backend->QueueInput([](Input& in) { in.mousePosition = {10, 10}; });
     Frames(1);
     EXPECT_EQ(Focused(), "");

@@ -21,6 +21,7 @@
 #include "session/SessionAssistant.h"
 #include "sim/Script.h"
 #include "sim/ScriptDriver.h"
+#include "sim/ScriptTargets.h"
 #include "tests/support/GameScript.h"
 
 using game_test::GameScript;
@@ -86,7 +87,7 @@ TEST(PlayWithoutADrag, ClicksThatMakeNoSwap) {
     } ways[] = {
         {"a chip clicked twice", "tap Slot_2x7\ntap Slot_2x7\ntap Slot_3x7\n"},
         {"two chips apart", "tap Slot_2x7\ntap Slot_4x7\n"},
-        {"a click beside the board clears the mark", "tap Slot_2x7\ntap 360,40\ntap Slot_3x7\n"},
+        {"a click beside the board clears the mark", "tap Slot_2x7\ntap 600,205\ntap Slot_3x7\n"},
         {"Escape drops a click's mark", "tap Slot_2x7\nkey Escape\ntap Slot_3x7\n"},
     };
     for (const auto& way : ways) {
@@ -185,8 +186,14 @@ struct KeyboardPlayer : ::testing::Test {
                     Arrow(best->to.x - best->from.x, best->to.y - best->from.y) + "\n";
             if (!Run(keys)) return "";
         }
-        // The end bonus, then the result page.
-        for (int frame = 0; frame < 60 * 120 && !Over(); ++frame) runtime->Step(1.0f / 60);
+        // The end bonus, the level's gift (taken with the keys too), the result page.
+        for (int frame = 0; frame < 60 * 120 && !Over(); ++frame) {
+            if (!Over() && sim::AimAt({"DialogBonus", "Take"}).screen) {
+                if (!Run("wait 1\nkey Tab\nkey Return\n")) return "";
+                continue;
+            }
+            runtime->Step(1.0f / 60);
+        }
         return Page();
     }
 };
