@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/Sprite.h"
+#include "screens/DuelTargetPanel.h"
 
 namespace content {
 namespace {
@@ -15,6 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 enum class Hair { Short, Long, Bun, Spiky, Curly, Pigtails, Bob, Cap, Mohawk, Bald };
 enum class Eyes { Dots, Big, Happy, Wink };
 enum class Mouth { Smile, Laugh, Oh, Grin };
+// How the face looks in a duel; Own is the character's usual look.
+enum class Mood { Own, Neutral, Happy, Angry, Sad };
 enum Extra : unsigned {
     kNone = 0,
     kGlasses = 1,
@@ -200,7 +204,7 @@ void HairFront(cairo_t* cr, const Face& f) {
     }
 }
 
-void PaintEyes(cairo_t* cr, const Face& f) {
+void PaintEyes(cairo_t* cr, const Face& f, Mood mood) {
     const double y = 55;
     for (int side : {-1, 1}) {
         const double x = 50 + side * 12;
@@ -228,15 +232,45 @@ void PaintEyes(cairo_t* cr, const Face& f) {
         // Brows.
         Rgb(cr, Shade(f.hairColor == 0xd8d8d8 ? 0x9a9a9a : f.hairColor, 0.8));
         cairo_set_line_width(cr, 2.4);
-        cairo_move_to(cr, x - 5, y - 10 - (side == 1 && wink ? 1 : 0));
-        cairo_line_to(cr, x + 5, y - 11);
+        // The inner ends of the brows drop in anger and rise in sorrow.
+        const double inner = mood == Mood::Angry ? 3 : (mood == Mood::Sad ? -3 : 0);
+        const double outer = mood == Mood::Angry ? -1.5 : (mood == Mood::Sad ? 1.5 : 0);
+        const double left = side == -1 ? outer : inner, right = side == -1 ? inner : outer;
+        cairo_move_to(cr, x - 5, y - 10 - (side == 1 && wink ? 1 : 0) + left);
+        cairo_line_to(cr, x + 5, y - 11 + right);
         cairo_stroke(cr);
     }
 }
 
-void PaintMouth(cairo_t* cr, const Face& f) {
+void PaintMouth(cairo_t* cr, const Face& f, Mood mood) {
     Rgb(cr, 0x7a2418);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (mood) {
+        case Mood::Own:
+            break;
+        case Mood::Happy:
+            cairo_move_to(cr, 40, 68);
+            cairo_curve_to(cr, 42, 82, 58, 82, 60, 68);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            return;
+        case Mood::Neutral:
+            cairo_set_line_width(cr, 3);
+            cairo_move_to(cr, 43, 71);
+            cairo_line_to(cr, 57, 71);
+            cairo_stroke(cr);
+            return;
+        case Mood::Angry:
+            cairo_set_line_width(cr, 3.4);
+            cairo_arc(cr, 50, 80, 9, kPi * 1.2, kPi * 1.8);
+            cairo_stroke(cr);
+            return;
+        case Mood::Sad:
+            cairo_set_line_width(cr, 3);
+            cairo_arc(cr, 50, 79, 7, kPi * 1.15, kPi * 1.85);
+            cairo_stroke(cr);
+            return;
+    }
     switch (f.mouth) {
         case Mouth::Smile:
             cairo_set_line_width(cr, 3);
@@ -271,7 +305,7 @@ void PaintMouth(cairo_t* cr, const Face& f) {
     }
 }
 
-void PaintExtras(cairo_t* cr, const Face& f) {
+void PaintExtras(cairo_t* cr, const Face& f, Mood mood) {
     if (f.extras & kBlush) {
         Rgb(cr, 0xff6a7a, 0.35);
         Ellipse(cr, 33, 66, 6, 3.5);
@@ -297,7 +331,7 @@ void PaintExtras(cairo_t* cr, const Face& f) {
         Rgb(cr, f.skin);
         Ellipse(cr, 50, 70, 8, 4);
         cairo_fill(cr);
-        PaintMouth(cr, f);
+        PaintMouth(cr, f, mood);
     }
     if (f.extras & kGlasses) {
         Rgb(cr, 0x2a2a3a);
@@ -333,7 +367,7 @@ void PaintExtras(cairo_t* cr, const Face& f) {
     }
 }
 
-void PaintFace(cairo_t* cr, int w, int h, const Face& f) {
+void PaintFace(cairo_t* cr, int w, int h, const Face& f, Mood mood = Mood::Own) {
     cairo_scale(cr, w / 100.0, h / 100.0);
     // The badge.
     cairo_arc(cr, 50, 50, 47, 0, 2 * kPi);
@@ -368,12 +402,28 @@ void PaintFace(cairo_t* cr, int w, int h, const Face& f) {
     Ellipse(cr, 50, 104, 34, 16);
     cairo_fill(cr);
     HairFront(cr, f);
-    PaintEyes(cr, f);
+    if (mood == Mood::Angry) {
+        // Flushed cheeks.
+        cairo_set_source_rgba(cr, 0.9, 0.15, 0.1, 0.3);
+        Ellipse(cr, 33, 66, 7, 4.5);
+        cairo_fill(cr);
+        Ellipse(cr, 67, 66, 7, 4.5);
+        cairo_fill(cr);
+    }
+    PaintEyes(cr, f, mood);
     Rgb(cr, Shade(f.skin, 0.82));
     Ellipse(cr, 50, 63, 3, 2.2);  // nose
     cairo_fill(cr);
-    PaintMouth(cr, f);
-    PaintExtras(cr, f);
+    PaintMouth(cr, f, mood);
+    PaintExtras(cr, f, mood);
+    if (mood == Mood::Sad) {
+        // A tear under the left eye.
+        cairo_set_source_rgba(cr, 0.35, 0.7, 1, 0.95);
+        cairo_move_to(cr, 37, 60);
+        cairo_curve_to(cr, 33, 66, 33, 70, 37, 70);
+        cairo_curve_to(cr, 41, 70, 41, 66, 37, 60);
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
 }
 
@@ -426,6 +476,16 @@ void RegisterCharacterArt() {
         if (engine::SpriteLibrary::Has(name)) continue;
         engine::SpriteLibrary::Register(
             name, [f](cairo_t* cr, int w, int h) { PaintFace(cr, w, h, f); }, {80, 80}, 80);
+        // The duel panel's faces.
+        const std::pair<const char*, Mood> moods[] = {{"neutral", Mood::Neutral},
+                                                      {"happy", Mood::Happy},
+                                                      {"angry", Mood::Angry},
+                                                      {"sad", Mood::Sad}};
+        for (const auto& [word, mood] : moods)
+            engine::SpriteLibrary::Register(
+                DuelTargetPanel::FaceOf(name, word),
+                [f, mood = mood](cairo_t* cr, int w, int h) { PaintFace(cr, w, h, f, mood); },
+                {80, 80}, 80);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "profile/LevelBonus.h"
 #include "screens/DialogConfirm.h"
+#include "screens/DuelTargetPanel.h"
 #include "screens/LevelMap.h"
 #include "screens/MainMenuManager.h"
 #include "session/BoardCursor.h"
@@ -73,6 +74,8 @@ void InstallSessionHooks() {
         if (MainMenuManager* menu = MainMenuManager::instane.get()) menu->getTotalStar();
     };
     SessionHooks::applyMapLocation = LevelMap::ApplyLocationOf;
+    SessionHooks::duelJamAcount = DuelTargetPanel::JamAcount;
+    SessionHooks::duelJamBcount = DuelTargetPanel::JamBcount;
     SessionHooks::hasLevelBonus = [](int level) {
         const LevelBonus* gifts = LevelBonus::instane.get();
         return gifts && gifts->getBonus(level).has_value();

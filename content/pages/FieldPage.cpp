@@ -9,6 +9,7 @@
 #include "board/LevelProfile.h"
 #include "content/BlockerArt.h"
 #include "content/BoardArt.h"
+#include "content/Characters.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
 #include "content/pages/Pages.h"
@@ -18,6 +19,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
 #include "screens/ComboFeedback.h"
+#include "screens/DuelTargetPanel.h"
 #include "screens/ScoreBar.h"
 #include "screens/TargetControl.h"
 #include "session/SessionAssistant.h"
@@ -289,39 +291,59 @@ void BuildFieldPage(PageKit& kit) {
         if (UIAssistant::main) UIAssistant::main->ShowPage("Pause");
     });
 
-    // A duel: whose jam covers how much of the board, beside the pause button.
-    auto* duel = UiStyle::Image(bottom, "Duel", "", {430, 96});
+    // A duel: the two faces either side of the bar of the player's share of the jam,
+    // beside the pause button.
+    auto* duel = UiStyle::Image(bottom, "Duel", "", {440, 132});
     duel->color = Color::Hex(0x160c36, 0.72f);
     duel->cornerRadius = 30;
     duel->outlineWidth = 3;
     duel->outlineColor = Color::Hex(0xb89cff, 0.45f);
     duel->raycastTarget = false;
-    UiStyle::Place(duel->gameObject(), {0, 0.5f}, {400, 0}, {430, 96}, {0.5f, 0.5f});
+    UiStyle::Place(duel->gameObject(), {0, 0.5f}, {404, 0}, {440, 132}, {0.5f, 0.5f});
     duel->gameObject().AddComponent<ModeMask>()->visibleMask = {FieldTarget::Duel};
-    content::RegisterBlockerArt();
-    auto side = [&](const char* name, const char* caption, const char* sprite, float x,
-                    const char* word) {
-        auto* jam =
-            UiStyle::Image(&duel->gameObject(), std::string(name) + "Jam", sprite, {64, 64});
-        jam->raycastTarget = false;
-        UiStyle::Place(jam->gameObject(), {0.5f, 0.5f}, {x - 62, 0}, {64, 64});
-        auto* label = UiStyle::Text(&duel->gameObject(), std::string(name) + "Caption", "",
-                                    TextStyle::HudCaption, {90, 30});
-        UiStyle::Place(label->gameObject(), {0.5f, 0.5f}, {x + 8, 20}, {90, 30});
+    GameObject* box = &duel->gameObject();
+    auto head = [&](const char* name, float x) {
+        auto* image = UiStyle::Image(box, name, "", {104, 104});
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+        UiStyle::Place(image->gameObject(), {0.5f, 0.5f}, {x, 0}, {104, 104});
+        return image;
+    };
+    auto* playerHead = head("PlayerHead", -160);
+    auto* aiHead = head("AiHead", 160);
+    // The track shows the opponent's jam colour, the fill the player's.
+    auto* duelTrack = UiStyle::Image(box, "Track", "", {212, 22});
+    duelTrack->color = Color::Hex(0x3d6fe0);
+    duelTrack->cornerRadius = 11;
+    duelTrack->outlineWidth = 2;
+    duelTrack->outlineColor = Color::Hex(0xffffff, 0.6f);
+    duelTrack->raycastTarget = false;
+    UiStyle::Place(duelTrack->gameObject(), {0.5f, 0.5f}, {0, -38}, {212, 22});
+    auto* share = UiStyle::Image(&duelTrack->gameObject(), "Share", "", {212, 22});
+    share->color = Color::Hex(0xe8435a);
+    share->cornerRadius = 11;
+    share->fillAmount = 0.5f;
+    share->raycastTarget = false;
+    UiStyle::Stretch(share->gameObject(), 2);
+    // Each side's caption over its count of cells.
+    auto side = [&](const char* name, const char* caption, float x, const char* word) {
+        auto* label =
+            UiStyle::Text(box, std::string(name) + "Caption", "", TextStyle::HudCaption, {106, 30});
+        UiStyle::Place(label->gameObject(), {0.5f, 0.5f}, {x, 40}, {106, 30});
         PageKit::Phrase(label, caption);
-        auto* count = UiStyle::Text(&duel->gameObject(), name, "0", TextStyle::HudNumber, {90, 44});
-        count->fontSize = 36;
-        UiStyle::Place(count->gameObject(), {0.5f, 0.5f}, {x + 8, -14}, {90, 44});
+        auto* count = UiStyle::Text(box, name, "0", TextStyle::HudNumber, {100, 42});
+        count->fontSize = 34;
+        UiStyle::Place(count->gameObject(), {0.5f, 0.5f}, {x, 4}, {100, 42});
         PageKit::Value(count, "{n}", {{"n", word}}, true);
     };
-    side("Mine", "hud_you", "Jam_A", -112, "PlayerJamCount");
-    side("Rival", "hud_rival", "Jam_B", 128, "RivalJamCount");
-    auto* versus =
-        UiStyle::Text(&duel->gameObject(), "Versus", "", TextStyle::HudCaption, {60, 40});
-    versus->fontSize = 28;
-    versus->color = Color::Hex(0xffd86b);
-    UiStyle::Place(versus->gameObject(), {0.5f, 0.5f}, {5, 0}, {60, 40});
-    PageKit::Phrase(versus, "hud_versus");
+    side("Mine", "hud_you", -54, "PlayerJamCount");
+    side("Rival", "hud_rival", 54, "RivalJamCount");
+    auto* panelLogic = box->AddComponent<DuelTargetPanel>();
+    panelLogic->playerHead = playerHead;
+    panelLogic->aiHead = aiHead;
+    panelLogic->progressBar = share;
+    panelLogic->noAvatar = content::kUnknownAvatar;
+    content::RegisterCharacterArt();
 
     BuildBoosterShelf(bottom);
 

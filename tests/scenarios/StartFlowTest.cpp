@@ -485,13 +485,13 @@ TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
         ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
     }
     Log::RemoveSink(sink);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].find("reportScore"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("reportScore"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("duelJamAcount"), std::string::npos) << lines[1];
+    // The first game misses nothing and says nothing; the next two miss the
+    // leaderboard, said once.
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("reportScore"), std::string::npos) << lines[0];
     for (const char* name : {"isLevelChallange", "getTotalStar", "applyMapLocation",
-                             "hasLevelBonus", "showDialogBonus"})
-        EXPECT_EQ(lines[1].find(name), std::string::npos) << lines[1];
+                             "hasLevelBonus", "showDialogBonus", "duelJamAcount", "duelJamBcount"})
+        EXPECT_EQ(lines[0].find(name), std::string::npos) << lines[0];
 }
 
 // Level 2 asks for the jelly: lost with jelly still on the board, its card names the
