@@ -125,17 +125,32 @@ MoveTrial ForkedTrial(HeadlessGame& game) {
 
 // --- where the bot aims its boosters
 
-// What hitting a cell does for the goal: the jelly layers and blocker hits it holds.
+std::string KindOf(const Chip* c) {
+    return c->logic ? c->logic->GetChipType() : c->chipType;
+}
+
+bool IsDrop(const Chip* c) {
+    if (!c) return false;
+    const std::string kind = KindOf(c);
+    return kind == "Sugar" || kind == "Honey" || kind == "Lucky";
+}
+
+// What hitting a cell does for the goal: the jelly layers and blocker hits it holds, a
+// chip of a colour still to collect, a chip that holds a drop up.
 int CellWorth(const Slot* slot) {
     if (!slot) return 0;
     int v = 0;
     if (const Jelly* j = slot->jelly.get()) v += j->level;
     if (const IBlock* b = slot->block.get()) v += b->level + 1;
+    const Chip* chip = slot->chip();
+    const SessionAssistant* session = SessionAssistant::main.get();
+    if (chip && chip->IsColored() && session &&
+        session->countOfEachTargetCount[static_cast<size_t>(chip->id)] > 0)
+        ++v;
+    if (chip && !IsDrop(chip) &&
+        IsDrop(slot->Near(Side::Top) ? slot->Near(Side::Top)->chip() : nullptr))
+        v += 2;
     return v;
-}
-
-std::string KindOf(const Chip* c) {
-    return c->logic ? c->logic->GetChipType() : c->chipType;
 }
 
 // The best of the cells by their worth, nearer the middle of the board among equals
@@ -210,8 +225,7 @@ std::optional<BoosterUse> AimBooster(const std::string& item, const std::vector<
             if (!BoosterCut::TakesTarget(slot)) continue;
             // A special chip hit goes off: worth a blocker's hit.
             const std::string kind = chip ? KindOf(chip) : "";
-            const bool special = chip && kind != "SimpleChip" && kind != "Stone" &&
-                                 kind != "Honey" && kind != "Lucky";
+            const bool special = chip && kind != "SimpleChip" && kind != "Stone" && !IsDrop(chip);
             if (!chip && CellWorth(slot) == 0) continue;
             aim.Offer(*slot, 4 * CellWorth(slot) + (special ? 4 : 0));
         } else if (item == "rocket" || item == "xrocket") {
