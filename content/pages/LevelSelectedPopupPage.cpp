@@ -150,8 +150,8 @@ namespace {
 
 void BuildLevelPopup(PageKit& kit, const char* name, const char* below) {
     GameObject* panel = kit.AddPanel(name, PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 1080}, "-");
-    UiStyle::Place(*card, {0.5f, 0.5f}, {0, -30}, {600, 1080});
+    GameObject* card = kit.PopupCard(panel, {600, 1060}, "-");
+    UiStyle::Place(*card, {0.5f, 0.5f}, {0, 0}, {600, 1060});
     const bool challenge = std::string(below) == "ChallengePanel";
     if (challenge)
         PageKit::Phrase(PageKit::Title(card), "popup_title_challenge");
@@ -203,7 +203,7 @@ void BuildLevelPopup(PageKit& kit, const char* name, const char* below) {
     ranking->item = RankRow;
 
     // The start-up boosters to take into the level.
-    BuildStartBoosters(body, -748);
+    BuildStartBoosters(body, -774);
 
     auto* play = UiStyle::Button(body, "Play", "", ButtonStyle::Green, {440, 140}, Icon::Play);
     UiStyle::Place(play->gameObject(), {0.5f, 0}, {0, 74}, {440, 140}, {0.5f, 0.5f});
