@@ -4,6 +4,7 @@
 
 #include "ads/IconImage.h"
 #include "ads/LoadListAds.h"
+#include "engine/Animation.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -94,9 +95,10 @@ std::string AppTilesPanel::GetAppLink(const std::string& packageName, bool nativ
                   : "https://play.google.com/store/apps/details?id=" + package;
 }
 
-void AppTilesPanel::PlayTileAnimation(GameObject* tile) {
+void AppTilesPanel::PlayTileAnimation(GameObject* tile, const char* clip) {
     if (!tile) return;
-    tile->localScale = {1, 1, 1};
+    auto* anim = tile->GetComponent<engine::Animation>();
+    if (!anim || !anim->Play(clip)) tile->localScale = {1, 1, 1};
 }
 
 void AppTilesPanel::LoadAppsToUI() {
@@ -201,7 +203,7 @@ engine::Routine AppTilesPanel::IconRoutine(Handle<GameObject> tile) {
 
 void AppTilesPanel::onItemClick(GameObject* item, const std::string& package, int type,
                                 const std::string& bonusName, int bonusNumber) {
-    PlayTileAnimation(item);
+    PlayTileAnimation(item, "Tap");
     StartRoutine(ClickRoutine(Handle<GameObject>(item), package, type, bonusName, bonusNumber));
 }
 
@@ -308,8 +310,9 @@ void ExitApp::Update() {
     if (loader && loader->isListAppLoaded) onAdLoaded(loader->Appdata().listApp);
 }
 
+// The play button stays pressable throughout: hiding it would leave a player who taps
+// at once with nothing under the finger. It pops up once the tiles have had their moment.
 engine::Routine AppTilesPanel::ShowPlayButton(float after) {
-    if (GameObject* play = animButtonPlay.get()) play->SetActive(false);
     co_await engine::Seconds(after);
     if (GameObject* play = animButtonPlay.get()) {
         play->SetActive(true);
@@ -353,7 +356,7 @@ void WinPopupAds::OnEnable() {
 
 engine::Routine WinPopupAds::EnableRoutine() {
     for (const auto& tile : listApp)
-        if (GameObject* t = tile.get()) PlayTileAnimation(t);
+        if (GameObject* t = tile.get()) PlayTileAnimation(t, "ResetIcon");
     co_await engine::Seconds(0.3f);
     const LoadListAds* loader = LoadListAds::instane();
     if (loader && loader->isListAppLoaded) LoadAppsToUI();

@@ -104,7 +104,10 @@ class AppTilesPanel : public engine::Component {
     engine::Routine ClickRoutine(engine::Handle<engine::GameObject> item, std::string package,
                                  int type, std::string bonusName, int bonusNumber);
     engine::Routine ShowPlayButton(float after);
-    static void PlayTileAnimation(engine::GameObject* tile);
+    // The clips a tile's animation player holds (authored with the page): "Show" as a
+    // picture or caption appears, "Tap" under the finger, "ResetIcon" as the win card
+    // opens. A tile without them is only set to its resting size.
+    static void PlayTileAnimation(engine::GameObject* tile, const char* clip = "Show");
 
     engine::RandomSource random_;
 };

@@ -6,6 +6,8 @@
 #include "content/BoosterArt.h"
 #include "content/PageKit.h"
 #include "content/UiStyle.h"
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
 #include "engine/AppOptions.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -40,6 +42,37 @@ using engine::GameObject;
 
 constexpr float kTile = 112, kHeight = 124, kIcon = 70;
 
+// A tile's clips: it pops up as its picture appears, gives under the finger, and its
+// picture fades out as the win card opens, to pop up again once the tiles refill.
+void RegisterTileClips() {
+    using engine::AnimationClip;
+    using engine::AnimationLibrary;
+    using engine::Interpolation;
+    if (AnimationLibrary::Has("AppTile.Show")) return;
+    AnimationClip show("Show");
+    show.Scale("", {{0.0f, 0.6f}, {0.18f, 1.12f}, {0.32f, 1.0f}}, Interpolation::Smooth);
+    AnimationLibrary::Register("AppTile.Show", std::move(show));
+    AnimationClip tap("Tap");
+    tap.Scale("", {{0.0f, 1.0f}, {0.08f, 0.86f}, {0.2f, 1.06f}, {0.3f, 1.0f}},
+              Interpolation::Smooth);
+    AnimationLibrary::Register("AppTile.Tap", std::move(tap));
+    AnimationClip reset("ResetIcon");
+    reset.Alpha("Image", {{0.0f, 1.0f}, {0.15f, 0.0f}});
+    reset.Scale("", {{0.0f, 1.0f}, {0.15f, 1.0f}});
+    AnimationLibrary::Register("AppTile.ResetIcon", std::move(reset));
+}
+
+// The clips of a tile (or of a page's play button, which pops up as tiles do).
+void AddTileClips(GameObject* tile, bool all) {
+    RegisterTileClips();
+    auto* anim = tile->AddComponent<engine::Animation>();
+    anim->useUnscaledTime = true;
+    anim->AddClip("AppTile.Show");
+    if (!all) return;
+    anim->AddClip("AppTile.Tap");
+    anim->AddClip("AppTile.ResetIcon");
+}
+
 GameObject* Tile(GameObject* row, int index, float x) {
     GameObject* tile = UiStyle::Box(row, "App" + std::to_string(index), {kTile, kHeight});
     UiStyle::Place(*tile, {0.5f, 0.5f}, {x, 0}, {kTile, kHeight});
@@ -49,6 +82,7 @@ GameObject* Tile(GameObject* row, int index, float x) {
     back->outlineWidth = 3;
     back->outlineColor = Color::Hex(0xb89cff, 0.5f);
     tile->AddComponent<engine::UIButton>();
+    AddTileClips(tile, true);
     auto* image = UiStyle::Image(tile, "Image", "", {kIcon, kIcon});
     image->raycastTarget = false;
     image->preserveAspect = true;
@@ -147,8 +181,13 @@ GameObject* MoreTile(GameObject* row) {
 
 }  // namespace
 
-GameObject* AddMainMenuTiles(GameObject* panel, float y) {
-    GameObject* row = Tiles(panel->AddComponent<MainMenuAds>(), panel, y, 4);
+GameObject* AddMainMenuTiles(GameObject* panel, float y, GameObject* playButton) {
+    auto* tiles = panel->AddComponent<MainMenuAds>();
+    if (playButton) {
+        AddTileClips(playButton, false);
+        tiles->animButtonPlay = playButton;
+    }
+    GameObject* row = Tiles(tiles, panel, y, 4);
     row->AddComponent<MenuTilesRow>()->more = MoreTile(row);
     return row;
 }
@@ -179,8 +218,13 @@ void AddExitAdvert(GameObject* panel, GameObject* card, float y) {
     button->gameObject().SetActive(false);
 }
 
-GameObject* AddWinTiles(GameObject* panel, float y) {
-    return Tiles(panel->AddComponent<WinPopupAds>(), panel, y, 3);
+GameObject* AddWinTiles(GameObject* panel, float y, GameObject* playButton) {
+    auto* tiles = panel->AddComponent<WinPopupAds>();
+    if (playButton) {
+        AddTileClips(playButton, false);
+        tiles->animButtonPlay = playButton;
+    }
+    return Tiles(tiles, panel, y, 3);
 }
 
 }  // namespace content

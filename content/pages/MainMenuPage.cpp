@@ -286,7 +286,7 @@ void BuildMainMenuPage(PageKit& kit) {
     }
 
     // The promoted apps, in the candies' row.
-    view->appTiles = content::AddMainMenuTiles(panel, 770);
+    view->appTiles = content::AddMainMenuTiles(panel, 770, &story->gameObject());
 
     auto& page = kit.AddPage("MainMenu", {"MainMenu"});
     page.soundtrack = "Menu";

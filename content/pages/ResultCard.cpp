@@ -268,7 +268,7 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     }
 
     // Under a won level's card, the promoted apps.
-    if (win) content::AddWinTiles(panel, 85);
+    if (win) content::AddWinTiles(panel, 85, body->FindChild("Next"));
 
     auto& page = kit.AddPage(panelName, {"ResultSky", panelName.c_str()});
     page.soundtrack = "Menu";

@@ -11,6 +11,7 @@
 #include "ads/AppTiles.h"
 #include "ads/LoadListAds.h"
 #include "content/PromotedApps.h"
+#include "engine/Animation.h"
 #include "engine/Backend.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -18,6 +19,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UILabel.h"
 #include "profile/ProfileAssistant.h"
 #include "tests/ads/FeedServer.h"
@@ -79,6 +81,81 @@ TEST_F(TilesTest, MoreTilesThanAppsFillOnlyAsManyAsThereAreApps) {
     EXPECT_TRUE(Tile(1)->activeSelf());
     EXPECT_FALSE(Tile(2)->activeSelf());
     EXPECT_FALSE(Tile(3)->activeSelf());
+}
+
+// A tile gives under the finger and springs back; the main menu's play button stays
+// pressable while it waits to pop up after the tiles.
+TEST_F(TilesTest, ATileGivesUnderTheFingerAndThePlayButtonIsNeverHidden) {
+    runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
+    loader = runtime.CreateObject("LoadListAds")->AddComponent<LoadListAds>();
+    loader->appdata.listApp.push_back({1, "App", "com.example.app", "", 1});
+    loader->isListAppLoaded = true;
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<engine::Canvas>();
+    menu = runtime.CreateObject("MainMenu", ui);
+    GameObject* play = runtime.CreateObject("Play", menu);
+    content::AddMainMenuTiles(menu, 245, play);
+    float smallest = 1, largest = 1;
+    for (int i = 0; i < 90; ++i) {
+        runtime.Step(1.0f / 60);
+        EXPECT_TRUE(play->activeSelf()) << "frame " << i;
+        smallest = std::min(smallest, play->localScale.x);
+        largest = std::max(largest, play->localScale.x);
+    }
+    EXPECT_LT(smallest, 1) << "the play button never popped up";
+    EXPECT_GT(largest, 1);
+    EXPECT_FLOAT_EQ(play->localScale.x, 1);
+    Seconds(3);
+    GameObject* tile = Tile(0);
+    ASSERT_TRUE(tile->activeSelf());
+    ASSERT_FLOAT_EQ(tile->localScale.x, 1);
+    tile->GetComponent<engine::UIButton>()->Click();
+    runtime.Step(1.0f / 60);
+    runtime.Step(1.0f / 60);
+    runtime.Step(1.0f / 60);
+    EXPECT_LT(tile->localScale.x, 0.98f);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(tile->localScale.x, 1);
+}
+
+// As the win card opens its tiles' pictures fade out, to come back as the tiles refill,
+// and its play button pops up once they have.
+TEST(WinTiles, PicturesFadeAsTheCardOpensAndThePlayButtonPopsUpAfterThem) {
+    engine::Runtime runtime{std::make_unique<engine::HeadlessBackend>()};
+    engine::SettingsStore::Current().SetInt("aaaa", 1);
+    auto* loader = runtime.CreateObject("LoadListAds")->AddComponent<LoadListAds>();
+    loader->appdata.listApp.push_back({1, "App", "com.example.app", "", 1});
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<engine::Canvas>();
+    GameObject* card = runtime.CreateObject("YouWin", ui);
+    card->SetActive(false);
+    GameObject* play = runtime.CreateObject("Next", card);
+    content::AddWinTiles(card, 85, play);
+    card->GetComponent<WinPopupAds>()->random = 1;  // every tile a coin gift
+    loader->isListAppLoaded = true;
+    GameObject* tile = card->FindDescendant("PromotedApps/App0");
+    auto* image = tile->FindChild("Image")->GetComponent<engine::UIImage>();
+    card->SetActive(true);
+    for (int i = 0; i < 240; ++i) runtime.Step(1.0f / 60);
+    ASSERT_TRUE(tile->activeSelf());
+    ASSERT_FLOAT_EQ(image->color.a, 1) << "the gift shows";
+    // The card again, as after the next win.
+    card->SetActive(false);
+    card->SetActive(true);
+    float smallest = 1;
+    for (int i = 0; i < 150; ++i) {
+        runtime.Step(1.0f / 60);
+        if (i == 12) {
+            EXPECT_LT(image->color.a, 0.05f) << "the old picture still shows";
+        }
+        if (i < 100) {
+            EXPECT_FLOAT_EQ(play->localScale.x, 1) << "frame " << i;
+        }
+        smallest = std::min(smallest, play->localScale.x);
+    }
+    EXPECT_LT(smallest, 1) << "the play button never popped up";
+    EXPECT_FLOAT_EQ(image->color.a, 1) << "the refilled tile shows its gift";
+    EXPECT_TRUE(tile->activeSelf());
 }
 
 TEST_F(TilesTest, AGiftIsTakenOnce) {
