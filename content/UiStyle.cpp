@@ -591,6 +591,16 @@ void PaintSky(cairo_t* cr, int w, int h) {
     }
 }
 
+// The sky reaches 400 canvas units past every edge of the screen, so that its lights
+// sit where they would on any window; only the part on the screen is painted, at the
+// size it is shown (a canvas that fits the reference screen spans the window).
+void PaintSkyInView(cairo_t* cr, int w, int h) {
+    const double scale = std::min(w / 720.0, h / 1280.0), margin = 400 * scale;
+    cairo_translate(cr, -margin, -margin);
+    PaintSky(cr, static_cast<int>(std::lround(w + 2 * margin)),
+             static_cast<int>(std::lround(h + 2 * margin)));
+}
+
 void PaintCard(cairo_t* cr, int w, int h) {
     const double s = std::min(w, h);
     const double edge = std::max(3.0, s * 0.014);
@@ -833,7 +843,7 @@ Color TextColorOf(TextStyle s) {
 
 void UiStyle::RegisterSprites() {
     if (SpriteLibrary::Has(kCard)) return;
-    Register(kSky, PaintSky, {720, 1280});
+    Register(kSky, PaintSkyInView, {720, 1280});
     Register(kCard, PaintCard, {600, 600});
     Register(kShadow, PaintShadow, {600, 600});
     Register(kRibbon, PaintRibbon, {640, 130});
@@ -1046,7 +1056,7 @@ engine::UIImage* UiStyle::Dim(GameObject* parent) {
 
 engine::UIImage* UiStyle::Sky(GameObject* parent) {
     GameObject* obj = Box(parent, "Sky");
-    obj->GetComponent<RectTransform>()->StretchToParent(-400);
+    obj->GetComponent<RectTransform>()->StretchToParent(0);
     auto* image = obj->AddComponent<engine::UIImage>();
     image->sprite = kSky;
     return image;

@@ -25,6 +25,7 @@ struct SdlDrawer::Impl {
         SDL_Texture* texture;
         size_t bytes;
         bool opaque;
+        uint32_t lastUse = 0;  // SDL_GetTicks() of the last frame that drew it
     };
     std::list<Entry> lru;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
@@ -45,10 +46,11 @@ struct SdlDrawer::Impl {
         auto it = index.find(key);
         if (it == index.end()) return nullptr;
         lru.splice(lru.begin(), lru, it->second);
+        it->second->lastUse = SDL_GetTicks();
         return &*it->second;
     }
     Entry* Keep(const std::string& key, SDL_Texture* t, size_t size, bool opaque) {
-        lru.push_front({key, t, size, opaque});
+        lru.push_front({key, t, size, opaque, SDL_GetTicks()});
         index[key] = lru.begin();
         bytes += size;
         // Never drop the texture just made: this frame may still draw it.
@@ -117,6 +119,24 @@ struct SdlDrawer::Impl {
         }
         SDL_QueryTexture(e->texture, nullptr, nullptr, &w, &h);
         return e;
+    }
+
+    // Large pictures that no frame has drawn for a while (the last page's backdrop) give
+    // their memory back; small ones stay, cheap to keep and quick to need again.
+    static constexpr size_t kLargeBytes = 64 << 10;
+    static constexpr uint32_t kUnusedMs = 750;
+    void DropUnused() {
+        const uint32_t now = SDL_GetTicks();
+        for (auto it = lru.begin(); it != lru.end();) {
+            if (it->bytes < kLargeBytes || now - it->lastUse < kUnusedMs) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->texture);
+            bytes -= it->bytes;
+            index.erase(it->key);
+            it = lru.erase(it);
+        }
     }
 
     void DrawItems(const DrawList& list, const SDL_Rect* area);
@@ -242,7 +262,23 @@ void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     bool clipping = area != nullptr;
     std::vector<SDL_Vertex> verts;
-    for (const DrawItem& item : list.items) {
+    // What lies under an opaque picture that covers the whole screen (a menu's sky over
+    // the board's backdrop) is neither drawn nor given a texture.
+    size_t first = 0;
+    for (size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& item = list.items[i];
+        if (item.kind != DrawItem::Kind::Sprite || item.clipped || item.angle != 0 ||
+            item.color.a < 1 || item.uv != Rect{0, 0, 1, 1})
+            continue;
+        const Rect b = DrawBounds(item);
+        if (b.x > 0.5f || b.y > 0.5f || b.xMax() < outW - 0.5f || b.yMax() < outH - 0.5f) continue;
+        if (const Entry* e = SpriteTexture(item.sprite, item.texW, item.texH); e && e->opaque) {
+            first = i;
+            break;
+        }
+    }
+    for (size_t i = first; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         SDL_Rect clip = bounds;
         if (area && !Intersect(ToSdl(DrawBounds(item), H), bounds, clip)) continue;
         if (item.clipped) {
@@ -265,6 +301,7 @@ void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area) {
 
 void SdlDrawer::Draw(const DrawList& list) {
     impl_->DrawItems(list, nullptr);
+    impl_->DropUnused();
     impl_->shown = list;
     SDL_GetRendererOutputSize(impl_->renderer, &impl_->shownW, &impl_->shownH);
     impl_->valid = true;
@@ -294,6 +331,7 @@ void SdlDrawer::Apply(const DrawList& list, const DrawChange& change, bool parti
         const SDL_Rect a = ToSdl(area, static_cast<float>(h));
         impl_->DrawItems(list, &a);
     }
+    impl_->DropUnused();
     impl_->shown = list;
 }
 

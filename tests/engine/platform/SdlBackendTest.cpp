@@ -1,4 +1,5 @@
 // Draws real pixels with SDL's software renderer (no display needed) and reads them back.
+#include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -60,6 +61,54 @@ TEST_F(RenderFixture, HalfTransparentSpriteBlendsWithStraightAlpha) {
     // Premultiplied pixels drawn as straight would give a dark 0.25 red.
     ExpectPixel(img, 50, 50, {0.5f, 0, 0.5f});
     ExpectPixel(img, 150, 50, {0, 0, 1});
+}
+
+// An opaque picture over the whole screen (a menu's sky) hides what lies under it (the
+// board's backdrop): that is neither drawn nor kept as a texture, and a large texture
+// no frame has drawn for a while gives its memory back.
+TEST_F(RenderFixture, WhatAnOpaqueFullScreenPictureHidesHasNoTexture) {
+    ASSERT_TRUE(offscreen.ok());
+    const auto plain = [](const char* name, double r, double g, double b) {
+        SpriteLibrary::Register(
+            name,
+            [r, g, b](cairo_t* cr, int, int) {
+                cairo_set_source_rgb(cr, r, g, b);
+                cairo_paint(cr);
+            },
+            {200, 100}, 100);
+    };
+    plain("Test_Backdrop", 0, 1, 0);
+    plain("Test_Sky", 1, 1, 0);
+    GameObject* backdrop = runtime.CreateObject("Backdrop");
+    backdrop->AddComponent<SpriteRenderer>()->sprite = "Test_Backdrop";
+    GameObject* sky = runtime.CreateObject("Sky");
+    auto* skyRenderer = sky->AddComponent<SpriteRenderer>();
+    skyRenderer->sprite = "Test_Sky";
+    skyRenderer->sortingOrder = 1;
+    GameObject* dot = runtime.CreateObject("Dot");
+    dot->localScale = {0.2f, 0.2f, 1};
+    auto* dotRenderer = dot->AddComponent<SpriteRenderer>();
+    dotRenderer->sprite = "Test_HalfRed";
+    dotRenderer->sortingOrder = 2;
+
+    Image img = Render();
+    EXPECT_EQ(offscreen.drawer().cachedTextures(), 2) << "the hidden backdrop was painted";
+    ExpectPixel(img, 20, 20, {1, 1, 0});
+    ExpectPixel(img, 100, 50, {1, 0.5f, 0});
+
+    // Seen through a half-clear sky, the backdrop is drawn.
+    skyRenderer->color.a = 0.5f;
+    img = Render();
+    EXPECT_EQ(offscreen.drawer().cachedTextures(), 3);
+    ExpectPixel(img, 20, 20, {0.5f, 1, 0});
+
+    // Hidden again for longer than the cache keeps large pictures nobody draws.
+    skyRenderer->color.a = 1;
+    Render();
+    SDL_Delay(900);
+    img = Render();
+    EXPECT_EQ(offscreen.drawer().cachedTextures(), 2) << "the backdrop's texture was kept";
+    ExpectPixel(img, 20, 20, {1, 1, 0});
 }
 
 TEST_F(RenderFixture, ATurnIsCounterClockwiseAndAFlipMirrors) {
