@@ -184,6 +184,12 @@ void LevelMap::CountLevels() {
             locationLevelNumber[i - 1] + (locations[i - 1] ? locations[i - 1]->GetLevelCount() : 0);
 }
 
+int LevelMap::MapLevelCount() const {
+    if (locations.empty() || locationLevelNumber.size() != locations.size()) return 0;
+    const MapLocation* last = locations.back().get();
+    return locationLevelNumber.back() + (last ? last->GetLevelCount() : 0);
+}
+
 void LevelMap::ApplyLocationOf(int level) {
     LevelMap* map = main.get();
     // A level played before the map was ever shown still gets its location's look.
@@ -210,9 +216,12 @@ void LevelMap::Open() {
         engine::Log::Warning("Screens", "LevelMap", "the map has no locations");
         return;
     }
+    // A level in play that no button of the map holds (the endless level of a set whose
+    // story stops short of it) says nothing of where the player is.
+    const int inPlay = LevelProfile::main ? LevelProfile::main->level : 0;
     const int reference =
-        LevelProfile::main ? LevelProfile::main->level : profile->local_profile->current_level;
-    const int start = MainMenuManager::isLevelChallange(reference) ? 0 : LocationOfLevel(reference);
+        inPlay > 0 && inPlay <= MapLevelCount() ? inPlay : profile->local_profile->current_level;
+    const int start = MainMenuManager::isLevelChallange(inPlay) ? 0 : LocationOfLevel(reference);
     MapLocation* copy = Place(start, Vec3::zero());
     if (!copy) return;
     const GameObject* previous = copy->previousLocationConnector.get();

@@ -96,6 +96,8 @@ class LevelMap : public engine::Component {
     MapLocation* ShowNextLocation(MapLocation& location);
     MapLocation* ShowPreviuosLocation(MapLocation& location);
 
+    // The levels the locations have slots for, all together.
+    int MapLevelCount() const;
     // The location holding `level`: the last with fewer earlier levels (0 if none).
     int LocationOfLevel(int level) const;
     // The board of `level` shows its location's background (no map: nothing).

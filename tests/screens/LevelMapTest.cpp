@@ -186,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, Opening,
                                            OpeningCase{"level 10, the last of location 0", 10, 0,
                                                        0},
                                            OpeningCase{"a challenge level in play", 25, 301, 0},
-                                           OpeningCase{"a story level in play", 1, 25, 2}));
+                                           OpeningCase{"a story level in play", 1, 25, 2},
+                                           OpeningCase{"a level past the map in play (the "
+                                                       "endless one of a short story)",
+                                                       15, 78, 1}));
 
 struct ZoomCase {
     Vec2 screen;
