@@ -5,23 +5,17 @@
 #include <cmath>
 
 #include "content/BoardArt.h"
+#include "engine/Paint.h"
 #include "engine/Sprite.h"
 
 namespace content {
 namespace {
 
-void RoundedSquare(cairo_t* cr, double x, double y, double side, double radius) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + side - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + side - radius, y + side - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + side - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
+using engine::paint::RoundedRect;
 
 void PaintIcon(cairo_t* cr, int w, int h) {
     const double side = std::min(w, h);
-    RoundedSquare(cr, 0, 0, side, side * 0.18);
+    RoundedRect(cr, 0, 0, side, side, side * 0.18);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, side);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.20, 0.30, 0.58);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.10, 0.26);

@@ -12,11 +12,16 @@
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Object.h"
+#include "engine/Paint.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 
 namespace content {
 namespace {
+
+using engine::paint::Rgb;
+using engine::paint::RoundedRect;
+using engine::paint::Source;
 
 using engine::Color;
 using engine::SpriteLibrary;
@@ -26,23 +31,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kPixels = 128;
 constexpr float kCell = 0.7f;  // world units between slot centres
 constexpr float kPixelsPerUnit = kPixels / kCell;
-
-struct Rgb {
-    double r, g, b;
-};
-
-void Source(cairo_t* cr, Rgb c, double a = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
 
 void VerticalGradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double a = 1) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);

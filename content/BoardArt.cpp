@@ -13,6 +13,7 @@
 #include "board/Utils.h"
 #include "content/SpecialArt.h"
 #include "engine/Object.h"
+#include "engine/Paint.h"
 #include "engine/Sprite.h"
 #include "engine/TextRenderer.h"
 
@@ -23,40 +24,24 @@ using engine::SpriteRenderer;
 namespace content {
 namespace {
 
+using engine::paint::Mix;
+using engine::paint::Rgb;
+using engine::paint::RoundedRect;
+using engine::paint::Source;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPixels = 128;
 constexpr float kChip = 0.66f;  // world units, as the special chips
 constexpr float kCell = 0.7f;   // the slot spacing
 
-struct Rgb {
-    double r, g, b;
-};
-
 // Brighter, richer versions of the chip tints, one per colour id.
 const Rgb kChipColors[6] = {{0.92, 0.22, 0.25}, {0.26, 0.78, 0.32}, {0.22, 0.52, 0.95},
                             {0.99, 0.80, 0.18}, {0.70, 0.32, 0.88}, {0.99, 0.52, 0.14}};
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-void Set(cairo_t* cr, Rgb c, double alpha = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
 
 void Register(const std::string& name, engine::FunctionPainter::Function f, float worldW,
               float worldH) {
     const float ppu = kPixels / kChip;
     SpriteLibrary::Register(name, std::move(f), {worldW * ppu, worldH * ppu}, ppu);
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-    cairo_close_path(cr);
 }
 
 void PaintChip(cairo_t* cr, int w, int h, int id) {
@@ -125,7 +110,7 @@ void PaintDrop(cairo_t* cr, int w, int h, Rgb top, Rgb bottom, Rgb rim) {
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    Set(cr, rim);
+    Source(cr, rim);
     cairo_set_line_width(cr, s * 0.04);
     cairo_stroke(cr);
     cairo_save(cr);
@@ -235,7 +220,7 @@ void PaintChevrons(cairo_t* cr, int w, int h, Rgb c, int count) {
         cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
         cairo_set_line_width(cr, w * 0.2);
         cairo_stroke_preserve(cr);
-        Set(cr, c, 0.95);
+        Source(cr, c, 0.95);
         cairo_set_line_width(cr, w * 0.11);
         cairo_stroke(cr);
     }
@@ -373,7 +358,7 @@ void PaintChipGem(cairo_t* cr, int id, double cx, double cy, double r) {
     cairo_fill(cr);
     // rim
     ColorShapePath(cr, id, cx, cy, r);
-    Set(cr, Mix(base, {0, 0, 0}, 0.45));
+    Source(cr, Mix(base, {0, 0, 0}, 0.45));
     cairo_fill(cr);
     // face
     ColorShapePath(cr, id, cx, cy - s * 0.01, r * 0.88);
@@ -388,7 +373,7 @@ void PaintChipGem(cairo_t* cr, int id, double cx, double cy, double r) {
     cairo_pattern_destroy(g);
     // inner facet: the same shape, smaller, slightly lighter
     ColorShapePath(cr, id, cx, cy + r * 0.05, r * 0.45);
-    Set(cr, Mix(base, {1, 1, 1}, 0.18), 0.55);
+    Source(cr, Mix(base, {1, 1, 1}, 0.18), 0.55);
     cairo_fill(cr);
     // shine
     cairo_save(cr);

@@ -7,26 +7,19 @@
 #include <functional>
 #include <utility>
 
+#include "engine/Paint.h"
 #include "engine/Sprite.h"
 
 namespace content {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-
-constexpr Rgb Hex(unsigned v) {
-    return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
-}
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-void Source(cairo_t* cr, Rgb c, double a = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
+using engine::paint::Circle;
+using engine::paint::Hex;
+using engine::paint::Mix;
+using engine::paint::Rgb;
+using engine::paint::RoundedRect;
+using engine::paint::Source;
+using engine::paint::StarPath;
 
 constexpr Rgb kInk = Hex(0x2a1408);
 constexpr Rgb kWhite = Hex(0xffffff);
@@ -56,21 +49,6 @@ void Flat(cairo_t* cr, Rgb fill, double a = 1) {
     cairo_fill(cr);
 }
 
-void Rounded(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::max(0.0, std::min(r, std::min(w, h) / 2));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
-void Circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-}
-
 void Shine(cairo_t* cr, double cx, double cy, double rx, double ry, double a = 0.55) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -85,20 +63,6 @@ void HeartPath(cairo_t* cr, double cx, double cy, double r) {
     cairo_move_to(cr, cx, cy + r * 0.95);
     cairo_curve_to(cr, cx - r * 1.5, cy - r * 0.1, cx - r * 0.8, cy - r * 1.25, cx, cy - r * 0.45);
     cairo_curve_to(cr, cx + r * 0.8, cy - r * 1.25, cx + r * 1.5, cy - r * 0.1, cx, cy + r * 0.95);
-    cairo_close_path(cr);
-}
-
-void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5) {
-    cairo_new_path(cr);
-    for (int i = 0; i < points * 2; ++i) {
-        const double r = i % 2 == 0 ? outer : inner;
-        const double a = -M_PI / 2 + i * M_PI / points;
-        const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
-    }
     cairo_close_path(cr);
 }
 
@@ -133,13 +97,13 @@ void Hammer(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 64, 64);
     cairo_rotate(cr, -M_PI / 4);
-    Rounded(cr, -7, -8, 14, 60, 6);
+    RoundedRect(cr, -7, -8, 14, 60, 6);
     Shaded(cr, Hex(0xc27a3c));
-    Rounded(cr, -34, -36, 68, 32, 9);
+    RoundedRect(cr, -34, -36, 68, 32, 9);
     Shaded(cr, Hex(0x9aa6b8));
-    Rounded(cr, -34, -36, 10, 32, 4);
+    RoundedRect(cr, -34, -36, 10, 32, 4);
     Flat(cr, Hex(0x5d6777), 0.8);
-    Rounded(cr, 24, -36, 10, 32, 4);
+    RoundedRect(cr, 24, -36, 10, 32, 4);
     Flat(cr, Hex(0x5d6777), 0.8);
     Shine(cr, -8, -28, 16, 4);
     cairo_restore(cr);
@@ -151,9 +115,9 @@ void PointingFinger(cairo_t* cr, double x, double y, double scale, double angle)
     cairo_rotate(cr, angle);
     cairo_scale(cr, scale, scale);
     // The index finger points up from a closed fist; a cuff below.
-    Rounded(cr, -9, -46, 18, 46, 9);
+    RoundedRect(cr, -9, -46, 18, 46, 9);
     Shaded(cr, Hex(0xffd2a8), 3.5);
-    Rounded(cr, -24, -8, 48, 38, 14);
+    RoundedRect(cr, -24, -8, 48, 38, 14);
     Shaded(cr, Hex(0xffd2a8), 3.5);
     for (int i = 0; i < 2; ++i) {
         cairo_move_to(cr, -6 + i * 12, -4);
@@ -163,9 +127,9 @@ void PointingFinger(cairo_t* cr, double x, double y, double scale, double angle)
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
     // The thumb folded across the fist.
-    Rounded(cr, -26, 4, 34, 14, 7);
+    RoundedRect(cr, -26, 4, 34, 14, 7);
     Shaded(cr, Hex(0xffc391), 3);
-    Rounded(cr, -20, 28, 40, 14, 5);
+    RoundedRect(cr, -20, 28, 40, 14, 5);
     Shaded(cr, Hex(0x4f8df0), 3.5);
     Shine(cr, -3, -36, 3, 6, 0.6);
     cairo_restore(cr);
@@ -190,7 +154,7 @@ void Bomb(cairo_t* cr, double cx, double cy, double r, Rgb body = Hex(0x2b2b3a),
     cairo_set_line_width(cr, r * 0.14);
     cairo_stroke(cr);
     Sparkle(cr, cx + r * 1.1, cy - r * 1.4, r * 0.45, Hex(0xffd23a));
-    Rounded(cr, cx + r * 0.25, cy - r * 0.98, r * 0.55, r * 0.42, r * 0.1);
+    RoundedRect(cr, cx + r * 0.25, cy - r * 0.98, r * 0.55, r * 0.42, r * 0.1);
     Shaded(cr, Hex(0x8a8a9a), r * 0.08);
     Circle(cr, cx, cy, r);
     Shaded(cr, body, r * 0.1);
@@ -298,7 +262,7 @@ void Switch(cairo_t* cr) {
     // Two candies trading places.
     Circle(cr, 38, 82, 17);
     Shaded(cr, Hex(0xe8464f), 3);
-    Rounded(cr, 74, 26, 32, 32, 8);
+    RoundedRect(cr, 74, 26, 32, 32, 8);
     Shaded(cr, Hex(0x3fa8f5), 3);
     ArcArrow(cr, 64, 64, 36, M_PI * 0.9, M_PI * 1.6, Hex(0xfff4d6));
     ArcArrow(cr, 64, 64, 36, -M_PI * 0.1, M_PI * 0.6, Hex(0xfff4d6));
@@ -315,7 +279,7 @@ void Shaker(cairo_t* cr) {
     cairo_line_to(cr, -16, 40);
     cairo_close_path(cr);
     Shaded(cr, Hex(0xd7dde8));
-    Rounded(cr, -24, -30, 48, 14, 5);
+    RoundedRect(cr, -24, -30, 48, 14, 5);
     Shaded(cr, Hex(0xb3bccb));
     cairo_move_to(cr, -12, -30);
     cairo_line_to(cr, -6, -46);
@@ -323,7 +287,7 @@ void Shaker(cairo_t* cr) {
     cairo_line_to(cr, 12, -30);
     cairo_close_path(cr);
     Shaded(cr, Hex(0xb3bccb));
-    Rounded(cr, -18, 4, 36, 12, 4);
+    RoundedRect(cr, -18, 4, 36, 12, 4);
     Flat(cr, Hex(0xff7aa8));
     Shine(cr, -9, 14, 4, 16, 0.5);
     cairo_restore(cr);
@@ -487,11 +451,11 @@ void Padlock(cairo_t* cr) {
     Source(cr, Hex(0xb3bccb));
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    Rounded(cr, 34, 56, 60, 46, 10);
+    RoundedRect(cr, 34, 56, 60, 46, 10);
     Shaded(cr, Hex(0xffc928), 4, Hex(0x8a5200));
     Circle(cr, 64, 74, 7);
     Flat(cr, kInk, 0.8);
-    Rounded(cr, 61, 76, 6, 14, 3);
+    RoundedRect(cr, 61, 76, 6, 14, 3);
     Flat(cr, kInk, 0.8);
 }
 
@@ -537,9 +501,9 @@ void BoardHammer(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 64, 64);
     // Drawn upright: the clip swings it about its handle's end.
-    Rounded(cr, -6, -20, 12, 78, 6);
+    RoundedRect(cr, -6, -20, 12, 78, 6);
     Shaded(cr, Hex(0xc27a3c));
-    Rounded(cr, -36, -52, 72, 34, 10);
+    RoundedRect(cr, -36, -52, 72, 34, 10);
     Shaded(cr, Hex(0x9aa6b8));
     Shine(cr, -10, -44, 18, 5);
     cairo_restore(cr);

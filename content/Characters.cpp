@@ -6,11 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "engine/Paint.h"
 #include "engine/Sprite.h"
 #include "screens/DuelTargetPanel.h"
 
 namespace content {
 namespace {
+
+using engine::paint::Ellipse;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -80,14 +83,6 @@ unsigned Shade(unsigned v, double k) {
         return static_cast<unsigned>(std::min(255.0, std::max(0.0, x))) << shift;
     };
     return c(16) | c(8) | c(0);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
 }
 
 // Everything in a unit square of 100 x 100, the head's centre at (50, 54).

@@ -9,6 +9,7 @@
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Object.h"
+#include "engine/Paint.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
 #include "services/ProjectParameters.h"
@@ -17,19 +18,11 @@
 namespace content {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using engine::paint::RoundedRect;
+
 // The glove's picture: 100 x 140 units, the fingertip at the bottom middle.
 constexpr int kHandPixels = 160;
 constexpr float kHandHeight = 0.9f;  // world units: a little more than a chip
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-    cairo_close_path(cr);
-}
 
 // A white cartoon glove pointing down with its index finger, dark outline, a cuff.
 void PaintHand(cairo_t* cr, int w, int h) {

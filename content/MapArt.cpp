@@ -8,30 +8,20 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/Paint.h"
 #include "engine/Sprite.h"
 
 namespace content {
 namespace {
 
+using engine::paint::Hex;
+using engine::paint::Mix;
+using engine::paint::Rgb;
+using engine::paint::Source;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kAmplitude = 300;  // how far the path swings from the middle, map px
 constexpr double kPathWidth = 92;
-
-struct Rgb {
-    double r, g, b;
-};
-
-constexpr Rgb Hex(unsigned v) {
-    return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
-}
-
-void Set(cairo_t* cr, Rgb c, double a = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 
 // A small deterministic generator: the same scenery on every machine and every run.
 struct Dice {
@@ -143,20 +133,20 @@ void PaintPath(cairo_t* cr, int theme, const Palette& p) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     TracePath(cr, theme);
-    Set(cr, {0, 0, 0}, 0.18);
+    Source(cr, {0, 0, 0}, 0.18);
     cairo_set_line_width(cr, kPathWidth + 34);
     cairo_stroke(cr);
     TracePath(cr, theme);
-    Set(cr, p.pathEdge);
+    Source(cr, p.pathEdge);
     cairo_set_line_width(cr, kPathWidth + 18);
     cairo_stroke(cr);
     TracePath(cr, theme);
-    Set(cr, p.path);
+    Source(cr, p.path);
     cairo_set_line_width(cr, kPathWidth);
     cairo_stroke(cr);
     // A dotted line down the middle, like sprinkles.
     TracePath(cr, theme);
-    Set(cr, p.pathDots, 0.85);
+    Source(cr, p.pathDots, 0.85);
     cairo_set_line_width(cr, 12);
     const double dash[] = {0.1, 38};
     cairo_set_dash(cr, dash, 2, 0);
@@ -184,7 +174,7 @@ void Shadow(cairo_t* cr, double cx, double cy, double r) {
     cairo_scale(cr, 1, 0.35);
     cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
     cairo_restore(cr);
-    Set(cr, {0, 0, 0}, 0.16);
+    Source(cr, {0, 0, 0}, 0.16);
     cairo_fill(cr);
 }
 
@@ -202,19 +192,19 @@ void Blob(cairo_t* cr, double cx, double cy, double r, Rgb c) {
 
 void Lollipop(cairo_t* cr, double cx, double cy, double r, Rgb c) {
     Shadow(cr, cx, cy, r * 0.5);
-    Set(cr, Hex(0xfff7e8));
+    Source(cr, Hex(0xfff7e8));
     cairo_rectangle(cr, cx - r * 0.08, cy - r * 1.6, r * 0.16, r * 1.6);
     cairo_fill(cr);
     Blob(cr, cx, cy - r * 1.9, r * 0.75, c);
     cairo_set_line_width(cr, r * 0.12);
-    Set(cr, {1, 1, 1}, 0.8);
+    Source(cr, {1, 1, 1}, 0.8);
     cairo_arc(cr, cx, cy - r * 1.9, r * 0.42, 0, 1.5 * kPi);
     cairo_stroke(cr);
 }
 
 void Pine(cairo_t* cr, double cx, double cy, double r, Rgb c, bool snow) {
     Shadow(cr, cx, cy, r * 0.7);
-    Set(cr, Hex(0x6b4226));
+    Source(cr, Hex(0x6b4226));
     cairo_rectangle(cr, cx - r * 0.12, cy - r * 0.5, r * 0.24, r * 0.5);
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
@@ -223,14 +213,14 @@ void Pine(cairo_t* cr, double cx, double cy, double r, Rgb c, bool snow) {
         cairo_line_to(cr, cx + w, base);
         cairo_line_to(cr, cx, base - r * 0.95);
         cairo_close_path(cr);
-        Set(cr, Mix(c, {0, 0, 0}, 0.08 * i));
+        Source(cr, Mix(c, {0, 0, 0}, 0.08 * i));
         cairo_fill(cr);
         if (snow) {
             cairo_move_to(cr, cx - w * 0.45, base - r * 0.52);
             cairo_line_to(cr, cx + w * 0.45, base - r * 0.52);
             cairo_line_to(cr, cx, base - r * 0.95);
             cairo_close_path(cr);
-            Set(cr, {1, 1, 1}, 0.9);
+            Source(cr, {1, 1, 1}, 0.9);
             cairo_fill(cr);
         }
     }
@@ -238,7 +228,7 @@ void Pine(cairo_t* cr, double cx, double cy, double r, Rgb c, bool snow) {
 
 void Cactus(cairo_t* cr, double cx, double cy, double r, Rgb c) {
     Shadow(cr, cx, cy, r * 0.5);
-    Set(cr, c);
+    Source(cr, c);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, r * 0.42);
     cairo_move_to(cr, cx, cy - r * 0.1);
@@ -258,13 +248,13 @@ void Cactus(cairo_t* cr, double cx, double cy, double r, Rgb c) {
 void Palm(cairo_t* cr, double cx, double cy, double r, Rgb leaf) {
     Shadow(cr, cx, cy, r * 0.6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    Set(cr, Hex(0x9a6a3a));
+    Source(cr, Hex(0x9a6a3a));
     cairo_set_line_width(cr, r * 0.2);
     cairo_move_to(cr, cx, cy);
     cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.8, cx + r * 0.35, cy - r * 1.4, cx + r * 0.3,
                    cy - r * 1.9);
     cairo_stroke(cr);
-    Set(cr, leaf);
+    Source(cr, leaf);
     for (int i = 0; i < 5; ++i) {
         const double a = -kPi * (0.1 + 0.2 * i);
         const double tx = cx + r * 0.3, ty = cy - r * 1.9;
@@ -280,7 +270,7 @@ void Palm(cairo_t* cr, double cx, double cy, double r, Rgb leaf) {
 }
 
 void Cloud(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
-    Set(cr, c, alpha);
+    Source(cr, c, alpha);
     cairo_arc(cr, cx - r * 0.6, cy, r * 0.5, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy - r * 0.25, r * 0.7, 0, 2 * kPi);
@@ -293,14 +283,14 @@ void Cloud(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
 
 void Mushroom(cairo_t* cr, double cx, double cy, double r, Rgb cap) {
     Shadow(cr, cx, cy, r * 0.5);
-    Set(cr, Hex(0xfff3dc));
+    Source(cr, Hex(0xfff3dc));
     cairo_rectangle(cr, cx - r * 0.22, cy - r * 0.7, r * 0.44, r * 0.7);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy - r * 0.7, r * 0.75, kPi, 2 * kPi);
     cairo_close_path(cr);
-    Set(cr, cap);
+    Source(cr, cap);
     cairo_fill(cr);
-    Set(cr, {1, 1, 1}, 0.9);
+    Source(cr, {1, 1, 1}, 0.9);
     for (double dx : {-0.4, 0.05, 0.38}) {
         cairo_arc(cr, cx + dx * r, cy - r * (1.0 + 0.1 * std::fabs(dx)), r * 0.12, 0, 2 * kPi);
         cairo_fill(cr);
@@ -308,7 +298,7 @@ void Mushroom(cairo_t* cr, double cx, double cy, double r, Rgb cap) {
 }
 
 void Flower(cairo_t* cr, double cx, double cy, double r, Rgb petal) {
-    Set(cr, petal);
+    Source(cr, petal);
     for (int i = 0; i < 5; ++i) {
         const double a = 2 * kPi * i / 5;
         cairo_arc(cr, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, r * 0.35, 0,
@@ -325,9 +315,9 @@ void CandyCane(cairo_t* cr, double cx, double cy, double r) {
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, cx, cy - r * 1.4);
     cairo_arc_negative(cr, cx - r * 0.35, cy - r * 1.4, r * 0.35, 0, kPi);
-    Set(cr, {1, 1, 1});
+    Source(cr, {1, 1, 1});
     cairo_stroke_preserve(cr);
-    Set(cr, Hex(0xff3b5c));
+    Source(cr, Hex(0xff3b5c));
     const double dash[] = {r * 0.22, r * 0.22};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_stroke(cr);
@@ -340,12 +330,12 @@ void Rock(cairo_t* cr, double cx, double cy, double r, Rgb c) {
                    cy - r * 0.7);
     cairo_curve_to(cr, cx + r * 0.8, cy - r * 0.6, cx + r, cy - r * 0.3, cx + r, cy);
     cairo_close_path(cr);
-    Set(cr, c);
+    Source(cr, c);
     cairo_fill(cr);
 }
 
 void Twinkle(cairo_t* cr, double cx, double cy, double r, Rgb c) {
-    Set(cr, c, 0.9);
+    Source(cr, c, 0.9);
     cairo_move_to(cr, cx, cy - r);
     cairo_line_to(cr, cx + r * 0.25, cy - r * 0.25);
     cairo_line_to(cr, cx + r, cy);
@@ -360,7 +350,7 @@ void Twinkle(cairo_t* cr, double cx, double cy, double r, Rgb c) {
 
 void RoundTree(cairo_t* cr, double cx, double cy, double r, Rgb leaves, Rgb fruit) {
     Shadow(cr, cx, cy, r * 0.7);
-    Set(cr, Hex(0x7a4a22));
+    Source(cr, Hex(0x7a4a22));
     cairo_rectangle(cr, cx - r * 0.14, cy - r * 0.9, r * 0.28, r * 0.9);
     cairo_fill(cr);
     Blob(cr, cx - r * 0.35, cy - r * 1.2, r * 0.55, leaves);
@@ -442,9 +432,9 @@ void Landscape(cairo_t* cr, int theme, const Palette& p) {
                 cairo_line_to(cr, W, y0 + 110);
                 cairo_curve_to(cr, W * 0.6, y0 + 250, W * 0.3, y0 + 20, 0, y0 + 130);
                 cairo_close_path(cr);
-                Set(cr, Hex(0x5a2e17));
+                Source(cr, Hex(0x5a2e17));
                 cairo_fill_preserve(cr);
-                Set(cr, Hex(0x3a1d0c), 0.6);
+                Source(cr, Hex(0x3a1d0c), 0.6);
                 cairo_set_line_width(cr, 10);
                 cairo_stroke(cr);
             }
@@ -458,10 +448,10 @@ void Landscape(cairo_t* cr, int theme, const Palette& p) {
                 cairo_scale(cr, 1.4, 0.8);
                 cairo_arc(cr, 0, 0, 300, 0, 2 * kPi);
                 cairo_restore(cr);
-                Set(cr, {1, 1, 1}, 0.5);
+                Source(cr, {1, 1, 1}, 0.5);
                 cairo_set_line_width(cr, 24);
                 cairo_stroke_preserve(cr);
-                Set(cr, p.accent1);
+                Source(cr, p.accent1);
                 cairo_fill(cr);
             }
             break;
@@ -471,7 +461,7 @@ void Landscape(cairo_t* cr, int theme, const Palette& p) {
             const Rgb bands[] = {Hex(0xff6b6b), Hex(0xffb347), Hex(0xffe66b),
                                  Hex(0x7ed957), Hex(0x6bb8ff), Hex(0xb58cff)};
             for (int i = 0; i < 6; ++i) {
-                Set(cr, bands[i], 0.55);
+                Source(cr, bands[i], 0.55);
                 cairo_arc(cr, W * 0.5, H * 0.58, 560 - i * 26, kPi * 1.05, kPi * 1.95);
                 cairo_stroke(cr);
             }
@@ -486,10 +476,10 @@ void Landscape(cairo_t* cr, int theme, const Palette& p) {
                 cairo_move_to(cr, x0, 0);
                 for (int k = 1; k <= 8; ++k)
                     cairo_line_to(cr, x0 + std::sin(k * 1.3 + x0) * 60, H * k / 8);
-                Set(cr, p.accent1, 0.35);
+                Source(cr, p.accent1, 0.35);
                 cairo_set_line_width(cr, 70);
                 cairo_stroke_preserve(cr);
-                Set(cr, Hex(0xffb347), 0.9);
+                Source(cr, Hex(0xffb347), 0.9);
                 cairo_set_line_width(cr, 22);
                 cairo_stroke(cr);
             }
@@ -504,7 +494,7 @@ void Landscape(cairo_t* cr, int theme, const Palette& p) {
                 cairo_scale(cr, 2.2, 0.7);
                 cairo_arc(cr, 0, 0, dice.Range(200, 300), 0, 2 * kPi);
                 cairo_restore(cr);
-                Set(cr, i % 2 ? shade : light, 0.55);
+                Source(cr, i % 2 ? shade : light, 0.55);
                 cairo_fill(cr);
             }
             if (theme == 3)  // ripples across the dunes
@@ -512,7 +502,7 @@ void Landscape(cairo_t* cr, int theme, const Palette& p) {
                     const double y = dice.Range(0, H), x = dice.Range(0, W);
                     cairo_move_to(cr, x - 90, y);
                     cairo_curve_to(cr, x - 30, y - 22, x + 30, y - 22, x + 90, y);
-                    Set(cr, Hex(0xb0642a), 0.25);
+                    Source(cr, Hex(0xb0642a), 0.25);
                     cairo_set_line_width(cr, 8);
                     cairo_stroke(cr);
                 }
@@ -590,7 +580,7 @@ void PaintBoardBackground(cairo_t* cr, int w, int h, int theme) {
 void PaintButton(cairo_t* cr, int w, int h, bool locked) {
     const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.44;
     cairo_arc(cr, cx, cy + r * 0.08, r, 0, 2 * kPi);
-    Set(cr, {0, 0, 0}, 0.3);
+    Source(cr, {0, 0, 0}, 0.3);
     cairo_fill(cr);
     const Rgb face = locked ? Hex(0x9a93a8) : Hex(0xff4f8b);
     const Rgb light = Mix(face, {1, 1, 1}, 0.5), dark = Mix(face, {0, 0, 0}, 0.3);
@@ -601,7 +591,7 @@ void PaintButton(cairo_t* cr, int w, int h, bool locked) {
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    Set(cr, {1, 1, 1}, 0.9);
+    Source(cr, {1, 1, 1}, 0.9);
     cairo_set_line_width(cr, r * 0.12);
     cairo_stroke(cr);
     // The shine of a sweet.
@@ -610,17 +600,17 @@ void PaintButton(cairo_t* cr, int w, int h, bool locked) {
     cairo_scale(cr, 1, 0.55);
     cairo_arc(cr, 0, 0, r * 0.42, 0, 2 * kPi);
     cairo_restore(cr);
-    Set(cr, {1, 1, 1}, 0.35);
+    Source(cr, {1, 1, 1}, 0.35);
     cairo_fill(cr);
     if (!locked) return;
     // A small padlock at the bottom.
     const double lx = cx, ly = cy + r * 0.62, lw = r * 0.5;
-    Set(cr, Hex(0x4a4458));
+    Source(cr, Hex(0x4a4458));
     cairo_set_line_width(cr, r * 0.09);
     cairo_arc(cr, lx, ly - lw * 0.35, lw * 0.32, kPi, 2 * kPi);
     cairo_stroke(cr);
     cairo_rectangle(cr, lx - lw * 0.5, ly - lw * 0.35, lw, lw * 0.62);
-    Set(cr, Hex(0xffc928));
+    Source(cr, Hex(0xffc928));
     cairo_fill(cr);
 }
 
@@ -651,9 +641,9 @@ void PaintStars(cairo_t* cr, int w, int h, int earned) {
     for (int i = 0; i < 3; ++i) {
         const double cx = w * (0.2 + 0.3 * i), cy = h * (i == 1 ? 0.42 : 0.56);
         StarShape(cr, cx, cy, r);
-        Set(cr, i < earned ? Hex(0xffc928) : Hex(0x6a6278), i < earned ? 1 : 0.75);
+        Source(cr, i < earned ? Hex(0xffc928) : Hex(0x6a6278), i < earned ? 1 : 0.75);
         cairo_fill_preserve(cr);
-        Set(cr, i < earned ? Hex(0xb86e00) : Hex(0x3a3448));
+        Source(cr, i < earned ? Hex(0xb86e00) : Hex(0x3a3448));
         cairo_set_line_width(cr, r * 0.16);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
@@ -667,13 +657,13 @@ void PaintAvatarFrame(cairo_t* cr, int w, int h) {
     cairo_line_to(cr, cx, h - 2.0);
     cairo_line_to(cr, cx + r * 0.45, cy + r * 0.8);
     cairo_close_path(cr);
-    Set(cr, {1, 1, 1});
+    Source(cr, {1, 1, 1});
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    Set(cr, {1, 1, 1});
+    Source(cr, {1, 1, 1});
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r * 0.86, 0, 2 * kPi);
-    Set(cr, Hex(0xff4f8b));
+    Source(cr, Hex(0xff4f8b));
     cairo_set_line_width(cr, r * 0.1);
     cairo_stroke(cr);
 }
@@ -681,13 +671,13 @@ void PaintAvatarFrame(cairo_t* cr, int w, int h) {
 void PaintBonus(cairo_t* cr, int w, int h) {
     const double s = std::min(w, h);
     cairo_rectangle(cr, s * 0.15, s * 0.4, s * 0.7, s * 0.5);
-    Set(cr, Hex(0x7ad3ff));
+    Source(cr, Hex(0x7ad3ff));
     cairo_fill(cr);
     cairo_rectangle(cr, s * 0.1, s * 0.3, s * 0.8, s * 0.16);
-    Set(cr, Hex(0x4aa3ff));
+    Source(cr, Hex(0x4aa3ff));
     cairo_fill(cr);
     cairo_rectangle(cr, s * 0.44, s * 0.3, s * 0.12, s * 0.6);
-    Set(cr, Hex(0xff4f8b));
+    Source(cr, Hex(0xff4f8b));
     cairo_fill(cr);
 }
 

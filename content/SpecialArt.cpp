@@ -9,6 +9,7 @@
 #include "board/Side.h"
 #include "content/BoardArt.h"
 #include "engine/Object.h"
+#include "engine/Paint.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
@@ -16,16 +17,15 @@
 namespace content {
 namespace {
 
+using engine::paint::Rgb;
+using engine::paint::Source;
+
 using engine::Color;
 using engine::SpriteLibrary;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPixels = 128;
 constexpr float kPixelsPerUnit = kPixels / 0.66f;  // a chip is 0.66 world units wide
-
-struct Rgb {
-    double r, g, b;
-};
 
 // The chip colours as the board paints them.
 Rgb Paint(int id) {
@@ -36,10 +36,6 @@ Rgb Paint(int id) {
 
 Rgb Darker(Rgb c, double k) {
     return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k)};
-}
-
-void Source(cairo_t* cr, Rgb c, double a = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
 }
 
 // The colour's gem, exactly as the board paints its ordinary chip.

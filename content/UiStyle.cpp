@@ -8,6 +8,7 @@
 
 #include "content/BoardArt.h"
 #include "engine/Object.h"
+#include "engine/Paint.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UI.h"
@@ -21,20 +22,11 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::SpriteLibrary;
 using engine::Vec2;
+using engine::paint::RoundedRect;
 
 namespace {
 
 // ---------------------------------------------------------------- painting helpers
-
-void RoundedPath(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::max(0.0, std::min(r, std::min(w, h) / 2));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void Source(cairo_t* cr, Color c, double alphaScale = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alphaScale);
@@ -60,22 +52,10 @@ void FillVertical(cairo_t* cr, double y0, double y1, Color top, Color bottom) {
     cairo_pattern_destroy(p);
 }
 
-void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, double roundness) {
-    // Slightly rounded points read as candy rather than as a sheriff's badge.
-    const int points = 5;
-    cairo_new_path(cr);
-    for (int i = 0; i < points * 2; ++i) {
-        const double r = i % 2 == 0 ? outer : inner;
-        const double a = -M_PI / 2 + i * M_PI / points;
-        const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
+// Slightly rounded points read as candy rather than as a sheriff's badge.
+void CandyStar(cairo_t* cr, double cx, double cy, double outer, double inner) {
+    engine::paint::StarPath(cr, cx, cy, outer, inner);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    (void)roundness;
 }
 
 struct ButtonColors {
@@ -134,21 +114,21 @@ void PaintButton(cairo_t* cr, int w, int h, ButtonStyle style, bool round) {
     const double r = round ? std::min(bw, bh) / 2 : std::min(bh / 2, h * 0.5);
 
     // lip
-    RoundedPath(cr, x, y + lip, bw, bh, r);
+    RoundedRect(cr, x, y + lip, bw, bh, r);
     Source(cr, c.lip);
     cairo_fill_preserve(cr);
     Source(cr, c.edge);
     cairo_set_line_width(cr, edge);
     cairo_stroke(cr);
     // body
-    RoundedPath(cr, x, y, bw, bh, r);
+    RoundedRect(cr, x, y, bw, bh, r);
     FillVertical(cr, y, y + bh, c.top, c.bottom);
     Source(cr, c.edge);
     cairo_set_line_width(cr, edge);
     cairo_stroke(cr);
     // gloss on the upper half
     const double inset = std::max(edge * 1.5, bh * 0.1);
-    RoundedPath(cr, x + inset, y + inset * 0.7, bw - 2 * inset, bh * 0.42, r * 0.8);
+    RoundedRect(cr, x + inset, y + inset * 0.7, bw - 2 * inset, bh * 0.42, r * 0.8);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + bh * 0.5);
     AddStop(g, 0, Color::White(), 0.55);
     AddStop(g, 1, Color::White(), 0.08);
@@ -205,8 +185,8 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
         case Icon::None:
             return;
         case Icon::Pause:
-            RoundedPath(cr, cx - 26 * u, cy - 30 * u, 18 * u, 60 * u, 6 * u);
-            RoundedPath(cr, cx + 8 * u, cy - 30 * u, 18 * u, 60 * u, 6 * u);
+            RoundedRect(cr, cx - 26 * u, cy - 30 * u, 18 * u, 60 * u, 6 * u);
+            RoundedRect(cr, cx + 8 * u, cy - 30 * u, 18 * u, 60 * u, 6 * u);
             WhiteFill(cr);
             return;
         case Icon::Play: {
@@ -273,7 +253,7 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
             for (int i = -1; i <= 1; ++i) {
                 cairo_new_sub_path(cr);
                 cairo_arc(cr, cx - 26 * u, cy + i * 22 * u, 7 * u, 0, 2 * M_PI);
-                RoundedPath(cr, cx - 12 * u, cy + i * 22 * u - 6 * u, 46 * u, 12 * u, 6 * u);
+                RoundedRect(cr, cx - 12 * u, cy + i * 22 * u - 6 * u, 46 * u, 12 * u, 6 * u);
             }
             WhiteFill(cr);
             return;
@@ -283,7 +263,7 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
             cairo_set_source_rgba(cr, 1, 1, 1, 1);
             cairo_fill_preserve(cr);
             cairo_stroke(cr);
-            RoundedPath(cr, cx + 24 * u, cy - 30 * u, 12 * u, 60 * u, 6 * u);
+            RoundedRect(cr, cx + 24 * u, cy - 30 * u, 12 * u, 60 * u, 6 * u);
             WhiteFill(cr);
             return;
         case Icon::Close:
@@ -314,11 +294,11 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
             cairo_move_to(cr, cx, cy + 4 * u);
             cairo_line_to(cr, cx + 14 * u, cy + 12 * u);
             WhiteStroke(cr, 8 * u);
-            RoundedPath(cr, cx - 10 * u, cy - 44 * u, 20 * u, 10 * u, 4 * u);
+            RoundedRect(cr, cx - 10 * u, cy - 44 * u, 20 * u, 10 * u, 4 * u);
             WhiteFill(cr);
             return;
         case Icon::Star:
-            StarPath(cr, cx, cy + 3 * u, 42 * u, 19 * u, 0);
+            CandyStar(cr, cx, cy + 3 * u, 42 * u, 19 * u);
             cairo_set_line_width(cr, 6 * u);
             cairo_set_source_rgba(cr, 1, 1, 1, 1);
             cairo_fill_preserve(cr);
@@ -401,7 +381,7 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
             return;
         // Goal icons are coloured: they sit on the level's dark bar.
         case Icon::Jelly: {
-            RoundedPath(cr, cx - 34 * u, cy - 30 * u, 68 * u, 64 * u, 18 * u);
+            RoundedRect(cr, cx - 34 * u, cy - 30 * u, 68 * u, 64 * u, 18 * u);
             cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 30 * u, 0, cy + 34 * u);
             AddStop(p, 0, Color::Hex(0xffb3de));
             AddStop(p, 1, Color::Hex(0xe8489e));
@@ -411,13 +391,13 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
             Source(cr, Color::Hex(0x8a1f5c));
             cairo_set_line_width(cr, 5 * u);
             cairo_stroke(cr);
-            RoundedPath(cr, cx - 22 * u, cy - 22 * u, 20 * u, 12 * u, 6 * u);
+            RoundedRect(cr, cx - 22 * u, cy - 22 * u, 20 * u, 12 * u, 6 * u);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
             cairo_fill(cr);
             return;
         }
         case Icon::Block: {
-            RoundedPath(cr, cx - 34 * u, cy - 34 * u, 68 * u, 68 * u, 8 * u);
+            RoundedRect(cr, cx - 34 * u, cy - 34 * u, 68 * u, 68 * u, 8 * u);
             FillVertical(cr, cy - 34 * u, cy + 34 * u, Color::Hex(0xe2b27a), Color::Hex(0xa86a33));
             Source(cr, Color::Hex(0x5e3512));
             cairo_set_line_width(cr, 5 * u);
@@ -462,12 +442,12 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
             return;
         }
         case Icon::Jam: {
-            RoundedPath(cr, cx - 28 * u, cy - 22 * u, 56 * u, 58 * u, 14 * u);
+            RoundedRect(cr, cx - 28 * u, cy - 22 * u, 56 * u, 58 * u, 14 * u);
             FillVertical(cr, cy - 22 * u, cy + 36 * u, Color::Hex(0xff7aa0), Color::Hex(0xb3173f));
             Source(cr, Color::Hex(0x6a0c25));
             cairo_set_line_width(cr, 5 * u);
             cairo_stroke(cr);
-            RoundedPath(cr, cx - 32 * u, cy - 38 * u, 64 * u, 18 * u, 6 * u);
+            RoundedRect(cr, cx - 32 * u, cy - 38 * u, 64 * u, 18 * u, 6 * u);
             FillVertical(cr, cy - 38 * u, cy - 20 * u, Color::Hex(0xfff1d0), Color::Hex(0xd9a560));
             Source(cr, Color::Hex(0x6a4015));
             cairo_set_line_width(cr, 4 * u);
@@ -479,9 +459,9 @@ void IconShape(cairo_t* cr, Icon icon, double s, double cx, double cy) {
                 cairo_save(cr);
                 cairo_translate(cr, cx, cy);
                 cairo_rotate(cr, side * M_PI / 4);
-                RoundedPath(cr, -5 * u, -42 * u, 10 * u, 58 * u, 4 * u);
-                RoundedPath(cr, -16 * u, 14 * u, 32 * u, 8 * u, 4 * u);
-                RoundedPath(cr, -5 * u, 20 * u, 10 * u, 20 * u, 4 * u);
+                RoundedRect(cr, -5 * u, -42 * u, 10 * u, 58 * u, 4 * u);
+                RoundedRect(cr, -16 * u, 14 * u, 32 * u, 8 * u, 4 * u);
+                RoundedRect(cr, -5 * u, 20 * u, 10 * u, 20 * u, 4 * u);
                 cairo_restore(cr);
             }
             WhiteFill(cr);
@@ -605,14 +585,14 @@ void PaintCard(cairo_t* cr, int w, int h) {
     const double s = std::min(w, h);
     const double edge = std::max(3.0, s * 0.014);
     const double r = std::max(12.0, s * 0.09);
-    RoundedPath(cr, edge / 2, edge / 2, w - edge, h - edge, r);
+    RoundedRect(cr, edge / 2, edge / 2, w - edge, h - edge, r);
     FillVertical(cr, 0, h, UiColor::Cream, UiColor::CreamShade);
     Source(cr, UiColor::CardEdge);
     cairo_set_line_width(cr, edge);
     cairo_stroke(cr);
     // inner highlight line
     const double in = edge * 2.2;
-    RoundedPath(cr, in, in, w - 2 * in, h - 2 * in, r - in);
+    RoundedRect(cr, in, in, w - 2 * in, h - 2 * in, r - in);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
     cairo_set_line_width(cr, edge * 0.7);
     cairo_stroke(cr);
@@ -625,7 +605,7 @@ void PaintShadow(cairo_t* cr, int w, int h) {
     const double spread = s * 0.06;
     for (int i = 0; i < layers; ++i) {
         const double in = spread * i / layers;
-        RoundedPath(cr, in, in, w - 2 * in, h - 2 * in, s * 0.12);
+        RoundedRect(cr, in, in, w - 2 * in, h - 2 * in, s * 0.12);
         cairo_set_source_rgba(cr, 0.05, 0.0, 0.12, 0.045);
         cairo_fill(cr);
     }
@@ -684,7 +664,7 @@ void PaintStar(cairo_t* cr, int w, int h, bool filled) {
     const double cx = w / 2.0, cy = h / 2.0 + s * 0.03;
     const double outer = s * 0.46, inner = s * 0.22;
     const double edge = std::max(2.0, s * 0.05);
-    StarPath(cr, cx, cy, outer, inner, 0);
+    CandyStar(cr, cx, cy, outer, inner);
     cairo_set_line_width(cr, edge);
     if (filled) {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - outer, 0, cy + outer);
@@ -697,7 +677,7 @@ void PaintStar(cairo_t* cr, int w, int h, bool filled) {
         Source(cr, UiColor::GoldDark);
         cairo_stroke(cr);
         // shine
-        StarPath(cr, cx - s * 0.04, cy - s * 0.06, outer * 0.45, inner * 0.45, 0);
+        CandyStar(cr, cx - s * 0.04, cy - s * 0.06, outer * 0.45, inner * 0.45);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
         cairo_fill(cr);
     } else {
@@ -760,10 +740,10 @@ void PaintHudBar(cairo_t* cr, int w, int h) {
 }
 
 void PaintBarFill(cairo_t* cr, int w, int h) {
-    RoundedPath(cr, 0, 0, w, h, h / 2.0);
+    RoundedRect(cr, 0, 0, w, h, h / 2.0);
     FillVertical(cr, 0, h, Color::Hex(0xfff08a), Color::Hex(0xff9d1c));
     cairo_new_path(cr);
-    RoundedPath(cr, h * 0.25, h * 0.12, w - h * 0.5, h * 0.32, h * 0.16);
+    RoundedRect(cr, h * 0.25, h * 0.12, w - h * 0.5, h * 0.32, h * 0.16);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
     cairo_fill(cr);
 }

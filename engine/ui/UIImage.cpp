@@ -4,20 +4,11 @@
 
 #include <cmath>
 
+#include "engine/Paint.h"
 #include "engine/Sprite.h"
 
 namespace engine {
 namespace {
-
-void RoundedPath(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::max(0.0, std::min(r, std::min(w, h) / 2));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void AddQuad(DrawList& out, const UIDrawContext& ctx, Rect r, Color c) {
     DrawItem item;
@@ -53,12 +44,13 @@ std::string UIImage::RoundedRectSprite(int radiusPx, int outlinePx, bool outline
                                     cairo_set_source_rgba(cr, 1, 1, 1, 1);
                                     if (outlineOnly) {
                                         const double half = outlinePx / 2.0;
-                                        RoundedPath(cr, half, half, w - outlinePx, h - outlinePx,
-                                                    std::max(0.0, radiusPx - half));
+                                        paint::RoundedRect(cr, half, half, w - outlinePx,
+                                                           h - outlinePx,
+                                                           std::max(0.0, radiusPx - half));
                                         cairo_set_line_width(cr, outlinePx);
                                         cairo_stroke(cr);
                                     } else {
-                                        RoundedPath(cr, 0, 0, w, h, radiusPx);
+                                        paint::RoundedRect(cr, 0, 0, w, h, radiusPx);
                                         cairo_fill(cr);
                                     }
                                 },
