@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -484,21 +482,13 @@ TEST_F(SqliteStoreTest, KillDuringSavesLeavesOneWholeGeneration) {
     for (int round = 0; round < 8; ++round) {
         const bool midSave = round % 2 == 0;
         const int savesBeforeKill = 1 + round;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            SaveGenerationsForever(dir.Path(), fds[1]);
-        }
-        close(fds[1]);
-        const int saves = kill_test::ReadSignals(fds[0], savesBeforeKill);
-        if (midSave) kill_test::SpinUntilExists(journal);
-        const int status = kill_test::KillAndReap(child);
-        close(fds[0]);
+        const kill_test::Round killed = kill_test::KillDuringWrites(
+            savesBeforeKill, midSave ? journal : "",
+            [&](int signal) { SaveGenerationsForever(dir.Path(), signal); });
+        ASSERT_TRUE(killed.started);
+        const int saves = killed.signals;
         ASSERT_GE(saves, savesBeforeKill) << "the saving child stopped early";
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(killed.status));
         killedMidSave += std::filesystem::exists(journal);
 
         auto store = Open();

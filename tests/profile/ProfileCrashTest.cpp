@@ -4,7 +4,6 @@
 // record, never keys of two writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,21 +156,13 @@ TEST_F(ProfileCrashTest, KilledDuringTheFlushLeavesTheOldOrTheNewRecord) {
     for (int round = 0; round < 10; ++round) {
         const bool midWrite = round % 2 == 0;
         const int writesBeforeKill = 1 + round % 4;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            WriteForever(dir.Path(), fds[1]);
-        }
-        close(fds[1]);
-        const int writes = kill_test::ReadSignals(fds[0], writesBeforeKill);
-        if (midWrite) kill_test::SpinUntilExists(journal);
-        const int status = kill_test::KillAndReap(child);
-        close(fds[0]);
+        const kill_test::Round killed =
+            kill_test::KillDuringWrites(writesBeforeKill, midWrite ? journal : "",
+                                        [&](int signal) { WriteForever(dir.Path(), signal); });
+        ASSERT_TRUE(killed.started);
+        const int writes = killed.signals;
         ASSERT_GE(writes, writesBeforeKill) << "the writing child stopped early";
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(killed.status));
         killedMidWrite += std::filesystem::exists(journal);
 
         auto store = SqliteSettingsStore::Open(dir.Path());

@@ -41,4 +41,40 @@ inline int KillAndReap(pid_t child) {
     return status;
 }
 
+// What one round of KillDuringWrites saw.
+struct Round {
+    bool started = false;  // the pipe and the child could be made
+    int signals = 0;       // finished writes the child told of before it was killed
+    int status = 0;        // its wait status
+};
+
+// One round: forks a child that runs `writer(fd)` (it never returns and writes a byte
+// on fd after each finished write), waits for `writesBeforeKill` of them, then, when
+// `awaitPath` is not empty, until that file exists (the next write is under way), and
+// kills and reaps the child.
+template <class Writer>
+Round KillDuringWrites(int writesBeforeKill, const std::string& awaitPath, Writer writer) {
+    Round round;
+    int fds[2];
+    if (pipe(fds) != 0) return round;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return round;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        writer(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    round.started = true;
+    round.signals = ReadSignals(fds[0], writesBeforeKill);
+    if (!awaitPath.empty()) SpinUntilExists(awaitPath);
+    round.status = KillAndReap(child);
+    close(fds[0]);
+    return round;
+}
+
 }  // namespace kill_test
