@@ -8,7 +8,7 @@
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 
-engine::Handle<ComboFeedback> ComboFeedback::main;
+engine::PerGamePtr<engine::Handle<ComboFeedback>> ComboFeedback::main;
 
 void ComboFeedback::Awake() {
     main = this;

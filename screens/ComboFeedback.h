@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 #include "services/LocalizationAssistant.h"
 
@@ -18,7 +19,7 @@ class UILabel;
 
 class ComboFeedback : public engine::Component, public INeedLocalization {
   public:
-    static engine::Handle<ComboFeedback> main;
+    static engine::PerGamePtr<engine::Handle<ComboFeedback>> main;
     // Praise comes from this combo on: the swap's own match and three more.
     static constexpr int kPraiseFrom = 4;
     // The cascade is over once the board has been calm this long.
