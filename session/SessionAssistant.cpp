@@ -198,6 +198,86 @@ void SessionAssistant::BeginLevel() {
     session->StartSession(level->target, level->limitation);
 }
 
+namespace {
+
+// The goal of each kind of level: what it counts at the start and when it is met;
+// `lost`, when the goal can be lost (the duel), says when it is. A kind missing here
+// has no goal routine.
+struct GoalTest {
+    FieldTarget target;
+    SessionAssistant::Predicate (*met)(SessionAssistant& s, engine::Runtime& rt,
+                                       const LevelProfile* level);
+    bool (*lost)();
+};
+
+// Every drop the level asks for brought down, and none of this kind left on the board.
+template <class Drop>
+SessionAssistant::Predicate DropsBroughtDown(SessionAssistant& s, engine::Runtime& rt,
+                                             const LevelProfile* level) {
+    s.targetSugarDropsCount = 0;
+    const int wanted = level ? level->targetSugarDropsCount : 0;
+    s.creatingSugarDropsCount = wanted;
+    return [&s, &rt, wanted] {
+        return s.targetSugarDropsCount >= wanted && rt.FindObjectOfType<Drop>() == nullptr;
+    };
+}
+
+const GoalTest kGoalTests[] = {
+    {FieldTarget::None,
+     [](SessionAssistant&, engine::Runtime&, const LevelProfile*) -> SessionAssistant::Predicate {
+         return [] { return true; };
+     },
+     nullptr},
+    {FieldTarget::Jelly,
+     [](SessionAssistant& s, engine::Runtime& rt,
+        const LevelProfile*) -> SessionAssistant::Predicate {
+         s.jellyCountTotal = CountInScene<Jelly>(rt);
+         return [&rt] { return rt.FindObjectOfType<Jelly>() == nullptr; };
+     },
+     nullptr},
+    {FieldTarget::Block,
+     [](SessionAssistant&, engine::Runtime& rt,
+        const LevelProfile*) -> SessionAssistant::Predicate {
+         return [&rt] { return rt.FindObjectOfType<Block>() == nullptr; };
+     },
+     nullptr},
+    {FieldTarget::Color,
+     [](SessionAssistant& s, engine::Runtime&,
+        const LevelProfile* level) -> SessionAssistant::Predicate {
+         if (level)
+             for (int i = 0; i < 6; ++i) {
+                 const int real = s.colorMask[i];
+                 if (real >= 0 && real < 6)
+                     s.countOfEachTargetCount[real] = level->countOfEachTargetCount[i];
+             }
+         return [&s] {
+             return std::none_of(s.countOfEachTargetCount.begin(), s.countOfEachTargetCount.end(),
+                                 [](int n) { return n > 0; });
+         };
+     },
+     nullptr},
+    {FieldTarget::SugarDrop, DropsBroughtDown<SugarChip>, nullptr},
+    {FieldTarget::HoneyDrop, DropsBroughtDown<HoneyChip>, nullptr},
+    {FieldTarget::LuckyDrop, DropsBroughtDown<LuckyChip>, nullptr},
+    {FieldTarget::Jam,
+     [](SessionAssistant&, engine::Runtime&, const LevelProfile*) -> SessionAssistant::Predicate {
+         return [] {
+             for (const auto& entry : Slot::all)
+                 if (const Slot* s = entry.second.get())
+                     if (Jam::GetType(s).empty()) return false;
+             return true;
+         };
+     },
+     nullptr},
+    {FieldTarget::Duel,
+     [](SessionAssistant&, engine::Runtime&, const LevelProfile*) -> SessionAssistant::Predicate {
+         return [] { return SessionHooks::duelJamBcount() == 0; };
+     },
+     [] { return SessionHooks::duelJamAcount() == 0; }},
+};
+
+}  // namespace
+
 void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitationType) {
     StopAllRoutines();
     isBurnLastMovesToPowerups = false;
@@ -218,68 +298,10 @@ void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitati
             break;
     }
 
-    const LevelProfile* level = LevelProfile::main.get();
-    Predicate success;
-    Predicate failed;
-    bool knownGoal = true;
-    switch (sessionType) {
-        case FieldTarget::None:
-            success = [] { return true; };
-            break;
-        case FieldTarget::Jelly:
-            jellyCountTotal = CountInScene<Jelly>(rt);
-            success = [&rt] { return rt.FindObjectOfType<Jelly>() == nullptr; };
-            break;
-        case FieldTarget::Block:
-            success = [&rt] { return rt.FindObjectOfType<Block>() == nullptr; };
-            break;
-        case FieldTarget::Color:
-            if (level)
-                for (int i = 0; i < 6; ++i) {
-                    const int real = colorMask[i];
-                    if (real >= 0 && real < 6)
-                        countOfEachTargetCount[real] = level->countOfEachTargetCount[i];
-                }
-            success = [this] {
-                return std::none_of(countOfEachTargetCount.begin(), countOfEachTargetCount.end(),
-                                    [](int n) { return n > 0; });
-            };
-            break;
-        case FieldTarget::SugarDrop:
-        case FieldTarget::HoneyDrop:
-        case FieldTarget::LuckyDrop: {
-            targetSugarDropsCount = 0;
-            const int wanted = level ? level->targetSugarDropsCount : 0;
-            creatingSugarDropsCount = wanted;
-            std::function<bool()> noneLeft;
-            if (sessionType == FieldTarget::SugarDrop)
-                noneLeft = [&rt] { return rt.FindObjectOfType<SugarChip>() == nullptr; };
-            else if (sessionType == FieldTarget::HoneyDrop)
-                noneLeft = [&rt] { return rt.FindObjectOfType<HoneyChip>() == nullptr; };
-            else
-                noneLeft = [&rt] { return rt.FindObjectOfType<LuckyChip>() == nullptr; };
-            success = [this, wanted, noneLeft] {
-                return targetSugarDropsCount >= wanted && noneLeft();
-            };
-            break;
-        }
-        case FieldTarget::Jam:
-            success = [] {
-                for (const auto& entry : Slot::all)
-                    if (const Slot* s = entry.second.get())
-                        if (Jam::GetType(s).empty()) return false;
-                return true;
-            };
-            break;
-        case FieldTarget::Duel:
-            success = [] { return SessionHooks::duelJamBcount() == 0; };
-            failed = [] { return SessionHooks::duelJamAcount() == 0; };
-            break;
-        default:
-            knownGoal = false;
-            break;
-    }
-    if (knownGoal) StartRoutine(TargetSession(success, failed));
+    const auto goal = std::find_if(std::begin(kGoalTests), std::end(kGoalTests),
+                                   [&](const GoalTest& g) { return g.target == sessionType; });
+    if (goal != std::end(kGoalTests))
+        StartRoutine(TargetSession(goal->met(*this, rt, LevelProfile::main.get()), goal->lost));
     if (sessionType == FieldTarget::Duel) StartRoutine(DuelModeAI());
 
     StartRoutine(AntifreezeRoutine());
