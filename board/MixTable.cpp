@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "board/SessionLink.h"
 #include "engine/Untrusted.h"
 
 namespace {
@@ -38,14 +39,19 @@ std::vector<std::string> MixTable::EntryPointsOf(const std::string& kind) {
     return {};
 }
 
-const MixRow* MixTable::Find(const std::vector<MixRow>& rows, const std::string& x,
-                             const std::string& y) {
-    for (const MixRow& r : rows)
+const Mix* Mix::FindMix(const std::string& _a, const std::string& _b) {
+    const SessionLink* session = SessionLink::main.get();
+    return session ? MixTable::Find(session->Mixes(), _a, _b) : nullptr;
+}
+
+const Mix* MixTable::Find(const std::vector<Mix>& rows, const std::string& x,
+                          const std::string& y) {
+    for (const Mix& r : rows)
         if (r.Compare(x, y)) return &r;
     return nullptr;
 }
 
-std::optional<std::vector<MixRow>> MixTable::Load(const std::string& path, std::string* error) {
+std::optional<std::vector<Mix>> MixTable::Load(const std::string& path, std::string* error) {
     std::string why;
     const auto text = engine::ReadUntrustedFile(path, engine::kMaxDataFileBytes, &why);
     if (!text) {
@@ -58,8 +64,8 @@ std::optional<std::vector<MixRow>> MixTable::Load(const std::string& path, std::
     return Parse(*text, path, error);
 }
 
-std::optional<std::vector<MixRow>> MixTable::Parse(const std::string& text,
-                                                   const std::string& source, std::string* error) {
+std::optional<std::vector<Mix>> MixTable::Parse(const std::string& text, const std::string& source,
+                                                std::string* error) {
     std::string why;
     const std::optional<nlohmann::json> parsed = engine::ParseUntrustedJson(text, &why);
     if (!parsed) {
@@ -71,7 +77,7 @@ std::optional<std::vector<MixRow>> MixTable::Parse(const std::string& text,
         Fail(error, source + ": expected an object with an array \"mixes\"");
         return std::nullopt;
     }
-    std::vector<MixRow> rows;
+    std::vector<Mix> rows;
     const auto& list = doc["mixes"];
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& item = list[i];
@@ -86,25 +92,25 @@ std::optional<std::vector<MixRow>> MixTable::Parse(const std::string& text,
             Fail(error, where + ": \"function\" must name the entry point to call");
             return std::nullopt;
         }
-        MixRow row{item["pair"][0].get<std::string>(), item["pair"][1].get<std::string>(),
-                   item["function"].get<std::string>()};
-        for (const std::string* kind : {&row.a, &row.b})
+        Mix row{{item["pair"][0].get<std::string>(), item["pair"][1].get<std::string>()},
+                item["function"].get<std::string>()};
+        for (const std::string* kind : {&row.pair.a, &row.pair.b})
             if (!IsKnownKind(*kind)) {
                 Fail(error, where + ": unknown chip kind \"" + engine::Excerpt(*kind) +
                                 "\"; use one of the kind names of the chip-kind table");
                 return std::nullopt;
             }
-        const auto offered = EntryPointsOf(row.a);
+        const auto offered = EntryPointsOf(row.pair.a);
         if (std::find(offered.begin(), offered.end(), row.function) == offered.end()) {
             std::string list;
             for (const auto& f : offered) list += (list.empty() ? "" : ", ") + f;
-            Fail(error, where + ": \"" + row.a + "\" has no entry point \"" +
+            Fail(error, where + ": \"" + row.pair.a + "\" has no entry point \"" +
                             engine::Excerpt(row.function) + "\"" +
                             (list.empty() ? "; it cannot be a mix target" : "; it offers " + list));
             return std::nullopt;
         }
-        if (const MixRow* earlier = Find(rows, row.a, row.b)) {
-            Fail(error, where + ": the pair (" + row.a + ", " + row.b +
+        if (const Mix* earlier = Find(rows, row.pair.a, row.pair.b)) {
+            Fail(error, where + ": the pair (" + row.pair.a + ", " + row.pair.b +
                             ") is already listed with \"" + earlier->function +
                             "\"; keep one row per pair");
             return std::nullopt;

@@ -6,28 +6,37 @@
 #include <string>
 #include <vector>
 
-struct MixRow {
-    std::string a;         // the target kind: its chip receives the call
-    std::string b;         // the absorbed kind
-    std::string function;  // entry point called on the target's object
+#include "board/Int2.h"
 
-    // Whether this row is the unordered pair (x, y).
-    bool Compare(const std::string& x, const std::string& y) const {
-        return (a == x && b == y) || (a == y && b == x);
+// One row of the mix table: two special chips swapped together merge; the chip of
+// kind pair.a (the target) receives the entry point `function`, pair.b is absorbed.
+struct Mix {
+    Pair<std::string> pair{"", ""};
+    std::string function;
+
+    // Either order; no copies, as the move search asks this for every pair it tries.
+    bool Compare(const std::string& _a, const std::string& _b) const {
+        return (pair.a == _a && pair.b == _b) || (pair.a == _b && pair.b == _a);
+    }
+    // The first row of the playing session's table for the two kinds in either order;
+    // nullptr without a session.
+    static const Mix* FindMix(const std::string& _a, const std::string& _b);
+    static bool ContainsThisMix(const std::string& _a, const std::string& _b) {
+        return FindMix(_a, _b) != nullptr;
     }
 };
 
 struct MixTable {
     // Reads and checks a mix table file. On failure returns nullopt and says in `error`
     // which file and row are wrong and how to fix them.
-    static std::optional<std::vector<MixRow>> Load(const std::string& path, std::string* error);
+    static std::optional<std::vector<Mix>> Load(const std::string& path, std::string* error);
     // The same for text already read; `source` names it in errors.
-    static std::optional<std::vector<MixRow>> Parse(const std::string& text,
-                                                    const std::string& source, std::string* error);
+    static std::optional<std::vector<Mix>> Parse(const std::string& text, const std::string& source,
+                                                 std::string* error);
 
     // The first row for the unordered pair, or nullptr.
-    static const MixRow* Find(const std::vector<MixRow>& rows, const std::string& x,
-                              const std::string& y);
+    static const Mix* Find(const std::vector<Mix>& rows, const std::string& x,
+                           const std::string& y);
 
     // The entry points a kind offers to the table ("SimpleMix" for "SimpleBomb" ...).
     static std::vector<std::string> EntryPointsOf(const std::string& kind);

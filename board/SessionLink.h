@@ -1,17 +1,19 @@
 #pragma once
 // What the board knows of the level session above it: the counters of the play that
 // the board reads and raises (whether it plays, score, events, movements, colour
-// goals, drops, the colour mask), the chip-kind table, and the session's part of a
+// goals, drops, the colour mask), the chip-kind and mix tables, and the session's part of a
 // level start. The session is one (it derives from this) and installs itself when it
 // wakes; without one no level plays and nothing is counted. The counters are plain
 // fields: chips and slots read them every frame.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/PerGame.h"
 #include "engine/Routine.h"
 
 struct ChipInfo;
+struct Mix;
 
 class SessionLink {
   public:
@@ -43,6 +45,8 @@ class SessionLink {
     virtual float GetResource() const = 0;
     // The first row of the chip-kind table named `name`, or nullptr.
     virtual const ChipInfo* FindChipInfo(const std::string& name) const = 0;
+    // The rows of the mix table, in order.
+    virtual const std::vector<Mix>& Mixes() const = 0;
     // The session's steps of a level start: before the board is built (loading page,
     // the session reset), and once it stands (the play starts).
     virtual engine::Routine PrepareLevel() = 0;

@@ -13,6 +13,7 @@
 #include "board/ChipTables.h"
 #include "board/Int2.h"
 #include "board/LevelProfile.h"
+#include "board/MixTable.h"
 #include "board/SessionLink.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -60,22 +61,8 @@ class SessionAssistant final : public engine::Component, public SessionLink {
         bool q = false;
     };
 
-    // One row of the mix table (data/tables/mixes.json): two special chips swapped
-    // together merge; the chip of kind pair.a receives the entry point `function`.
-    struct Mix {
-        Pair<std::string> pair{"", ""};
-        std::string function;
-
-        // Either order; no copies, as the move search asks this for every pair it tries.
-        bool Compare(const std::string& _a, const std::string& _b) const {
-            return (pair.a == _a && pair.b == _b) || (pair.a == _b && pair.b == _a);
-        }
-        // The first row of the session's table for the two kinds in either order.
-        static const Mix* FindMix(const std::string& _a, const std::string& _b);
-        static bool ContainsThisMix(const std::string& _a, const std::string& _b) {
-            return FindMix(_a, _b) != nullptr;
-        }
-    };
+    // One row of the mix table (data/tables/mixes.json).
+    using Mix = ::Mix;
 
     // A candidate swap of two neighbouring cells.
     struct Move {
@@ -180,6 +167,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     // --- the tables
     // The first row whose name is `name`, or nullptr.
     const ChipInfo* FindChipInfo(const std::string& name) const override;
+    const std::vector<Mix>& Mixes() const override { return mixes; }
     // Each reads one table. On failure: nullopt, and `error` names the file, the row
     // and what is wrong.
     static std::optional<std::vector<ChipInfo>> LoadChipInfos(const std::string& path,

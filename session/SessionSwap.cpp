@@ -19,15 +19,6 @@ using engine::NextFrame;
 using engine::Seconds;
 using engine::Vec3;
 
-const SessionAssistant::Mix* SessionAssistant::Mix::FindMix(const std::string& _a,
-                                                            const std::string& _b) {
-    const SessionAssistant* session = SessionAssistant::main.get();
-    if (!session) return nullptr;
-    for (const Mix& m : session->mixes)
-        if (m.Compare(_a, _b)) return &m;
-    return nullptr;
-}
-
 void SessionAssistant::SwapByPlayer(Chip* a, Chip* b, bool onlyForMatching, bool byAI) {
     StartRoutine(SwapByPlayerRoutine(Handle<Chip>(a), Handle<Chip>(b), onlyForMatching, byAI));
 }

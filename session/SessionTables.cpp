@@ -164,10 +164,5 @@ void SessionAssistant::SortCombinations(std::vector<Combinations>& rows) {
 
 std::optional<std::vector<SessionAssistant::Mix>> SessionAssistant::LoadMixes(
     const std::string& path, std::string* error) {
-    auto rows = MixTable::Load(path, error);
-    if (!rows) return std::nullopt;
-    std::vector<Mix> out;
-    out.reserve(rows->size());
-    for (const MixRow& r : *rows) out.push_back(Mix{Pair<std::string>(r.a, r.b), r.function});
-    return out;
+    return MixTable::Load(path, error);
 }

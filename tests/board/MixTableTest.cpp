@@ -69,11 +69,11 @@ const std::vector<std::string> kSpecials = {"SimpleBomb",   "CrossBomb", "HLineB
                                             "VLineBomb",    "ColorBomb", "UltraColorBomb",
                                             "RainbowHeart", "BigBomb",   "Ladybird"};
 
-std::vector<MixRow> LoadShipped() {
+std::vector<Mix> LoadShipped() {
     std::string error;
     auto rows = MixTable::Load(kPath, &error);
     EXPECT_TRUE(rows) << error;
-    return rows ? *rows : std::vector<MixRow>{};
+    return rows ? *rows : std::vector<Mix>{};
 }
 
 TEST(MixTable, ShippedTableHasEveryAgreedRowOnceWithItsTargetFirst) {
@@ -81,10 +81,10 @@ TEST(MixTable, ShippedTableHasEveryAgreedRowOnceWithItsTargetFirst) {
     ASSERT_EQ(rows.size(), kExpected.size());
     for (const Expected& e : kExpected) {
         int count = 0;
-        for (const MixRow& r : rows)
+        for (const Mix& r : rows)
             if (r.Compare(e.a, e.b)) {
                 ++count;
-                EXPECT_EQ(r.a, e.a) << "target of (" << e.a << ", " << e.b << ")";
+                EXPECT_EQ(r.pair.a, e.a) << "target of (" << e.a << ", " << e.b << ")";
                 EXPECT_EQ(r.function, e.function) << e.a << " + " << e.b;
             }
         EXPECT_EQ(count, 1) << "(" << e.a << ", " << e.b << ")";
@@ -95,8 +95,8 @@ TEST(MixTable, EveryTwoSpecialChipsMergeAndFindWorksInEitherOrder) {
     const auto rows = LoadShipped();
     for (size_t i = 0; i < kSpecials.size(); ++i)
         for (size_t j = i; j < kSpecials.size(); ++j) {
-            const MixRow* ab = MixTable::Find(rows, kSpecials[i], kSpecials[j]);
-            const MixRow* ba = MixTable::Find(rows, kSpecials[j], kSpecials[i]);
+            const Mix* ab = MixTable::Find(rows, kSpecials[i], kSpecials[j]);
+            const Mix* ba = MixTable::Find(rows, kSpecials[j], kSpecials[i]);
             ASSERT_NE(ab, nullptr) << kSpecials[i] << " + " << kSpecials[j];
             EXPECT_EQ(ab, ba);
         }

@@ -13,6 +13,6 @@ FUZZ_TARGET(mixes) {
         return 0;
     }
     // One row per unordered pair: each finds itself.
-    for (const MixRow& r : *rows) FUZZ_CHECK(MixTable::Find(*rows, r.b, r.a) == &r);
+    for (const Mix& r : *rows) FUZZ_CHECK(MixTable::Find(*rows, r.pair.b, r.pair.a) == &r);
     return 0;
 }

@@ -26,17 +26,17 @@ TEST(MixRouting, EveryRowReachesAnEntryPointOfItsTarget) {
     ASSERT_TRUE(rows) << error;
     engine::Runtime runtime(nullptr, 5);
     content::RegisterSpecialTemplates();
-    for (const MixRow& row : *rows) {
-        const std::string name = TemplateOf(row.a);
-        ASSERT_FALSE(name.empty()) << row.a;
+    for (const Mix& row : *rows) {
+        const std::string name = TemplateOf(row.pair.a);
+        ASSERT_FALSE(name.empty()) << row.pair.a;
         engine::GameObject* target = runtime.Instantiate(name);
         ASSERT_NE(target, nullptr) << name;
         bool answers = false;
         for (const auto& c : target->components()) answers = answers || c->HasMessage(row.function);
-        EXPECT_TRUE(answers) << row.a << " + " << row.b << " -> " << row.function;
+        EXPECT_TRUE(answers) << row.pair.a << " + " << row.pair.b << " -> " << row.function;
         Chip* chip = target->GetComponent<Chip>();
         ASSERT_NE(chip, nullptr);
-        EXPECT_EQ(chip->chipType, row.a);
+        EXPECT_EQ(chip->chipType, row.pair.a);
         target->Destroy();
     }
     runtime.Step(1.0f / 60);
