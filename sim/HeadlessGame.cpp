@@ -32,6 +32,7 @@
 #include "services/Pages.h"
 #include "session/ControlAssistant.h"
 #include "session/SessionAssistant.h"
+#include "session/SessionHooks.h"
 #include "sim/GameScene.h"
 #include "specials/BoosterButton.h"
 #include "specials/IBoosterLogic.h"
@@ -227,7 +228,8 @@ std::vector<Candidate> HeadlessGame::Moves() const {
 }
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameStartError* error,
-                                                  const BoosterStock& boosters) {
+                                                  const BoosterStock& boosters,
+                                                  std::optional<float> aiDifficulty) {
     std::unique_ptr<HeadlessGame> game(new HeadlessGame());
     game->setup_ = setup;
     game->boosters_ = boosters;
@@ -276,6 +278,17 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
             return nullptr;
         }
     }
+    game->aiDifficulty_ = aiDifficulty;
+    if (aiDifficulty) {
+        // A copy of the level's description for this game only.
+        const std::shared_ptr<LevelProfile>& source = profile ? profile : Level::all[setup.level];
+        auto own = std::make_shared<LevelProfile>(*source);
+        own->ai_difficult = *aiDifficulty;
+        if (profile)
+            profile = own;
+        else
+            Level::all[setup.level] = own;
+    }
     if (!FieldAssistant::main) {
         if (error) *error = {1, "the game scene has no board builder"};
         return nullptr;
@@ -323,7 +336,12 @@ void HeadlessGame::AfterFrame() {
         playStart_ = runtime_->time();
     }
     wasPlaying_ = s->isPlaying;
-    if (sessionStarted_ && !decidedMoves_ && Decided()) decidedMoves_ = s->swapEvent;
+    if (s->swapEvent != lastSwapEvent_) {
+        if (!SessionHooks::duelPlayerTurn) opponentSwaps_ += s->swapEvent - lastSwapEvent_;
+        lastSwapEvent_ = s->swapEvent;
+    }
+    if (sessionStarted_ && !decidedMoves_ && Decided())
+        decidedMoves_ = s->swapEvent - opponentSwaps_;
     if (sessionStarted_ && !playEnd_ && IsOver()) playEnd_ = runtime_->time();
     if (keepFinalBoard_ && BoardExists() && Decided()) lastBoard_ = Capture();
 
@@ -342,6 +360,10 @@ CalmSignals HeadlessGame::Signals() const {
     const SessionAssistant* s = Session();
     if (!s) return out;
     out.canIWait = s->CanIWait();
+    // In a duel the player's side plays only on its own turns.
+    if (const LevelProfile* level = LevelProfile::main.get();
+        level && level->target == FieldTarget::Duel)
+        out.canIWait = out.canIWait && s->iteraction && SessionHooks::duelPlayerTurn;
     out.eventCount = s->eventCount;
     out.matchCount = s->matchCount;
     out.lastMovementId = s->lastMovementId;
@@ -418,7 +440,7 @@ int HeadlessGame::movesUsed() const {
     MakeCurrent();
     if (decidedMoves_) return *decidedMoves_;
     const SessionAssistant* s = Session();
-    return s ? s->swapEvent : 0;
+    return s ? s->swapEvent - opponentSwaps_ : 0;
 }
 
 int HeadlessGame::score() const {

@@ -51,13 +51,16 @@ class HeadlessGame {
     // cannot be started (a bad level file, an unknown level number).
     // `boosters`: items the player holds when the level starts; the start-up ones are
     // equipped for it.
+    // `aiDifficulty`: a duel opponent's strength (0..1) instead of the level's.
     static std::unique_ptr<HeadlessGame> Start(const GameSetup& setup, GameStartError* error,
-                                               const BoosterStock& boosters = {});
+                                               const BoosterStock& boosters = {},
+                                               std::optional<float> aiDifficulty = {});
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     const GameSetup& setup() const { return setup_; }
+    std::optional<float> aiDifficulty() const { return aiDifficulty_; }
     const BoosterStock& boosters() const { return boosters_; }
 
     // One frame of 1/60 s, then what the player does between frames.
@@ -143,12 +146,16 @@ class HeadlessGame {
     std::optional<PendingBooster> booster_;
 
     GameSetup setup_;
+    std::optional<float> aiDifficulty_;
     BoosterStock boosters_;
     std::unique_ptr<engine::Runtime> runtime_;
     CalmDetector calm_;
     bool sessionStarted_ = false;
     bool wasPlaying_ = false;
     int shuffles_ = 0;
+    // Swaps that stood during a duel opponent's turns: its own, which are no player's move.
+    int opponentSwaps_ = 0;
+    int lastSwapEvent_ = 0;
     std::optional<int> decidedMoves_;
     double playStart_ = 0;
     std::optional<double> playEnd_;

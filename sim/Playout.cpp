@@ -275,6 +275,7 @@ PlayoutStepper::PlayoutStepper(HeadlessGame& game, const PlayoutOptions& options
     p_.replay.levelFile = game.setup().levelFile;
     p_.replay.seed = game.setup().seed;
     p_.replay.bot = BotName(options.bot);
+    p_.replay.aiDifficulty = game.aiDifficulty();
     p_.replay.boosters = game.boosters();
     p_.result.seed = game.setup().seed;
     for (const auto& [item, count] : game.boosters())
@@ -386,7 +387,7 @@ Playout PlayOut(HeadlessGame& game, const PlayoutOptions& options) {
 
 Playout PlayLevel(const GameSetup& setup, const PlayoutOptions& options) {
     GameStartError error;
-    auto game = HeadlessGame::Start(setup, &error, options.boosters);
+    auto game = HeadlessGame::Start(setup, &error, options.boosters, options.aiDifficulty);
     if (!game) {
         Playout p;
         p.result.seed = setup.seed;

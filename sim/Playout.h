@@ -21,6 +21,8 @@ struct PlayoutOptions {
     BotKind bot = BotKind::Greedy;
     bool checkInvariants = false;
     BoosterStock boosters;  // PlayLevel: the items the game starts with
+    // PlayLevel: a duel opponent's strength instead of the level's
+    std::optional<float> aiDifficulty;
     // Called with the replay so far after every swap (the soak keeps it on disk, so a
     // crash still leaves the game that led to it).
     std::function<void(const Replay&)> onSwap;

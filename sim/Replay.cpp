@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -49,6 +50,12 @@ std::string FormatReplay(const Replay& r) {
         out << "level " << r.level << "\n";
     out << "seed " << r.seed << "\n";
     if (!r.bot.empty()) out << "bot " << r.bot << "\n";
+    if (r.aiDifficulty) {
+        // Enough digits to read back the same float.
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*r.aiDifficulty));
+        out << "ai-difficulty " << buf << "\n";
+    }
     if (!r.boosters.empty()) out << "boosters " << FormatBoosterStock(r.boosters) << "\n";
     // Swaps and boosters in the order they were played.
     size_t b = 0;
@@ -123,6 +130,12 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string* error) {
             if (!ParseU64(value, &r.seed)) return fail("bad seed");
         } else if (key == "bot") {
             r.bot = value;
+        } else if (key == "ai-difficulty") {
+            char* end = nullptr;
+            const double d = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(d >= 0 && d <= 1))
+                return fail("ai-difficulty must be a number from 0 to 1");
+            r.aiDifficulty = static_cast<float>(d);
         } else if (key == "swap") {
             const auto sp = value.find(' ');
             ReplaySwap s;

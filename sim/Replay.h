@@ -7,6 +7,7 @@
 //   level 5                  (or: level-file /path/to/level.json)
 //   seed 42
 //   bot greedy               (who played; not needed for playback)
+//   ai-difficulty 0.35       (a duel opponent's strength instead of the level's; optional)
 //   boosters spoon=3,hand=1  (the items the game started with)
 //   swap 130 3,4:3,5         (after frame 130, swap cell 3,4 with 3,5)
 //   booster 400 spoon 2,6    (after frame 400, the hammer on cell 2,6; the switch
@@ -49,6 +50,7 @@ struct Replay {
     std::string levelFile;
     uint64_t seed = 1;
     std::string bot;
+    std::optional<float> aiDifficulty;  // the duel opponent's strength, when it was set
     BoosterStock boosters;
     std::vector<ReplaySwap> swaps;
     std::vector<ReplayBooster> uses;  // the boosters applied, in frame order

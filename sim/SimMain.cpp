@@ -53,9 +53,10 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 std::unique_ptr<HeadlessGame> StartOrReport(const GameSetup& setup, std::ostream& err, int* status,
-                                            const BoosterStock& boosters = {}) {
+                                            const BoosterStock& boosters = {},
+                                            std::optional<float> aiDifficulty = {}) {
     GameStartError e;
-    auto game = HeadlessGame::Start(setup, &e, boosters);
+    auto game = HeadlessGame::Start(setup, &e, boosters, aiDifficulty);
     if (!game) {
         err << "match3-sim: " << e.message << "\n";
         *status = e.status;
@@ -173,6 +174,7 @@ int Play(const SimOptions& o, std::ostream& out, std::ostream& err) {
         PlayoutOptions po;
         po.bot = o.bot;
         po.boosters = o.boosters;
+        po.aiDifficulty = o.aiDifficulty;
         GameSetup setup = SetupOf(o, o.seed + static_cast<uint64_t>(i));
         setup.levelFile = levelFile;
         Playout p = PlayLevel(setup, po);
@@ -227,7 +229,7 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
     setup.levelFile = replay->levelFile;
     setup.seed = replay->seed;
     int status = kExitFailed;
-    auto game = StartOrReport(setup, err, &status, replay->boosters);
+    auto game = StartOrReport(setup, err, &status, replay->boosters, replay->aiDifficulty);
     if (!game) return status;
     game->KeepFinalBoard();
     // The boosters go in at their frames between the swaps, as they were played.

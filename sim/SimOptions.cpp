@@ -58,6 +58,14 @@ std::optional<double> ParsePositive(const std::string& text) {
     return v;
 }
 
+std::optional<float> ParseFraction(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(v >= 0 && v <= 1)) return std::nullopt;
+    return static_cast<float>(v);
+}
+
 std::optional<Cell> ParseCell(const std::string& text) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
@@ -70,8 +78,8 @@ std::optional<Cell> ParseCell(const std::string& text) {
 // The options each command accepts.
 const std::set<std::string>& Allowed(Command c) {
     static const std::set<std::string> play = {
-        "--level", "--level-file", "--seed",     "--bot", "--runs",    "--jobs",
-        "--json",  "--record",     "--data-dir", "--log", "--boosters"};
+        "--level", "--level-file", "--seed",     "--bot",           "--runs", "--jobs",
+        "--json",  "--record",     "--data-dir", "--ai-difficulty", "--log",  "--boosters"};
     static const std::set<std::string> dump = {"--level",  "--level-file", "--seed",
                                                "--swap",   "--frames",     "--json",
                                                "--legend", "--data-dir",   "--log"};
@@ -263,7 +271,7 @@ std::string FormatCellSwap(const CellSwap& s) {
 std::string UsageText() {
     return "usage: match3-sim play (--level N | --level-file F) [--seed S] "
            "[--bot random|greedy|smart] [--runs K] [--jobs J] [--json] [--record FILE] [--log]\n"
-           "       [--boosters NAME=COUNT,...]\n"
+           "       [--boosters NAME=COUNT,...] [--ai-difficulty D]\n"
            "       match3-sim dump (--level N | --level-file F) [--seed S] "
            "[--swap X1,Y1:X2,Y2 ...] [--frames N] [--json] [--legend] [--log]\n"
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
@@ -289,7 +297,8 @@ struct CommandHelp {
 const CommandHelp kHelp[] = {
     {Command::Play,
      "match3-sim play (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] "
-     "[--runs K] [--jobs J] [--json] [--record FILE] [--log] [--boosters LIST]",
+     "[--runs K] [--jobs J] [--json] [--record FILE] [--log] [--boosters LIST] "
+     "[--ai-difficulty D]",
      "Bots play whole games of one level and report each run (won or lost, score, stars,\n"
      "moves, game seconds, frames, shuffles), then a summary (win rate, score percentiles).\n"
      "A lost game has no stars.\n",
@@ -302,6 +311,8 @@ const CommandHelp kHelp[] = {
      "  --jobs J          games played at once, each in a process of its own (default 1)\n"
      "  --json            one JSON object per line: one per run, then {\"summary\": ...}\n"
      "  --record FILE     keep the first run as a replay (see match3-sim replay --help)\n"
+     "  --ai-difficulty D a duel's opponent plays at strength D (0 to 1) instead of the\n"
+     "                    level's own; the bot plays the player's side\n"
      "  --log             the game's status lines on stderr, as the developer overlay files\n"
      "                    them (one game: not with --jobs)\n"
      "  --boosters LIST   the items the bot starts with, as NAME=COUNT,...: the shelf's\n"
@@ -510,6 +521,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (name == "--record") {
             o.record = v;
+        } else if (name == "--ai-difficulty") {
+            const auto d = ParseFraction(v);
+            if (!d) return fail("--ai-difficulty needs a number from 0 to 1, not '" + v + "'");
+            o.aiDifficulty = *d;
         } else if (name == "--boosters") {
             std::string why;
             const auto stock = ParseBoosterStock(v, &why);

@@ -2,7 +2,8 @@
 // The command line of match3-sim. Its words are relied on by other tools and checks:
 //
 //   play   (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] [--runs K]
-//          [--jobs J] [--json] [--record FILE] [--boosters NAME=COUNT,...] [--log]
+//          [--jobs J] [--json] [--record FILE] [--ai-difficulty D] [--boosters NAME=COUNT,...]
+//          [--log]
 //   dump   (--level N | --level-file F) [--seed S] [--swap X1,Y1:X2,Y2 ...] [--frames N]
 //          [--json] [--legend] [--log]
 //   moves  (--level N | --level-file F) [--seed S] [--json]
@@ -38,7 +39,9 @@ struct SimOptions {
     std::vector<CellSwap> swaps;
     std::optional<int> frames;  // dump: run exactly this many frames after the last swap
     std::string record;         // play: write a replay of the first run here
-    BoosterStock boosters;      // play: the items the bot starts with
+    // play: the duel opponent's strength (0..1) instead of the level's ai_difficult
+    std::optional<float> aiDifficulty;
+    BoosterStock boosters;  // play: the items the bot starts with
     std::string replayFile;
     double minutes = 2;
     std::string levelsDir;  // soak: the level files of this folder instead of the game's

@@ -9,6 +9,7 @@ sim::Replay Sample() {
     r.level = 12;
     r.seed = 18446744073709551615ull;
     r.bot = "greedy";
+    r.aiDifficulty = 0.35f;
     r.swaps = {{130, {{3, 4}, {3, 5}}}, {290, {{0, 0}, {1, 0}}}};
     r.boosters = {{"spoon", 2}, {"hand", 1}, {"shaker", 1}};
     r.uses = {
@@ -49,6 +50,9 @@ TEST(ReplayTest, RefusesBrokenFilesWithTheLine) {
         {"match3-replay 1\nlevel 1\nswap 9 1,1:2,1\nswap 5 1,1:2,1\n", "frame order"},
         {"match3-replay 1\nlevel 1\nswap 9 1,1:2,1\nframes 8\n", "after the last frame"},
         {"match3-replay 1\nlevel 1\nspeed 9\n", "line 3: unknown entry 'speed'"},
+        {"match3-replay 1\nlevel 1\nai-difficulty 1.5\n",
+         "line 3: ai-difficulty must be a number from 0 to 1"},
+        {"match3-replay 1\nlevel 1\nai-difficulty hard\n", "ai-difficulty must be a number"},
         {"match3-replay 1\nlevel 1\nboosters wand=1\n", "line 3: boosters: 'wand' is no booster"},
         {"match3-replay 1\nlevel 1\nbooster 5\n", "line 3: booster needs a frame"},
         {"match3-replay 1\nlevel 1\nbooster 5 spoon\n", "booster: spoon takes one cell"},

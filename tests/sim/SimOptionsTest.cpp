@@ -11,9 +11,9 @@ using sim::Command;
 using sim::ParseCommandLine;
 
 TEST(SimOptionsTest, ReadsEveryOptionOfPlay) {
-    const auto r =
-        ParseCommandLine({"play", "--level", "7", "--seed", "42", "--bot", "smart", "--runs", "20",
-                          "--jobs", "4", "--json", "--record", "out.replay"});
+    const auto r = ParseCommandLine({"play", "--level", "7", "--seed", "42", "--bot", "smart",
+                                     "--runs", "20", "--jobs", "4", "--json", "--record",
+                                     "out.replay", "--ai-difficulty", "0.35"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_EQ(r.options->command, Command::Play);
     EXPECT_EQ(r.options->level, 7);
@@ -23,6 +23,8 @@ TEST(SimOptionsTest, ReadsEveryOptionOfPlay) {
     EXPECT_EQ(r.options->jobs, 4);
     EXPECT_TRUE(r.options->json);
     EXPECT_EQ(r.options->record, "out.replay");
+    ASSERT_TRUE(r.options->aiDifficulty);
+    EXPECT_FLOAT_EQ(*r.options->aiDifficulty, 0.35f);
 }
 
 TEST(SimOptionsTest, DumpTakesSeveralSwapsAfterOneOptionAndRepeatedOptions) {
@@ -55,6 +57,7 @@ TEST(SimOptionsTest, Defaults) {
     EXPECT_EQ(r.options->jobs, 1);
     EXPECT_FALSE(r.options->json);
     EXPECT_FALSE(r.options->frames);
+    EXPECT_FALSE(r.options->aiDifficulty) << "the level's own strength";
 }
 
 // Every malformed command line is refused with a message naming the fault.
@@ -76,6 +79,10 @@ TEST(SimOptionsTest, RefusesMalformedCommandLines) {
         {{"play", "--level", "1", "--seed", "1x"}, "--seed needs"},
         {{"play", "--level", "1", "--bot", "clever"}, "--bot is random, greedy or smart"},
         {{"play", "--level", "1", "--runs", "0"}, "--runs needs"},
+        {{"play", "--level", "1", "--ai-difficulty", "1.2"}, "--ai-difficulty needs a number"},
+        {{"play", "--level", "1", "--ai-difficulty", "-0.1"}, "--ai-difficulty needs a number"},
+        {{"play", "--level", "1", "--ai-difficulty", "hard"}, "--ai-difficulty needs a number"},
+        {{"dump", "--level", "1", "--ai-difficulty", "1"}, "unknown option '--ai-difficulty'"},
         {{"play", "--level", "1", "--jobs", "999"}, "--jobs needs"},
         {{"play", "--level"}, "--level needs a value"},
         {{"dump", "--level", "1", "--swap"}, "--swap needs a value"},
