@@ -149,7 +149,8 @@ bool HeadlessGame::OffersBooster(const std::string& item) const {
 bool HeadlessGame::UseBooster(const BoosterUse& use) {
     MakeCurrent();
     const SessionAssistant* s = Session();
-    if (booster_ || !s || !s->CanIWait() || Pages::InTransition() || CurrentPage() != "Field")
+    if (booster_ || !s || !s->CanIWait() || !s->iteraction || Decided() || Pages::InTransition() ||
+        CurrentPage() != "Field")
         return false;
     BoosterButton* button = ShelfButton(*runtime_, use.item);
     if (!button || ItemCounter::Count(use.item) <= 0) return false;

@@ -31,6 +31,11 @@ void BoosterButton::Awake() {
 void BoosterButton::OnClick() {
     const SessionAssistant* session = SessionAssistant::main.get();
     if (!session || !session->CanIWait()) return;
+    // Nor once the level is decided (its board is leaving, and the booster's page would
+    // swallow the result page) or while the duel's opponent moves: the board takes the
+    // player's hand no more than it takes a swap then.
+    if (!session->iteraction || session->targetRoutineIsOver || session->limitationRoutineIsOver)
+        return;
     // The page this asks for would be refused mid-transition.
     if (Pages::InTransition()) return;
     if (ItemCounter::Count(boosterItemId) <= 0) {

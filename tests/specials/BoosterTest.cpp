@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Blockers.h"
@@ -313,6 +314,32 @@ TEST_F(BoosterGame, AShelfButtonDoesNothingWhileTheBoardIsBusy) {
     EXPECT_EQ(page(), "Field");
     EXPECT_EQ(BoosterObjects(), 0);
 }
+
+// A calm board that no longer takes the player's hand takes no booster either: the
+// booster's page would stand over the level's end and swallow its result page.
+class ShelfRefusal
+    : public BoosterGame,
+      public ::testing::WithParamInterface<std::pair<const char*, void (*)(SessionAssistant&)>> {};
+
+TEST_P(ShelfRefusal, AShelfButtonDoesNothing) {
+    Play(kBoard, {{"spoon", 1}});
+    WaitCalm();
+    ASSERT_TRUE(SessionAssistant::main->CanIWait());
+    GetParam().second(*SessionAssistant::main);
+    PressShelf("spoon");
+    EXPECT_NE(page(), "Booster");
+    EXPECT_EQ(BoosterObjects(), 0);
+    EXPECT_EQ(Count("spoon"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnceTheLevelIsDecidedOrWhileTheOpponentMoves, ShelfRefusal,
+    ::testing::Values(std::make_pair(
+                          "TheMovesRanOutAndTheBoardIsLeaving",
+                          +[](SessionAssistant& s) { s.limitationRoutineIsOver = true; }),
+                      std::make_pair(
+                          "TheOpponentsTurn", +[](SessionAssistant& s) { s.iteraction = false; })),
+    [](const auto& info) { return std::string(info.param.first); });
 
 struct ShelfCase {
     const char* name;
