@@ -21,6 +21,7 @@
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
+#include "screens/HelpCards.h"
 #include "screens/MainMenuManager.h"
 #include "sim/ScriptDriver.h"
 
@@ -196,6 +197,8 @@ int main(int argc, char** argv) {
     SettingsStore::SetCurrent(SettingsStore::OpenFile(DataDirectory()));
 
     Runtime runtime(std::move(backend), seed);
+    // A player's game: a new profile meets the first-time help.
+    HelpCards::offered = true;
     // Sound plays in the window only; the mixer closes before the window does.
     if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
     struct CloseAudio {

@@ -178,6 +178,7 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildNoMoreMovesPage(kit);
     BuildBoosterPage(kit);
     BuildPausePage(kit);
+    BuildHelpCardPage(kit);
     BuildResultBackdrop(kit);
     BuildYouWinPage(kit);
     BuildYouWinBestScorePage(kit);

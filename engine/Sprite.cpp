@@ -175,8 +175,10 @@ void SpriteLibrary::SetCacheBudgetBytes(size_t bytes) {
     Lib().Trim();
 }
 
-bool SpriteLibrary::WritePng(const Image& image, const std::string& path) {
-    if (image.empty()) return false;
+namespace {
+
+// The picture on a Cairo surface (premultiplied, as Cairo keeps it); the caller frees it.
+cairo_surface_t* SurfaceOf(const Image& image) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     unsigned char* data = cairo_image_surface_get_data(surface);
@@ -193,10 +195,32 @@ bool SpriteLibrary::WritePng(const Image& image, const std::string& path) {
         }
     }
     cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+}  // namespace
+
+bool SpriteLibrary::WritePng(const Image& image, const std::string& path) {
+    if (image.empty()) return false;
+    cairo_surface_t* surface = SurfaceOf(image);
     const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     if (!ok) Log::Error("Engine", "SpriteLibrary", "cannot write " + path);
     return ok;
+}
+
+std::string SpriteLibrary::EncodePng(const Image& image) {
+    if (image.empty()) return "";
+    cairo_surface_t* surface = SurfaceOf(image);
+    std::string bytes;
+    const auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const bool ok =
+        cairo_surface_write_to_png_stream(surface, write, &bytes) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok ? bytes : "";
 }
 
 bool SpriteLibrary::WritePng(const std::string& name, int width, int height,

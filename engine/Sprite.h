@@ -86,6 +86,8 @@ class SpriteLibrary {
     static Image Paint(const std::string& name, int width, int height);
     static bool WritePng(const std::string& name, int width, int height, const std::string& path);
     static bool WritePng(const Image& image, const std::string& path);
+    // The picture as the bytes of a PNG file ("" for an empty picture).
+    static std::string EncodePng(const Image& image);
 
     // Texture size to ask for when the sprite covers `pixels` on screen: rounded up
     // to a ladder of four sizes per octave so scale animations reuse few textures.

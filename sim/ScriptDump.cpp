@@ -13,6 +13,7 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfile.h"
 #include "screens/CPanel.h"
+#include "screens/HelpCards.h"
 #include "screens/LevelButton.h"
 #include "screens/LevelMap.h"
 #include "screens/LevelPageLink.h"
@@ -167,6 +168,8 @@ std::string FormatScriptDump(const std::vector<std::string>& sounds) {
     dump["sounds"] = sounds;
     dump["profile"] = Profile();
     dump["inventory"] = Inventory();
+    const HelpCards* help = HelpCards::main.get();
+    dump["help"] = {{"card", help ? help->shownTopic() : ""}, {"hand", help && help->handShown()}};
     return dump.dump(1) + "\n";
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/PageKit.h"
+#include "content/SpecialArt.h"
 #include "content/UiStyle.h"
 #include "content/pages/CandyTitle.h"
 #include "content/pages/Pages.h"
@@ -12,6 +13,8 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
+#include "screens/ScreenOrientationMask.h"
+#include "screens/Tutorial.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -52,6 +55,58 @@ void Loop(GameObject& obj, engine::AnimationClip clip) {
     anim->playAutomatically = true;
 }
 
+// One lesson: the special chip's picture beside (or, `stacked`, above) its sentence.
+GameObject* Lesson(GameObject* parent, const char* name, const std::string& sprite, const char* key,
+                   bool stacked) {
+    const engine::Vec2 size = stacked ? engine::Vec2{300, 420} : engine::Vec2{600, 150};
+    GameObject* lesson = UiStyle::Box(parent, name, size);
+    UiStyle::Stretch(*lesson);
+    auto* back = UiStyle::Image(lesson, "Back", "", size);
+    back->color = Color::Hex(0x2a1450, 0.55f);
+    back->cornerRadius = 28;
+    back->raycastTarget = false;
+    UiStyle::Stretch(back->gameObject());
+    auto* picture = UiStyle::Image(lesson, "Picture", sprite, {120, 120});
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    auto* text = UiStyle::Text(lesson, "Text", "", TextStyle::Body,
+                               stacked ? engine::Vec2{260, 240} : engine::Vec2{430, 130});
+    PageKit::Phrase(text, key);
+    text->color = Color::White();
+    text->wrap = true;
+    text->shrinkToFit = true;
+    if (stacked) {
+        UiStyle::Place(picture->gameObject(), {0.5f, 1}, {0, -100}, {120, 120}, {0.5f, 0.5f});
+        text->alignment = engine::TextAnchor::UpperCenter;
+        UiStyle::Place(text->gameObject(), {0.5f, 1}, {0, -180}, {260, 220}, {0.5f, 1});
+    } else {
+        UiStyle::Place(picture->gameObject(), {0, 0.5f}, {85, 0}, {120, 120}, {0.5f, 0.5f});
+        text->alignment = engine::TextAnchor::MiddleLeft;
+        UiStyle::Place(text->gameObject(), {0, 0.5f}, {160, 0}, {420, 130}, {0, 0.5f});
+    }
+    return lesson;
+}
+
+// The lessons of the loading page, one shown per opening (Tutorial).
+void Lessons(GameObject* parent, bool stacked) {
+    GameObject* box = UiStyle::Box(parent, "Tutorial");
+    UiStyle::Stretch(*box);
+    box->SetActive(false);  // the fields first, then it wakes
+    auto* tutorial = box->AddComponent<Tutorial>();
+    const int red = 0;
+    tutorial->tut_Ladybird = Lesson(box, "tut_Ladybird", content::SpecialSprite("Ladybird", red),
+                                    "tut_ladybird", stacked);
+    tutorial->tut_singlebomb = Lesson(
+        box, "tut_singlebomb", content::SpecialSprite("SimpleBomb", 2), "tut_singlebomb", stacked);
+    tutorial->tut_crossbomb = Lesson(box, "tut_crossbomb", content::SpecialSprite("CrossBomb", 1),
+                                     "tut_crossbomb", stacked);
+    tutorial->tut_morelady =
+        Lesson(box, "tut_morelady", content::SpecialSprite("Ladybird", 3), "tut_morelady", stacked);
+    tutorial->tut_morebomb = Lesson(box, "tut_morebomb", content::SpecialSprite("SimpleBomb", 4),
+                                    "tut_morebomb", stacked);
+    box->SetActive(true);
+}
+
 }  // namespace
 
 void BuildLoadingPage(PageKit& kit) {
@@ -86,6 +141,24 @@ void BuildLoadingPage(PageKit& kit) {
     tip->alignment = engine::TextAnchor::MiddleCenter;
     UiStyle::Place(tip->gameObject(), {0.5f, 0}, {0, 150}, {560, 100});
     panel->AddComponent<TipView>()->label = PageKit::Phrase(tip, "tip_1");
+
+    // A lesson on a special chip: under the spinner in a tall window, at the right
+    // edge in a wide one, where the tall layout leaves room.
+    for (const bool wide : {false, true}) {
+        GameObject* mask = UiStyle::Box(panel, wide ? "Wide" : "Tall");
+        UiStyle::Stretch(*mask);
+        mask->SetActive(false);
+        mask->AddComponent<ScreenOrientationMask>()->screenOrientation =
+            wide ? ScreenOrientationMask::ScreenOrientation::Landscape
+                 : ScreenOrientationMask::ScreenOrientation::Portrait;
+        GameObject* place = UiStyle::Box(mask, "Place");
+        if (wide)
+            UiStyle::Place(*place, {1, 0.5f}, {-40, 0}, {300, 420}, {1, 0.5f});
+        else
+            UiStyle::Place(*place, {0.5f, 0}, {0, 300}, {600, 150}, {0.5f, 0.5f});
+        Lessons(place, wide);
+        mask->SetActive(true);
+    }
 
     auto& page = kit.AddPage("Loading", {"Loading"});
     page.default_page = true;

@@ -15,6 +15,7 @@ void BuildStartBoosters(engine::GameObject* body, float y);
 void BuildLoadingPage(PageKit& kit);          // "Loading" (the default page)
 void BuildFieldPage(PageKit& kit);            // "Field": the level's bar, pause button, board area
 void BuildPausePage(PageKit& kit);            // "Pause"
+void BuildHelpCardPage(PageKit& kit);         // "HelpCard": first-time help over the board
 void BuildTargetIsReachedPage(PageKit& kit);  // "TargetIsReached"
 void BuildNoMoreMovesPage(PageKit& kit);      // "NoMoreMoves"
 void BuildResultBackdrop(PageKit& kit);       // the sky behind the result pages

@@ -28,6 +28,7 @@
 #include "engine/Backend.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "screens/HelpCards.h"
 #include "screens/MainMenuManager.h"
 #include "sim/GameScene.h"
 #include "sim/Script.h"
@@ -139,6 +140,7 @@ struct KillFixture : ::testing::Test {
         GameData::SetDirectory(data);
         {
             engine::Runtime runtime(std::make_unique<engine::HeadlessBackend>(), 1);
+            HelpCards::offered = true;  // as the program match3 offers it
             bool quit = false;
             MainMenuManager::quitApp = [&quit] { quit = true; };
             runtime.LoadSceneNow("Loader");

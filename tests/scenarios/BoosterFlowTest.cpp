@@ -88,6 +88,9 @@ TEST(BoosterFlow, TheBombPairEquippedOnTheStartCardIsOnTheNewBoard) {
         until-page LevelSelectedPopup
         tap SUBooster_bombs
         tap LevelSelectedPopup/Play
+        # a new player's first level of blocks opens with their card
+        until-page HelpCard
+        tap HelpCard/OK
         until-page Field
         wait 2
         dump board.json

@@ -1,0 +1,166 @@
+// First-time help: the cards a level brings come from what the level holds, each shows
+// once in a profile, "Clear Data" forgets them, and the first level's hand shows a
+// swap until the player makes one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "board/LevelProfile.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "screens/HelpCards.h"
+#include "tests/support/GameScript.h"
+
+using game_test::GameScript;
+using game_test::ScriptOutcome;
+using json = nlohmann::json;
+
+namespace {
+
+LevelProfile Level(FieldTarget target, Limitation limitation,
+                   std::vector<std::pair<std::string, std::string>> cells = {},
+                   float stonePortion = 0) {
+    LevelProfile level;
+    level.target = target;
+    level.limitation = limitation;
+    level.stonePortion = stonePortion;
+    int x = 0;
+    for (const auto& [block, chip] : cells) {
+        SlotSettings s(x++, 0);
+        s.block_type = block;
+        s.chip = chip;
+        level.slots.push_back(s);
+    }
+    return level;
+}
+
+TEST(HelpCards, ALevelBringsItsGoalLimitBlockersAndChips) {
+    const struct {
+        const char* name;
+        LevelProfile level;
+        std::vector<std::string> topics;
+    } cases[] = {
+        {"the score and moves: nothing to learn",
+         Level(FieldTarget::None, Limitation::Moves, {{"", "SimpleChip"}, {"", ""}}),
+         {}},
+        {"a goal and the clock",
+         Level(FieldTarget::Jelly, Limitation::Time),
+         {"Goal_Jelly", "Limit_Time"}},
+        {"the block goal shows its blocks; another blocker has its own card",
+         Level(FieldTarget::Block, Limitation::Moves,
+               {{"Block", "SimpleChip"}, {"Weed", ""}, {"Block", ""}, {"Weed", ""}}),
+         {"Goal_Block", "Blocker_Weed"}},
+        {"blocks without the block goal",
+         Level(FieldTarget::Color, Limitation::Moves, {{"Block", "SimpleChip"}}),
+         {"Goal_Color", "Blocker_Block"}},
+        {"stones placed and stones mixed in: one card",
+         Level(FieldTarget::None, Limitation::Moves, {{"", "Stone"}, {"", "SimpleChip"}}, 0.05f),
+         {"Chip_Stone"}},
+        {"mixed-in stones alone",
+         Level(FieldTarget::None, Limitation::Moves, {}, 0.1f),
+         {"Chip_Stone"}},
+        {"special chips and branches in board order",
+         Level(FieldTarget::None, Limitation::Moves,
+               {{"", "Ladybird"}, {"Branch", "SimpleChip"}, {"", "Ladybird"}}),
+         {"Blocker_Branch", "Chip_Ladybird"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HelpCards::TopicsOf(c.level), c.topics) << c.name;
+}
+
+TEST(HelpCards, OnlyAuthoredTopicsNotSeenYetComeInOrder) {
+    engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());
+    engine::Runtime runtime;
+    auto* help = runtime.CreateObject("Help")->AddComponent<HelpCards>();
+    help->topics = {{"Limit_Time", "clock", "help_limit_time"},
+                    {"Goal_Jelly", "jelly", "help_goal_jelly"},
+                    {"Blocker_Weed", "weed", "help_blocker_weed"}};
+    const LevelProfile level = Level(FieldTarget::Jelly, Limitation::Time,
+                                     {{"Weed", ""}, {"Branch", ""}});  // no card for branches here
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const HelpTopic* t : help->Unseen(level)) out.push_back(t->name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Goal_Jelly", "Limit_Time", "Blocker_Weed"}));
+    HelpCards::MarkSeen("Limit_Time");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Goal_Jelly", "Blocker_Weed"}));
+    EXPECT_EQ(engine::SettingsStore::Current().GetInt("HelpSeen_Limit_Time", 0), 1);
+    engine::SettingsStore::Current().DeleteAll();  // what "Clear Data" does to the store
+    EXPECT_EQ(names().size(), 3u);
+}
+
+// From a fresh profile to a level of the map, through the developer overlay's
+// "Unlock all levels".
+std::string OpenLevel(int n, bool first) {
+    std::string s;
+    if (first)
+        s += "until-page MainMenu\nkey F12\ntap Unlock all levels\nkey F12\ntap Story\nwait 0.5\n"
+             "tap Avatar_0\n";
+    else
+        s += "tap Story\n";
+    // The map opens on the level reached, the last: two pages down to the first ones.
+    s += "until-page LevelList\nkey PageDown\nkey PageDown\nwait 1.5\ntap LevelButton_" +
+         std::to_string(n) + "\nuntil-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\n";
+    return s;
+}
+const char* kLeave =
+    "until-page Field\nkey Escape\nuntil-page Pause\ntap Pause/Quit\n"
+    "until-page LevelList\nkey Escape\nuntil-page MainMenu\n";
+
+TEST(HelpCardsInGame, EachCardShowsOnceFollowingWhatTheLevelHoldsAndClearDataForgetsThem) {
+    GameScript game;
+    const ScriptOutcome run = game.Play(
+        // Level 6 brings the jelly and the clock: two cards, one after the other.
+        OpenLevel(6, true) + "until-page HelpCard\ndump jelly.json\ntap HelpCard/OK\n" +
+        "until-page HelpCard\ndump clock.json\ntap HelpCard/OK\nuntil-page Field\n" +
+        "dump board.json\n" + kLeave +
+        // Level 7 brings the clock again: no card, though it is another level.
+        OpenLevel(7, false) + "until-page Field\nwait 1\ndump again.json\n" + kLeave +
+        "key F12\ntap Clear Data\nkey F12\nwait 0.5\ndump cleared.json\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.Dump("jelly.json")["help"]["card"], "Goal_Jelly");
+    const json clock = run.Dump("clock.json");
+    EXPECT_EQ(clock["help"]["card"], "Limit_Time");
+    EXPECT_EQ(clock["profile"]["HelpSeen_Goal_Jelly"], 1);
+    const json board = run.Dump("board.json");
+    EXPECT_EQ(board["page"], "Field");
+    EXPECT_EQ(board["help"]["card"], "");
+    EXPECT_EQ(board["profile"]["HelpSeen_Limit_Time"], 1);
+    const json again = run.Dump("again.json");
+    EXPECT_EQ(again["session"]["level"], 7);
+    EXPECT_EQ(again["page"], "Field");
+    EXPECT_EQ(again["help"]["card"], "");
+    const json cleared = run.Dump("cleared.json");
+    EXPECT_FALSE(cleared["profile"].contains("HelpSeen_Goal_Jelly"));
+    EXPECT_FALSE(cleared["profile"].contains("HelpSeen_Limit_Time"));
+}
+
+TEST(HelpCardsInGame, TheFirstLevelsHandShowsOnAFreshProfileAndNotOnTheSecondPlay) {
+    GameScript game;
+    const ScriptOutcome first = game.Play(
+        "until-page MainMenu\ntap Story\nwait 0.5\ntap Avatar_0\nuntil-page LevelList\n"
+        "tap LevelButton_1\nuntil-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\n"
+        "until-page Field\nuntil-calm\nwait 1\ndump hand.json\n"
+        "drag 2,7:3,7\nwait 2\ndump swapped.json\n" +
+        std::string(kLeave));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const json hand = first.Dump("hand.json");
+    EXPECT_EQ(hand["help"]["hand"], true);
+    EXPECT_EQ(hand["help"]["card"], "") << "the first level brings no card";
+    const json swapped = first.Dump("swapped.json");
+    EXPECT_EQ(swapped["help"]["hand"], false);
+    EXPECT_EQ(swapped["profile"]["HelpSeen_Hand"], 1);
+
+    const ScriptOutcome second = game.Play(
+        "until-page MainMenu\ntap Story\nuntil-page LevelList\ntap LevelButton_1\n"
+        "until-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\nuntil-page Field\n"
+        "until-calm\nwait 2\ndump second.json\n");
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(second.Dump("second.json")["help"]["hand"], false);
+}
+
+}  // namespace
