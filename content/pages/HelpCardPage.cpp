@@ -74,31 +74,32 @@ void BuildHelpCardPage(PageKit& kit) {
     if (!engine::SpriteLibrary::Has(kHandSprite))
         engine::SpriteLibrary::Register(kHandSprite, PaintHand, {100, 100}, 100);
     GameObject* panel = kit.AddPanel(HelpCards::kPage, PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 640}, "-");
+    GameObject* card = kit.PopupCard(panel, {600, 720}, "-");
     PageKit::Phrase(PageKit::Title(card), "help_title");
     GameObject* body = card->FindChild("Body");
 
+    // A deep disc, so light pictures (the clock) stand out as well as dark ones.
     auto* glow = UiStyle::Image(body, "Glow", "", {230, 230});
-    glow->color = Color::Hex(0xfff3c4);
+    glow->color = Color::Hex(0x6a4bb8);
     glow->cornerRadius = 115;
     glow->raycastTarget = false;
-    UiStyle::Place(glow->gameObject(), {0.5f, 1}, {0, -190}, {230, 230}, {0.5f, 0.5f});
+    UiStyle::Place(glow->gameObject(), {0.5f, 1}, {0, -170}, {230, 230}, {0.5f, 0.5f});
     auto* picture = UiStyle::Image(body, "Picture", "", {180, 180});
     picture->preserveAspect = true;
     picture->raycastTarget = false;
-    UiStyle::Place(picture->gameObject(), {0.5f, 1}, {0, -190}, {180, 180}, {0.5f, 0.5f});
+    UiStyle::Place(picture->gameObject(), {0.5f, 1}, {0, -170}, {180, 180}, {0.5f, 0.5f});
 
-    auto* text = UiStyle::Text(body, "Sentence", "", TextStyle::Body, {500, 150});
+    auto* text = UiStyle::Text(body, "Sentence", "", TextStyle::Body, {520, 150});
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->color = UiColor::InkSoft;
     text->wrap = true;
     text->shrinkToFit = true;
-    UiStyle::Place(text->gameObject(), {0.5f, 1}, {0, -400}, {500, 150}, {0.5f, 0.5f});
+    UiStyle::Place(text->gameObject(), {0.5f, 1}, {0, -370}, {520, 150}, {0.5f, 0.5f});
     DinaLabel* sentence = PageKit::Phrase(text, "help_goal_jelly");
 
     auto* ok = UiStyle::Button(body, "OK", "", ButtonStyle::Green, {360, 110}, Icon::Play);
     PageKit::Phrase(PageKit::Caption(ok), "button_ok");
-    UiStyle::Place(ok->gameObject(), {0.5f, 0}, {0, 80}, {360, 110}, {0.5f, 0.5f});
+    UiStyle::Place(ok->gameObject(), {0.5f, 0}, {0, 75}, {360, 110}, {0.5f, 0.5f});
     PageKit::OnClick(ok, [] {
         if (HelpCards* help = HelpCards::main.get()) help->OnOk();
     });
