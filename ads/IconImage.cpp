@@ -40,14 +40,39 @@ struct PngReader {
     }
 };
 
-IconPicture DecodePng(const std::string& bytes, int maxPixels, std::string* error) {
-    if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) {
+// The chunks that make the picture, in order: a chunk whose length runs past the end
+// is refused (the decoder would reserve what it claims), and the rest (texts, colour
+// profiles: compressed data a hostile file can blow up) are left out.
+bool PictureChunks(const std::string& bytes, std::string* out) {
+    static const char* const kKept[] = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"};
+    out->assign(bytes, 0, 8);
+    size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const uint32_t length = BigEndian(bytes, at);
+        if (length > bytes.size() - at - 12) return false;
+        const std::string type = bytes.substr(at + 4, 4);
+        if (at == 8 && type != "IHDR") return false;
+        for (const char* kept : kKept)
+            if (type == kept) out->append(bytes, at, 12 + length);
+        at += 12 + length;
+        if (type == "IEND") return true;
+    }
+    return false;
+}
+
+IconPicture DecodePng(const std::string& original, int maxPixels, std::string* error) {
+    if (original.size() < 24 || original.compare(12, 4, "IHDR") != 0) {
         *error = "the icon is a damaged PNG image";
         return nullptr;
     }
-    const uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+    const uint32_t width = BigEndian(original, 16), height = BigEndian(original, 20);
     if (!SizeFits(width, height, maxPixels)) {
         *error = TooBig(width, height);
+        return nullptr;
+    }
+    std::string bytes;
+    if (!PictureChunks(original, &bytes)) {
+        *error = "the icon is a damaged PNG image";
         return nullptr;
     }
     PngReader reader{bytes};

@@ -80,6 +80,12 @@ TEST(IconImage, WhatIsNotASmallPngOrJpegIsRefusedWithAReason) {
         {"a JPEG's start and noise", good.substr(0, 2) + std::string(200, '\xFF'), "damaged JPEG"},
         {"a PNG header without its picture",
          std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24), "damaged PNG"},
+        // A text chunk that claims 800 MB in a file of a few hundred bytes.
+        {"a PNG chunk longer than the file",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x01\x03\0\0\0"
+                     "\x25\x3d\x6d\x22\x2f\x7f\xff\xa9tEXtdate",
+                     45),
+         "damaged PNG"},
         {"a PNG header claiming 100000 x 100000",
          std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0", 24),
          "100000x100000"},
