@@ -124,19 +124,11 @@ void SessionAssistant::LoadTables() {
         engine::Log::Error("Session", "Tables", error);
         GameData::ReportFault(error);
     };
-    std::string error;
-    if (auto rows = LoadChipInfos(GameData::Path("tables/chipInfos.json"), &error))
-        chipInfos = std::move(*rows);
-    else
-        fail(error);
-    if (auto rows = LoadCombinations(GameData::Path("tables/combinations.json"), &error))
-        combinations = std::move(*rows);
-    else
-        fail(error);
-    if (auto rows = LoadMixes(GameData::Path("tables/mixes.json"), &error))
-        mixes = std::move(*rows);
-    else
-        fail(error);
+    const ChipTables& tables = SharedTables();
+    for (const std::string& error : tables.errors) fail(error);
+    chipInfos = tables.chipInfos;
+    combinations = tables.combinations;
+    mixes = tables.mixes;
 }
 
 // --- state

@@ -36,16 +36,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
         bool chip = false;
     };
 
-    // One row of the pattern table (data/tables/combinations.json): which special
-    // chip a match of a given shape leaves behind.
-    struct Combinations {
-        int priority = 0;
-        std::string chip;  // kind to create
-        bool horizontal = true;
-        bool vertical = true;
-        bool square = false;  // a 2x2 match, and then nothing else is looked at
-        int minCount = 4;
-    };
+    using Combinations = ::Combinations;
 
     // One match on the board. The chips are valid during the frame it was found in
     // (removals happen at the end of a frame).
@@ -187,8 +178,11 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     // The first row of `rows` (sorted) that fits the solution, from `start` on; -1 when none.
     static int FitCombination(const std::vector<Combinations>& rows, const Solution& s,
                               int start = 0);
-    // Reads the chip-kind, pattern and mix tables from data/tables/.
+    // Takes the chip-kind, pattern and mix tables of data/tables/ into the play.
     void LoadTables();
+    // The three tables of the data folder, read once for every game of the process
+    // and read again only when one of the files changes.
+    static const ChipTables& SharedTables();
 
     // --- routines (public so tests and the pages can wait on them)
     engine::Routine TargetSession(Predicate success, Predicate failed);

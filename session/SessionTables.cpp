@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "board/GameData.h"
 #include "board/MixTable.h"
 #include "engine/Untrusted.h"
 #include "session/SessionAssistant.h"
@@ -165,4 +167,48 @@ void SessionAssistant::SortCombinations(std::vector<Combinations>& rows) {
 std::optional<std::vector<SessionAssistant::Mix>> SessionAssistant::LoadMixes(
     const std::string& path, std::string* error) {
     return MixTable::Load(path, error);
+}
+
+namespace {
+
+// The files as they stand on disk: their paths, sizes and times of change.
+std::string FilesStamp(const std::vector<std::string>& paths) {
+    std::string stamp;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        const auto time = std::filesystem::last_write_time(path, ec);
+        stamp += path + "|" + (ec ? std::string("-") : std::to_string(size)) + "|" +
+                 (ec ? std::string("-") : std::to_string(time.time_since_epoch().count())) + "\n";
+    }
+    return stamp;
+}
+
+}  // namespace
+
+const ChipTables& SessionAssistant::SharedTables() {
+    // Content shared by every game of the process, like the templates: no game changes it.
+    static std::string stamp;
+    static ChipTables tables;
+    const std::vector<std::string> paths = {GameData::Path("tables/chipInfos.json"),
+                                            GameData::Path("tables/combinations.json"),
+                                            GameData::Path("tables/mixes.json")};
+    std::string now = FilesStamp(paths);
+    if (!stamp.empty() && now == stamp) return tables;
+    tables = ChipTables{};
+    std::string error;
+    if (auto rows = LoadChipInfos(paths[0], &error))
+        tables.chipInfos = std::move(*rows);
+    else
+        tables.errors.push_back(error);
+    if (auto rows = LoadCombinations(paths[1], &error))
+        tables.combinations = std::move(*rows);
+    else
+        tables.errors.push_back(error);
+    if (auto rows = LoadMixes(paths[2], &error))
+        tables.mixes = std::move(*rows);
+    else
+        tables.errors.push_back(error);
+    stamp = std::move(now);
+    return tables;
 }

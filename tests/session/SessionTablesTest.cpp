@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "board/GameData.h"
 #include "board/MixTable.h"
 #include "engine/Untrusted.h"
 #include "session/SessionAssistant.h"
@@ -211,4 +213,42 @@ TEST(Tables, AFolderOrAnOversizedFileIsNotRead) {
         EXPECT_NE(error.find(path + ": " + says), std::string::npos) << error;
     }
     std::filesystem::remove_all(folder);
+}
+
+// Every game of a process takes its tables from one reading of the files; a file that
+// changes is read again (a level designer's edit, a test's own folder), and a broken
+// one is named.
+TEST(Tables, AreSharedUntilAFileChanges) {
+    const std::string before = GameData::Directory();
+    const std::filesystem::path dir =
+        ::testing::TempDir() + "tables_test_shared_" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(dir / "tables");
+    for (const char* name : {"chipInfos.json", "combinations.json", "mixes.json"})
+        std::filesystem::copy_file(TablePath(name), dir / "tables" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    GameData::SetDirectory(dir.string());
+
+    const ChipTables& shipped = SessionAssistant::SharedTables();
+    EXPECT_TRUE(shipped.errors.empty());
+    ASSERT_GT(shipped.mixes.size(), 1u);
+    const size_t mixes = shipped.mixes.size();
+    const size_t kinds = shipped.chipInfos.size();
+    EXPECT_EQ(SessionAssistant::SharedTables().mixes.size(), mixes);
+
+    std::ifstream in(dir / "tables" / "mixes.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["mixes"].erase(doc["mixes"].size() - 1);
+    std::ofstream(dir / "tables" / "mixes.json") << doc.dump(2);
+    EXPECT_EQ(SessionAssistant::SharedTables().mixes.size(), mixes - 1);
+    EXPECT_EQ(SessionAssistant::SharedTables().chipInfos.size(), kinds);
+
+    std::ofstream(dir / "tables" / "chipInfos.json") << "[{";
+    const ChipTables& broken = SessionAssistant::SharedTables();
+    ASSERT_EQ(broken.errors.size(), 1u);
+    EXPECT_NE(broken.errors[0].find("chipInfos.json"), std::string::npos) << broken.errors[0];
+    EXPECT_TRUE(broken.chipInfos.empty());
+    EXPECT_EQ(broken.mixes.size(), mixes - 1);
+
+    GameData::SetDirectory(before);
+    std::filesystem::remove_all(dir);
 }
