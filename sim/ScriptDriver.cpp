@@ -7,6 +7,7 @@
 
 #include "board/Chip.h"
 #include "board/GameCamera.h"
+#include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "engine/Camera.h"
 #include "engine/Files.h"
@@ -19,6 +20,7 @@
 #include "services/AudioAssistant.h"
 #include "session/ControlAssistant.h"
 #include "session/SessionAssistant.h"
+#include "session/SessionHooks.h"
 #include "sim/CalmDetector.h"
 #include "sim/HeadlessGame.h"
 #include "sim/ScriptDump.h"
@@ -239,6 +241,10 @@ class ScriptRun {
         const SessionAssistant* s = SessionAssistant::main.get();
         if (!s) return out;
         out.canIWait = s->CanIWait();
+        // A duel's board is the player's only on the player's turns.
+        if (const LevelProfile* level = LevelProfile::main.get();
+            level && level->target == FieldTarget::Duel)
+            out.canIWait = out.canIWait && s->iteraction && SessionHooks::duelPlayerTurn;
         out.eventCount = s->eventCount;
         out.matchCount = s->matchCount;
         out.lastMovementId = s->lastMovementId;
