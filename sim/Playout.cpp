@@ -17,6 +17,7 @@
 #include "session/SessionAssistant.h"
 #include "sim/Invariants.h"
 #include "sim/Jobs.h"
+#include "sim/LevelCheck.h"
 #include "sim/SimOptions.h"
 #include "specials/BoosterCut.h"
 
@@ -309,6 +310,15 @@ bool PlayoutStepper::Advance() {
     if (game.calm() &&
         !(refused_ && refusedAt_ == game.Signals() && game.frame() - refusedFrame_ < 60)) {
         refused_ = false;
+        if (options_.checkFilled && !game.Decided())
+            if (const std::vector<Cell> empty = EmptyHoldableCells(); !empty.empty()) {
+                p_.violation = "the cell " + std::to_string(empty[0].x) + "," +
+                               std::to_string(empty[0].y) +
+                               " can hold a chip but stays empty on the calm board";
+                p_.violationFrame = game.frame();
+                over_ = true;
+                return false;
+            }
         const std::vector<Candidate> moves = game.Moves();
         const auto pick = bot_.Choose(moves, trial_);
         std::optional<BoosterUse> booster;

@@ -20,6 +20,8 @@ namespace sim {
 struct PlayoutOptions {
     BotKind bot = BotKind::Greedy;
     bool checkInvariants = false;
+    // Whenever the board is calm in play, every cell that can hold a chip holds one.
+    bool checkFilled = false;
     BoosterStock boosters;  // PlayLevel: the items the game starts with
     // PlayLevel: a duel opponent's strength instead of the level's
     std::optional<float> aiDifficulty;

@@ -24,6 +24,7 @@
 #include "sim/BoardView.h"
 #include "sim/HeadlessGame.h"
 #include "sim/Jobs.h"
+#include "sim/LevelCheck.h"
 #include "sim/Playout.h"
 #include "sim/Replay.h"
 #include "sim/RunResult.h"
@@ -448,6 +449,73 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+// --- check
+
+// The levels the game has, as a first game reads them.
+std::optional<std::vector<int>> GameLevels(const SimOptions& o, std::ostream& err, int* status) {
+    SimOptions first = o;
+    first.level = 1;
+    first.levelFile.clear();
+    const auto game = StartOrReport(SetupOf(first, o.seed), err, status);
+    if (!game) return std::nullopt;
+    std::vector<int> levels;
+    for (const auto& [n, profile] : Level::all)
+        if (profile) levels.push_back(n);
+    return levels;
+}
+
+int Check(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    if (!HeadlessGame::HasMoveSearch()) {
+        err << "match3-sim: the check needs the move search (FindMoves), which is not built yet\n";
+        return kExitFailed;
+    }
+    std::vector<GameSetup> setups;
+    if (!o.levelFile.empty()) {
+        setups.push_back(GameSetup{0, AbsolutePath(o.levelFile), o.seed});
+    } else {
+        int status = kExitFailed;
+        const auto levels = GameLevels(o, err, &status);
+        if (!levels) return status;
+        for (const int n : *levels) {
+            const bool wanted =
+                o.level ? n == o.level : !o.firstLevel || (n >= o.firstLevel && n <= o.lastLevel);
+            if (wanted) setups.push_back(GameSetup{n, "", o.seed});
+        }
+        if (setups.empty()) {
+            err << "match3-sim: the game has no level to check there\n";
+            return kExitUsage;
+        }
+    }
+    const JobsResult jobs = RunTasks(static_cast<int>(setups.size()), o.jobs, [&](int i) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        std::string text;
+        for (const std::string& fault : CheckLevel(setups[static_cast<size_t>(i)]))
+            text += fault + "\n";
+        return text;
+    });
+    int faulty = 0;
+    for (size_t i = 0; i < setups.size(); ++i) {
+        const std::string name = LevelName(setups[i]);
+        if (!jobs.delivered[i]) {
+            out << name << ": the check did not finish\n";
+            ++faulty;
+            continue;
+        }
+        const std::string& faults = jobs.outputs[i];
+        if (faults.empty()) {
+            out << name << ": sound\n";
+            continue;
+        }
+        ++faulty;
+        std::istringstream lines(faults);
+        for (std::string line; std::getline(lines, line);) out << name << ": " << line << "\n";
+    }
+    out << setups.size() - static_cast<size_t>(faulty) << " of " << setups.size()
+        << " levels sound\n";
+    if (!jobs.ok()) err << "match3-sim: " << jobs.error << "\n";
+    return faulty || !jobs.ok() ? kExitFailed : kExitOk;
+}
+
 int CheckLanguages(std::ostream& out) {
     const content::LanguageReport report =
         content::CheckLanguages(content::RequiredPhraseKeys(), GameData::Path("languages/"));
@@ -506,6 +574,8 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return PlayReplay(o, out, err);
         case Command::Soak:
             return Soak(o, out, err);
+        case Command::Check:
+            return Check(o, out, err);
         case Command::CheckLanguages:
             return CheckLanguages(out);
     }

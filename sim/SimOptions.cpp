@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "board/Level.h"
 
@@ -75,6 +76,16 @@ std::optional<Cell> ParseCell(const std::string& text) {
     return Cell{static_cast<int>(*x), static_cast<int>(*y)};
 }
 
+// "5-9" -> {5, 9}; "7" -> {7, 7}; levels from 1 to kMaxLevel, the first not after the last.
+std::optional<std::pair<int, int>> ParseLevelRange(const std::string& text) {
+    const auto dash = text.find('-');
+    const auto a = ParseInteger(text.substr(0, dash), 1, kMaxLevel);
+    const auto b =
+        dash == std::string::npos ? a : ParseInteger(text.substr(dash + 1), 1, kMaxLevel);
+    if (!a || !b || *a > *b) return std::nullopt;
+    return std::pair<int, int>(static_cast<int>(*a), static_cast<int>(*b));
+}
+
 // The options each command accepts.
 const std::set<std::string>& Allowed(Command c) {
     static const std::set<std::string> play = {
@@ -88,6 +99,8 @@ const std::set<std::string>& Allowed(Command c) {
     static const std::set<std::string> replay = {"--json", "--legend", "--data-dir", "--log"};
     static const std::set<std::string> soak = {"--minutes", "--seed", "--jobs", "--levels",
                                                "--data-dir"};
+    static const std::set<std::string> check = {"--levels", "--level", "--level-file",
+                                                "--seed",   "--jobs",  "--data-dir"};
     static const std::set<std::string> languages = {"--data-dir"};
     static const std::set<std::string> none;
     switch (c) {
@@ -101,6 +114,8 @@ const std::set<std::string>& Allowed(Command c) {
             return replay;
         case Command::Soak:
             return soak;
+        case Command::Check:
+            return check;
         case Command::CheckLanguages:
             return languages;
         case Command::Help:
@@ -121,6 +136,8 @@ const char* CommandName(Command c) {
             return "replay";
         case Command::Soak:
             return "soak";
+        case Command::Check:
+            return "check";
         case Command::CheckLanguages:
             return "check-languages";
         case Command::Help:
@@ -360,6 +377,18 @@ const CommandHelp kHelp[] = {
      "  --seed S          picks the games (default 1): the same seed plays the same games\n"
      "  --jobs J          games played at once (default 1)\n"
      "  --levels DIR      the level files of DIR (*.json) instead of the game's levels\n"},
+    {Command::Check,
+     "match3-sim check [--levels A-B | --level N | --level-file F] [--seed S] [--jobs J]",
+     "Checks that levels are sound: once the board is calm every cell that can hold a chip\n"
+     "holds one, the first calm board has a move, a drop level's drops can reach an exit\n"
+     "from every generator, and a greedy bot's game ends in a win or a loss within the\n"
+     "level's limit. Names each fault of each level; exit status 1 when there is one.\n",
+     false,
+     "  --levels A-B      the levels from A to B (or one, --levels N); default: every level\n"
+     "  --level N         one level of the game data\n"
+     "  --level-file F    a level file of your own, checked as the game data's are\n"
+     "  --seed S          the seed of every level's game (default 1)\n"
+     "  --jobs J          levels checked at once (default 1)\n"},
     {Command::CheckLanguages, "match3-sim check-languages",
      "Checks the phrase files (languages/<Name>.xml) against the game: every key its pages,\n"
      "components and content look up must be in every language, and no language may hold a\n"
@@ -396,6 +425,7 @@ std::string HelpText(Command topic) {
         "  moves    the moves the game lists on a level's first board, with their ratings\n"
         "  replay   plays a recorded game back and shows its last board\n"
         "  soak     random games for a while, checking the board every frame\n"
+        "  check    whether levels are sound (filled, playable, deliverable, ending)\n"
         "  check-languages  every phrase key the game needs, in every language\n\n"
         "--json writes one JSON object per line (play: one per run, then the summary; dump,\n"
         "moves and replay: one). match3-sim COMMAND --help tells more of one command.\n"
@@ -430,6 +460,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.command = Command::Replay;
     else if (word == "soak")
         o.command = Command::Soak;
+    else if (word == "check")
+        o.command = Command::Check;
     else if (word == "check-languages")
         o.command = Command::CheckLanguages;
     else
@@ -534,6 +566,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto m = ParsePositive(v);
             if (!m) return fail("--minutes needs a positive number, not '" + v + "'");
             o.minutes = *m;
+        } else if (name == "--levels" && o.command == Command::Check) {
+            const auto range = ParseLevelRange(v);
+            if (!range)
+                return fail("--levels needs A-B (or N), levels from 1 to " +
+                            std::to_string(kMaxLevel) + " with A <= B, not '" + v + "'");
+            o.firstLevel = range->first;
+            o.lastLevel = range->second;
         } else if (name == "--levels") {
             o.levelsDir = v;
         } else if (name == "--data-dir") {
@@ -554,6 +593,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--log shows the lines of one game at a time: drop --jobs");
     if (o.command == Command::Replay && o.replayFile.empty())
         return fail("replay needs the replay FILE");
+    if (o.command == Command::Check &&
+        (o.level != 0) + !o.levelFile.empty() + (o.firstLevel != 0) > 1)
+        return fail("check takes one of --levels, --level and --level-file");
     result.options = o;
     return result;
 }

@@ -9,6 +9,7 @@
 //   moves  (--level N | --level-file F) [--seed S] [--json]
 //   replay FILE [--json] [--legend] [--log]
 //   soak   [--minutes M] [--seed S] [--jobs J] [--levels DIR]
+//   check  [--levels A-B | --level N | --level-file F] [--seed S] [--jobs J]
 //   check-languages
 //
 // Every command also takes --data-dir DIR (where the levels and tables are read from)
@@ -22,7 +23,7 @@
 
 namespace sim {
 
-enum class Command { Help, Play, Dump, Moves, Replay, Soak, CheckLanguages };
+enum class Command { Help, Play, Dump, Moves, Replay, Soak, Check, CheckLanguages };
 
 struct SimOptions {
     Command command = Command::Help;
@@ -45,6 +46,8 @@ struct SimOptions {
     std::string replayFile;
     double minutes = 2;
     std::string levelsDir;  // soak: the level files of this folder instead of the game's
+    // check: the levels from `firstLevel` to `lastLevel`; 0 and 0: every level
+    int firstLevel = 0, lastLevel = 0;
     std::string dataDir;
 };
 

@@ -48,6 +48,29 @@ TEST(SimOptionsTest, ReplayTakesItsFile) {
     EXPECT_TRUE(r.options->json);
 }
 
+// check takes a range of levels (or one); soak's --levels stays a folder.
+TEST(SimOptionsTest, CheckTakesARangeOfLevels) {
+    const struct {
+        std::vector<std::string> args;
+        int first, last;
+    } cases[] = {
+        {{"check"}, 0, 0},
+        {{"check", "--levels", "31-300"}, 31, 300},
+        {{"check", "--levels", "7"}, 7, 7},
+        {{"check", "--levels=5-5", "--jobs", "6"}, 5, 5},
+    };
+    for (const auto& c : cases) {
+        const auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->command, Command::Check);
+        EXPECT_EQ(r.options->firstLevel, c.first);
+        EXPECT_EQ(r.options->lastLevel, c.last);
+    }
+    const auto soak = ParseCommandLine({"soak", "--levels", "1-3"});
+    ASSERT_TRUE(soak.options) << soak.error;
+    EXPECT_EQ(soak.options->levelsDir, "1-3");
+}
+
 TEST(SimOptionsTest, Defaults) {
     const auto r = ParseCommandLine({"play", "--level", "1"});
     ASSERT_TRUE(r.options);
@@ -106,6 +129,12 @@ TEST(SimOptionsTest, RefusesMalformedCommandLines) {
         {{"play", "--level", "1", "--boosters", "hammer=2,"}, "'' is no booster"},
         {{"play", "--level", "1", "--boosters", "hammer=2,spoon=1"}, "'spoon' is given twice"},
         {{"dump", "--level", "1", "--boosters", "hammer=1"}, "unknown option '--boosters'"},
+        {{"check", "--levels", "9-3"}, "--levels needs A-B"},
+        {{"check", "--levels", "0-3"}, "--levels needs A-B"},
+        {{"check", "--levels", "3-"}, "--levels needs A-B"},
+        {{"check", "--levels", "a-b"}, "--levels needs A-B"},
+        {{"check", "--levels", "1-3", "--level", "2"}, "one of --levels, --level"},
+        {{"check", "--bot", "smart"}, "unknown option '--bot' for check"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);
