@@ -58,7 +58,7 @@ void Loop(GameObject& obj, engine::AnimationClip clip) {
 // One lesson: the special chip's picture beside (or, `stacked`, above) its sentence.
 GameObject* Lesson(GameObject* parent, const char* name, const std::string& sprite, const char* key,
                    bool stacked) {
-    const engine::Vec2 size = stacked ? engine::Vec2{300, 420} : engine::Vec2{600, 130};
+    const engine::Vec2 size = stacked ? engine::Vec2{300, 420} : engine::Vec2{600, 120};
     GameObject* lesson = UiStyle::Box(parent, name, size);
     UiStyle::Stretch(*lesson);
     auto* back = UiStyle::Image(lesson, "Back", "", size);
@@ -82,7 +82,7 @@ GameObject* Lesson(GameObject* parent, const char* name, const std::string& spri
     } else {
         UiStyle::Place(picture->gameObject(), {0, 0.5f}, {75, 0}, {100, 100}, {0.5f, 0.5f});
         text->alignment = engine::TextAnchor::MiddleLeft;
-        UiStyle::Place(text->gameObject(), {0, 0.5f}, {145, 0}, {440, 116}, {0, 0.5f});
+        UiStyle::Place(text->gameObject(), {0, 0.5f}, {145, 0}, {440, 110}, {0, 0.5f});
     }
     return lesson;
 }
@@ -155,7 +155,7 @@ void BuildLoadingPage(PageKit& kit) {
         if (wide)
             UiStyle::Place(*place, {1, 0.5f}, {-40, 0}, {300, 420}, {1, 0.5f});
         else
-            UiStyle::Place(*place, {0.5f, 0}, {0, 272}, {600, 130}, {0.5f, 0.5f});
+            UiStyle::Place(*place, {0.5f, 0}, {0, 300}, {600, 120}, {0.5f, 0.5f});
         Lessons(place, wide);
         mask->SetActive(true);
     }
