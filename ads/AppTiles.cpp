@@ -81,9 +81,16 @@ bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprit
     return true;
 }
 
-void AppTilesPanel::Awake() {
-    random_.Seed(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(this)) ^
-                 static_cast<uint64_t>(runtime().frameCount()));
+void AppTilesPanel::SeedRolls(uint64_t seed) {
+    random_.Seed(seed);
+    seeded_ = true;
+}
+
+engine::RandomSource& AppTilesPanel::Rolls() {
+    // Drawn from the game's generator only once there are tiles to fill, so a run
+    // without a feed keeps its sequence, and a run of a given seed shows the same tiles.
+    if (!seeded_) SeedRolls(engine::Random::Source().NextU32());
+    return random_;
 }
 
 std::string AppTilesPanel::GetAppLink(const std::string& packageName, bool native) {
@@ -119,21 +126,21 @@ void AppTilesPanel::LoadAppsToUI() {
         auto* button = tile->GetComponent<engine::UIButton>();
         if (button) button->onClick.Clear();
         const Handle<GameObject> handle(tile);
-        const int r = random_.Range(0, random);
+        const int r = Rolls().Range(0, random);
         std::string texture, bonusName;
         int amount = 0, type = TYPE_ADS;
         if (r <= 1) {
             static const int kCoins[10] = {2, 2, 2, 2, 2, 2, 3, 3, 3, 5};
-            amount = kCoins[random_.Range(0, 10)];
+            amount = kCoins[Rolls().Range(0, 10)];
             texture = coin;
             bonusName = "seed";
             type = TYPE_BONUS;
             SetText(tile, "X" + std::to_string(amount) + " Coin", false);
         } else if (r == 2) {
-            amount = random_.Range(0, 10) < 8 ? 1 : 2;
+            amount = Rolls().Range(0, 10) < 8 ? 1 : 2;
             static const char* kItems[3] = {"spoon", "rocket", "xbomb"};
             static const char* kWords[3] = {"Hammer", "Rocket", "Xbomb"};
-            const int kind = random_.Range(0, 3);
+            const int kind = Rolls().Range(0, 3);
             texture = kind == 0 ? hammer : kind == 1 ? rocket : bomb;
             bonusName = kItems[kind];
             type = TYPE_BONUS;
@@ -181,7 +188,7 @@ engine::Routine AppTilesPanel::IconRoutine(Handle<GameObject> tile) {
         co_return;
     }
     const int id = loader->StartDownload(app.icon, kMaxIconBytes);
-    co_await engine::Seconds(0.5f * static_cast<float>(random_.Range(0, 3)));
+    co_await engine::Seconds(0.5f * static_cast<float>(Rolls().Range(0, 3)));
     while (LoadListAds::instane() == loader && !loader->downloads().IsDone(id))
         co_await engine::NextFrame();
     if (LoadListAds::instane() != loader) co_return;

@@ -94,10 +94,9 @@ class AppTilesPanel : public engine::Component {
                      const std::string& bonusName, int bonusNumber);
     // The link a tile opens (the store's, by GetAppLink's rules); empty for none.
     static std::string GetAppLink(const std::string& packageName, bool native);
-    void SeedRolls(uint64_t seed) { random_.Seed(seed); }
+    void SeedRolls(uint64_t seed);
 
   protected:
-    void Awake() override;
     virtual void Filled() {}
     engine::Routine GiftRoutine(engine::Handle<engine::GameObject> tile, std::string texture);
     engine::Routine IconRoutine(engine::Handle<engine::GameObject> tile);
@@ -109,7 +108,11 @@ class AppTilesPanel : public engine::Component {
     // opens. A tile without them is only set to its resting size.
     static void PlayTileAnimation(engine::GameObject* tile, const char* clip = "Show");
 
+    engine::RandomSource& Rolls();
+
+  private:
     engine::RandomSource random_;
+    bool seeded_ = false;
 };
 
 class MainMenuAds : public AppTilesPanel {

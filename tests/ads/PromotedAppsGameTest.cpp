@@ -4,12 +4,49 @@
 // hour of game time, several seconds of the machine's even on a loaded one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "tests/ads/FeedServer.h"
 #include "tests/support/GameScript.h"
 
 namespace {
+
+// The caption each main-menu tile shows, by tile ("App0" ...), once the feed is in.
+std::map<std::string, std::string> TileCaptions(const std::string& seed) {
+    ads_test::FeedServer server;
+    EXPECT_TRUE(server.Running());
+    server.Put("feed.json", R"({"appsads": [
+        {"id": 1, "name1": "Bubble Pop", "packageName": "com.example.bubbles", "icon": "", "priority": 1},
+        {"id": 2, "name1": "Farm Days", "packageName": "com.example.farm", "icon": "", "priority": 1},
+        {"id": 3, "name1": "Sky Race", "packageName": "com.example.race", "icon": "", "priority": 1}]})");
+    game_test::GameScript game;
+    const game_test::ScriptOutcome run = game.Play(
+        R"(
+        until-page MainMenu
+        wait 1800
+        dump tiles.json
+    )",
+        {"--feed", server.Url("feed.json"), "--feed-ca", server.CertFile(), "--seed", seed});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::map<std::string, std::string> captions;
+    if (run.status != 0) return captions;
+    const auto dump = run.Dump("tiles.json");
+    for (const auto& text : dump["texts"]) {
+        const std::string path = text["path"];
+        const auto at = path.find("/App");
+        if (at == std::string::npos || path.find("/Text", at + 1) == std::string::npos) continue;
+        const auto end = path.find('/', at + 1);
+        captions[path.substr(at + 1, end - at - 1)] = text["text"];
+    }
+    return captions;
+}
+
+TEST(PromotedAppsGame, TwoRunsOfOneSeedShowTheSameTiles) {
+    const auto first = TileCaptions("7"), second = TileCaptions("7");
+    EXPECT_EQ(first.size(), 3u) << "every tile of the three apps shows its caption";
+    EXPECT_EQ(first, second);
+}
 
 TEST(PromotedAppsGame, AFirstRunsGiftTileGivesItsGiftOnce) {
     ads_test::FeedServer server;
