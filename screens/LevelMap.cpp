@@ -226,12 +226,25 @@ void LevelMap::Open() {
     if (!copy) return;
     const GameObject* previous = copy->previousLocationConnector.get();
     const GameObject* next = copy->nextLocationConnector.get();
-    if (engine::Camera* cam = mapCamera.get()) {
-        GameObject& c = cam->gameObject();
-        const Vec3 at = c.position();
-        const float y = previous && next ? (previous->position().y + next->position().y) / 2 : 0;
-        c.SetPosition({copy->gameObject().position().x, y, at.z});
+    engine::Camera* cam = mapCamera.get();
+    if (!cam) return;
+    float y = previous && next ? (previous->position().y + next->position().y) / 2 : 0;
+    // A wide window shows only a strip of the location: the strip must hold the level
+    // the player is on, without showing past either end of the map.
+    const GameObject* slots = copy->gameObject().FindChild("Buttons");
+    if (slots && slots->childCount() > 0) {
+        const int first = start < static_cast<int>(locationLevelNumber.size())
+                              ? locationLevelNumber[start] + 1
+                              : 1;
+        const int slot = std::clamp(reference - first, 0, slots->childCount() - 1);
+        y = slots->GetChild(slot)->position().y;
     }
+    const float half = cam->orthographicSize;
+    const int last = static_cast<int>(locations.size()) - 1;
+    if (start == last && next) y = std::min(y, next->position().y - half);
+    if (start == 0 && previous) y = std::max(y, previous->position().y + half);
+    GameObject& c = cam->gameObject();
+    c.SetPosition({copy->gameObject().position().x, y, c.position().z});
 }
 
 MapLocation* LevelMap::Place(int index, Vec3 position) {

@@ -166,30 +166,48 @@ struct OpeningCase {
     int currentLevel;
     int levelInPlay;  // 0: none
     int location;
+    int framed;  // the level whose button must be on the screen
+    Vec2 screen;
 };
 
 class Opening : public MapFixture, public ::testing::WithParamInterface<OpeningCase> {};
 
-TEST_P(Opening, OpensOnTheLocationOfTheLevelWithTheCameraBetweenItsJoints) {
+TEST_P(Opening, OpensOnTheLocationOfTheLevelFramingItsButtonWithinTheMap) {
     const OpeningCase& c = GetParam();
+    owned = std::make_unique<HeadlessBackend>(c.screen);
+    backend = owned.get();
     Build({10, 12, 8}, 30, c.currentLevel, c.levelInPlay);
     ASSERT_NE(Location(c.location), nullptr) << c.what;
-    // The start location is placed at the origin, the camera half way up it.
-    const GameObject& copy = Location(c.location)->gameObject();
-    EXPECT_FLOAT_EQ(copy.position().y, 0) << c.what;
-    EXPECT_FLOAT_EQ(camera().gameObject().position().y, kHeight / 2) << c.what;
+    EXPECT_FLOAT_EQ(Location(c.location)->gameObject().position().y, 0) << c.what;
     EXPECT_FLOAT_EQ(camera().orthographicSize, map->camSizeMax) << "fully zoomed out";
+    const Vec2 at = OnScreen(c.framed);
+    EXPECT_GE(at.y, 0) << c.what;
+    EXPECT_LE(at.y, c.screen.y) << c.what;
+    // Neither end of the map leaves a gap on the screen.
+    if (MapLocation* first = Location(0)) {
+        EXPECT_LE(ScreenY(*first->previousLocationConnector), 0.01f) << c.what;
+    }
+    if (MapLocation* last = Location(2)) {
+        EXPECT_GE(ScreenY(*last->nextLocationConnector), c.screen.y - 0.01f) << c.what;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Opening,
-                         ::testing::Values(OpeningCase{"level 15, none in play", 15, 0, 1},
-                                           OpeningCase{"level 10, the last of location 0", 10, 0,
-                                                       0},
-                                           OpeningCase{"a challenge level in play", 25, 301, 0},
-                                           OpeningCase{"a story level in play", 1, 25, 2},
-                                           OpeningCase{"a level past the map in play (the "
-                                                       "endless one of a short story)",
-                                                       15, 78, 1}));
+constexpr Vec2 kTall{540, 960}, kWide{1280, 720};
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Opening,
+    ::testing::Values(OpeningCase{"level 15, none in play", 15, 0, 1, 15, kTall},
+                      OpeningCase{"level 10, the last of location 0", 10, 0, 0, 10, kTall},
+                      OpeningCase{"level 1, at the bottom of the map", 1, 0, 0, 1, kTall},
+                      OpeningCase{"a challenge level in play", 25, 301, 0, 10, kTall},
+                      OpeningCase{"a story level in play", 1, 25, 2, 25, kTall},
+                      OpeningCase{"a level past the map in play (the endless one of a short "
+                                  "story)",
+                                  15, 78, 1, 15, kTall},
+                      OpeningCase{"wide, level 1", 1, 0, 0, 1, kWide},
+                      OpeningCase{"wide, level 10 at the top of its location", 10, 0, 0, 10, kWide},
+                      OpeningCase{"wide, level 15", 15, 0, 1, 15, kWide},
+                      OpeningCase{"wide, level 30 at the top of the map", 30, 0, 2, 30, kWide}));
 
 struct ZoomCase {
     Vec2 screen;
