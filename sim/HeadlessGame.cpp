@@ -149,7 +149,7 @@ bool HeadlessGame::OffersBooster(const std::string& item) const {
 bool HeadlessGame::UseBooster(const BoosterUse& use) {
     MakeCurrent();
     const SessionAssistant* s = Session();
-    if (booster_ || !s || !s->CanIWait() || !s->iteraction || Decided() || Pages::InTransition() ||
+    if (booster_ || !s || !BoosterButton::BoardTakesBooster() || Pages::InTransition() ||
         CurrentPage() != "Field")
         return false;
     BoosterButton* button = ShelfButton(*runtime_, use.item);

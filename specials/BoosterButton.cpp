@@ -28,14 +28,23 @@ void BoosterButton::Awake() {
     }
 }
 
-void BoosterButton::OnClick() {
+bool BoosterButton::BoardTakesBooster() {
     const SessionAssistant* session = SessionAssistant::main.get();
-    if (!session || !session->CanIWait()) return;
+    if (!session || !session->CanIWait()) return false;
     // Nor once the level is decided (its board is leaving, and the booster's page would
-    // swallow the result page) or while the duel's opponent moves: the board takes the
-    // player's hand no more than it takes a swap then.
+    // swallow the result page), while the duel's opponent moves, or once the moves or
+    // seconds are used up: the board takes the player's hand no more than a swap then.
     if (!session->iteraction || session->targetRoutineIsOver || session->limitationRoutineIsOver)
-        return;
+        return false;
+    if (const LevelProfile* level = LevelProfile::main.get()) {
+        if (level->limitation == Limitation::Time && session->timeLeft <= 0) return false;
+        if (level->limitation == Limitation::Moves && session->movesCount < 1) return false;
+    }
+    return true;
+}
+
+void BoosterButton::OnClick() {
+    if (!BoardTakesBooster()) return;
     // The page this asks for would be refused mid-transition.
     if (Pages::InTransition()) return;
     if (ItemCounter::Count(boosterItemId) <= 0) {

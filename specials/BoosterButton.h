@@ -30,6 +30,9 @@ class BoosterButton : public engine::Component {
     // The item key of the booster the player reached for last.
     static engine::PerGame<std::string> boosterSelectedId;
 
+    // Whether a press would start a booster now: the board is calm and takes the
+    // player's moves.
+    static bool BoardTakesBooster();
     void OnClick();
 
   protected:

@@ -315,7 +315,7 @@ TEST_F(BoosterGame, AShelfButtonDoesNothingWhileTheBoardIsBusy) {
     EXPECT_EQ(BoosterObjects(), 0);
 }
 
-// A calm board that no longer takes the player's hand takes no booster either: the
+// A calm board that takes no move of the player takes no booster either: the
 // booster's page would stand over the level's end and swallow its result page.
 class ShelfRefusal
     : public BoosterGame,
@@ -333,12 +333,14 @@ TEST_P(ShelfRefusal, AShelfButtonDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    OnceTheLevelIsDecidedOrWhileTheOpponentMoves, ShelfRefusal,
+    WhenTheBoardTakesNoMove, ShelfRefusal,
     ::testing::Values(std::make_pair(
                           "TheMovesRanOutAndTheBoardIsLeaving",
                           +[](SessionAssistant& s) { s.limitationRoutineIsOver = true; }),
                       std::make_pair(
-                          "TheOpponentsTurn", +[](SessionAssistant& s) { s.iteraction = false; })),
+                          "TheOpponentsTurn", +[](SessionAssistant& s) { s.iteraction = false; }),
+                      std::make_pair(
+                          "NoMoveIsLeft", +[](SessionAssistant& s) { s.movesCount = 0; })),
     [](const auto& info) { return std::string(info.param.first); });
 
 struct ShelfCase {
