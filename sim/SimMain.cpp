@@ -274,7 +274,13 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
 struct SoakGame {
     GameSetup setup;  // the level (by number or file) and the seed
     BotKind bot = BotKind::Greedy;
+    BoosterStock boosters;  // every other game plays with boosters
 };
+
+// Some of every booster, so that the bots reach for each in the soak's games.
+const BoosterStock kSoakBoosters = {{"spoon", 2},   {"finger", 2},  {"xbomb", 2},  {"rocket", 2},
+                                    {"xrocket", 2}, {"hand", 2},    {"shaker", 2}, {"bombs", 1},
+                                    {"rainbow", 1}, {"ladybird", 1}};
 
 // The n-th game of a soak depends only on the soak's seed and n, not on the timing.
 SoakGame NthSoakGame(uint64_t soakSeed, int n, const std::vector<GameSetup>& levels) {
@@ -284,6 +290,7 @@ SoakGame NthSoakGame(uint64_t soakSeed, int n, const std::vector<GameSetup>& lev
     g.setup = levels[r.Range(0, static_cast<int>(levels.size()))];
     g.setup.seed = r.NextU32();
     g.bot = bots[n % 3];
+    if (n % 2 == 1) g.boosters = kSoakBoosters;
     return g;
 }
 
@@ -373,6 +380,7 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
             const SoakGame g = NthSoakGame(o.seed, n, levels);
             PlayoutOptions po;
             po.bot = g.bot;
+            po.boosters = g.boosters;
             po.checkInvariants = true;
             const std::string path = progressPath(n);
             po.onSwap = [&](const Replay& sofar) {
@@ -416,6 +424,7 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
                     none.levelFile = g.setup.levelFile;
                     none.seed = g.setup.seed;
                     none.bot = BotName(g.bot);
+                    none.boosters = g.boosters;
                     none.frames = 7200;
                     replay = FormatReplay(none);
                 }

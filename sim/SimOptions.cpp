@@ -369,9 +369,10 @@ const CommandHelp kHelp[] = {
      "  --log             the game's status lines on stderr, as the developer overlay files\n"
      "                    them\n"},
     {Command::Soak, "match3-sim soak [--minutes M] [--seed S] [--jobs J] [--levels DIR]",
-     "Plays random levels with random seeds and bots for M minutes, checking the board's\n"
-     "invariants every frame; a broken invariant or a crash stops it and leaves the game's\n"
-     "replay as soak-failure-*.replay in the working folder.\n",
+     "Plays random levels with random seeds and bots (every other game with some of every\n"
+     "booster) for M minutes, checking the board's invariants every frame; a broken\n"
+     "invariant or a crash stops it and leaves the game's replay as soak-failure-*.replay\n"
+     "in the working folder.\n",
      false,
      "  --minutes M       how long (default 2)\n"
      "  --seed S          picks the games (default 1): the same seed plays the same games\n"
