@@ -84,7 +84,9 @@ void SlotGenerator::Update() {
         default:
             break;
     }
-    if (engine::Random::value() <= level->stonePortion)
+    // A draw only where it chooses: no stones, or stones only, need none.
+    const float stones = level->stonePortion;
+    if (stones >= 1 || (stones > 0 && engine::Random::value() <= stones))
         field->GetNewStone(s->coord, position);
     else
         field->GetNewSimpleChip(s->coord, position);

@@ -34,33 +34,39 @@ void SlotGravity::GravityReaction() {
     if (!t || t->block) return;
     if (Chip* below = t->chip()) {
         if (below->busy()) return;
-        if (engine::Random::value() <= 0.5f) {
-            Slide(-1);
-            Slide(1);
-        } else {
-            Slide(1);
-            Slide(-1);
+        // The side is drawn only when both are open, so a board at rest draws nothing;
+        // either way each open side is as likely as the other was before.
+        Slot* right = SlideTarget(-1);
+        Slot* left = SlideTarget(1);
+        if (right && left) {
+            if (engine::Random::value() <= 0.5f)
+                right->SetChip(c);
+            else
+                left->SetChip(c);
+        } else if (right) {
+            right->SetChip(c);
+        } else if (left) {
+            left->SetChip(c);
         }
         return;
     }
     t->SetChip(c);
 }
 
-// steps 1 slides left of the gravity direction (Bottom: BottomLeft), -1 right.
-void SlotGravity::Slide(int steps) {
+// steps 1 looks left of the gravity direction (Bottom: BottomLeft), -1 right.
+Slot* SlotGravity::SlideTarget(int steps) const {
     Slot* s = slot.get();
-    Chip* c = s ? s->chip() : nullptr;
-    if (!c) return;
+    if (!s) return nullptr;
     const Side d1 = Utils::RotateSide(gravityDirection, steps);
     Slot* t = s->Near(d1);
-    // Every idle chip tries both slides every frame: the taken cell is the common answer.
-    if (!t || t->block || t->chip()) return;
+    // Every idle chip looks at both sides every frame: the taken cell is the common answer.
+    if (!t || t->block || t->chip()) return nullptr;
     const Side d2 = Utils::RotateSide(gravityDirection, 2 * steps);
     Slot* down = s->Near(gravityDirection);
     Slot* side = s->Near(d2);
     const bool passable = (down && down->Near(d2)) || (side && side->Near(gravityDirection));
-    if (!passable) return;
-    if (t->GetShadow() && !t->GetChipShadow()) t->SetChip(c);
+    if (!passable) return nullptr;
+    return t->GetShadow() && !t->GetChipShadow() ? t : nullptr;
 }
 
 void SlotGravity::Reshading() {

@@ -25,5 +25,6 @@ class SlotGravity : public engine::Component {
     void Update() override;
 
   private:
-    void Slide(int steps);
+    // The diagonal cell a chip would slide into on that side, or nullptr.
+    Slot* SlideTarget(int steps) const;
 };

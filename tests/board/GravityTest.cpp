@@ -114,6 +114,42 @@ TEST_F(BoardFixture, ChipsSlideDiagonallyOnlyIntoShadedCells) {
     EXPECT_TRUE(AllResting());
 }
 
+// A slide draws its side only when both sides are open: a board at rest, and a chip
+// with one way out, leave the random sequence alone; with two ways out both are taken.
+TEST_F(BoardFixture, ASlideDrawsItsSideOnlyWhenBothSidesAreOpen) {
+    struct Case {
+        const char* bottom;  // the row under the sliding chip, which rests on "c"
+        bool left, right;    // where it may end
+    };
+    const Case cases[] = {{".c.", true, true}, {"Bc.", false, true}, {".cB", true, false}};
+    for (const Case& c : cases) {
+        bool endedLeft = false, endedRight = false;
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            NewGame(seed);
+            Build(std::string(R"({"rows": [".a.", ")") + c.bottom +
+                  R"("], "legend": {"a": {"chip": "SimpleChip"}, "c": {"chip": "Stone"},
+                  "B": {"block_type": "Block", "block_level": 1}}})");
+            Step(120);
+            ASSERT_TRUE(AllResting()) << c.bottom;
+            endedLeft |= ChipAt(0, 0) != nullptr;
+            endedRight |= ChipAt(2, 0) != nullptr;
+            // At rest nothing is drawn, frame after frame.
+            engine::RandomSource before = engine::Random::Source();
+            Step(60);
+            EXPECT_EQ(before.NextU32(), engine::Random::Source().NextU32()) << c.bottom;
+        }
+        EXPECT_EQ(endedLeft, c.left) << c.bottom;
+        EXPECT_EQ(endedRight, c.right) << c.bottom;
+    }
+    // Chips resting on chips, nowhere to slide: nothing is drawn.
+    NewGame(5);
+    Build(R"({"rows": ["sss", "sss", "sss"], "legend": {"s": {"chip": "Stone"}}})");
+    Step(30);
+    engine::RandomSource before = engine::Random::Source();
+    Step(60);
+    EXPECT_EQ(before.NextU32(), engine::Random::Source().NextU32());
+}
+
 TEST_F(BoardFixture, ACornerClosedByTwoWallsRefusesTheSlide) {
     Build(R"({"rows": ["GG", ".B", ".."], "legend": {"G": {"generator": true},
               "B": {"block_type": "Block", "block_level": 1}},

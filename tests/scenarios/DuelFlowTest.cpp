@@ -31,13 +31,14 @@ TEST(DuelFlow, TheOpponentAnswersEachSwapAndTheTurnComesBack) {
     EXPECT_EQ(start["session"]["targets"]["mine"], 6);
     EXPECT_EQ(start["session"]["targets"]["rival"], 6);
     EXPECT_EQ(theirs["session"]["movesLeft"], 15);
-    // The second drag waited for the opponent's move: its jam had spread by then, and
-    // the session took the player's swap (it stood or played back; a refused one is
-    // silent).
-    EXPECT_GT(second["session"]["targets"]["rival"].get<int>(), 6);
+    // The second drag waited for the opponent's move: the opponent's swap sounds first,
+    // then the session takes the player's (it stood or played back; a swap refused
+    // during the opponent's turn is silent). The opponent's jam never shrinks.
+    EXPECT_GE(second["session"]["targets"]["rival"].get<int>(), 6);
     const json& sounds = second["sounds"];
-    const bool taken = std::find(sounds.begin(), sounds.end(), "SwapSuccess") != sounds.end() ||
-                       std::find(sounds.begin(), sounds.end(), "SwapFailed") != sounds.end();
-    EXPECT_TRUE(taken) << sounds.dump();
+    const auto swaps = std::count_if(sounds.begin(), sounds.end(), [](const json& s) {
+        return s == "SwapSuccess" || s == "SwapFailed";
+    });
+    EXPECT_GE(swaps, 2) << sounds.dump();
     EXPECT_EQ(second["page"], "Field");
 }

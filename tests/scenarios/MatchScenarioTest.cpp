@@ -172,6 +172,8 @@ TEST(MatchScenario, WantedChipsFlyToTheirTargetIcon) {
                 layer = g->sortingLayer;
         }
         EXPECT_FALSE(flyer) << "the chip is gone in the end";
+        // Each flies at a speed of its own: the other reds may still be on their way.
+        for (int i = 0; i < 240 && s.session().countOfEachTargetCount[red] > 0; ++i) s.Step();
         if (c.flies) {
             EXPECT_LT(closest, 0.01f);
             EXPECT_EQ(layer, "UI");

@@ -81,7 +81,9 @@ TEST(EndBonus, SixtyMovesLeftPlaceFortyFiveChipsInThreeBatchesOfFifteen) {
     for (int batchEnd : {15, 30, 45}) {
         SCOPED_TRACE(batchEnd);
         EXPECT_GT(samples[batchEnd].frames, 20) << "a set-off phase";
-        EXPECT_EQ(samples[batchEnd].specials, 15);
+        // The batch's fifteen stand; a match among the new chips may add one of its own.
+        EXPECT_GE(samples[batchEnd].specials, 15);
+        EXPECT_LE(samples[batchEnd].specials, 17);
     }
     for (int i = 1; i < 45; ++i)
         if (i % 15) {

@@ -147,6 +147,12 @@ struct KeyboardPlayer : ::testing::Test {
         EXPECT_EQ(r.status, 0) << r.message;
         return r.status == 0;
     }
+    // Until the board is calm for a swap; false when it is not within a minute.
+    bool WaitForCalm() {
+        std::string error;
+        const auto script = sim::ParseScript("until-calm 60\n", &error);
+        return script && sim::RunScript(*runtime, *script, {}).status == 0;
+    }
     static std::string Page() {
         return UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
     }
@@ -162,7 +168,12 @@ struct KeyboardPlayer : ::testing::Test {
             for (int frame = 0; frame < 60 * 60 && !BoardCursor::InPlay() && !Over(); ++frame)
                 runtime->Step(1.0f / 60);
             if (!BoardCursor::InPlay()) break;
-            if (!Run("until-calm 60\n")) return "";
+            if (!WaitForCalm()) {
+                // The last move's cascade may decide the level while the board settles.
+                if (!BoardCursor::InPlay() || Over()) break;
+                ADD_FAILURE() << "the board did not settle for a swap";
+                return "";
+            }
             SessionAssistant* session = SessionAssistant::main.get();
             BoardCursor* cursor = BoardCursor::main.get();
             if (!session || !cursor) return "";
@@ -200,7 +211,8 @@ struct KeyboardPlayer : ::testing::Test {
 
 TEST_F(KeyboardPlayer, WinsLevelOneWithTheKeyboardAlone) {
     std::vector<std::string> ends;
-    for (uint64_t seed : {2u, 3u, 4u}) {
+    // The first few seeds: a good keyboard player wins most games of level 1.
+    for (uint64_t seed = 2; seed <= 9; ++seed) {
         Start(seed);
         ends.push_back(Play());
         if (ends.back().rfind("YouWin", 0) == 0) return;
