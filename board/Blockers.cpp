@@ -175,6 +175,7 @@ void Weed::Grow() {
         if (!weed) return;
         s->block = weed;
         weed->slot = s;
+        Chip::WakeBoard();
         AudioAssistant::Shot("WeedCreate");
         weed->Initialize();
         --seed;

@@ -54,17 +54,29 @@ bool IsPlayingSession() {
 
 }  // namespace
 
+void Chip::WakeBoard() {
+    if (engine::Runtime::HasCurrent()) engine::Runtime::Current().WakeSleepers();
+}
+
 void Chip::SetBusy(bool value) {
     if (value == _busy) return;
+    WakeBoard();
     _busy = value;
-    if (value)
+    if (value) {
         busyList->emplace_back(this);
-    else
-        Erase(busyList, this);
+        return;
+    }
+    // Listed once at most: the first match is the only one.
+    auto& list = *busyList;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const engine::Handle<Chip>& h) {
+        return h.PointsAt(this);
+    });
+    if (it != list.end()) list.erase(it);
 }
 
 void Chip::SetGravity(bool value) {
     if (value == _gravity) return;
+    WakeBoard();
     _gravity = value;
     if (value)
         Erase(gravityBlockers, this);
@@ -89,10 +101,16 @@ void Chip::Awake() {
     logic = gameObject().GetComponent<IChipLogic>();
     if (IChipLogic* l = logic.get()) chipType = l->GetChipType();
     Play("Awake");
-    StartRoutine(Physics());
+    WakeBoard();
+    physics_ = StartRoutine(Physics());
+}
+
+bool Chip::PhysicsAsleep() const {
+    return physics_.IsRunning() && physics_.Task()->asleep;
 }
 
 void Chip::OnDestroy() {
+    WakeBoard();
     SetBusy(false);
     if (!_gravity) SetGravity(true);
     // Lists never hold a handle that reads empty.
@@ -102,11 +120,36 @@ void Chip::OnDestroy() {
 
 // --- motion
 
+bool Chip::Rests() const {
+    return slot && gameObject().localPosition == Vec3::zero() && impulse == Vec3::zero();
+}
+
+void Chip::CatchUpVelocity(uint64_t sleptAt) {
+    const engine::Runtime& rt = gameObject().runtime();
+    const uint64_t now = rt.frameCount();
+    uint64_t frame = sleptAt + 1;
+    while (frame < now && velocity > 0) {
+        const float slower = velocity - velocity * std::min(1.0f, 3 * rt.DeltaTimeOf(frame));
+        if (slower == velocity) {
+            frame = rt.NextDeltaChange(frame);  // no change for the rest of this frame time
+        } else {
+            velocity = slower;
+            ++frame;
+        }
+    }
+}
+
 engine::Routine Chip::Physics() {
     // The first look comes a frame after waking, once the factory has put the chip in
-    // its slot.
+    // its slot. A chip at rest sleeps until something on the board changes.
     for (;;) {
-        co_await NextFrame();
+        if (Rests()) {
+            const uint64_t sleptAt = gameObject().runtime().frameCount();
+            co_await engine::UntilWoken();
+            CatchUpVelocity(sleptAt);
+        } else {
+            co_await NextFrame();
+        }
         const float dt0 = engine::Time::deltaTime();
         if (velocity > 0) velocity -= velocity * std::min(1.0f, 3 * dt0);
         if (!IsPlayingSession() || busy() || destroying) continue;
@@ -339,6 +382,7 @@ int Chip::GetPotencial() {
 // --- end of life
 
 void Chip::ParentRemove() {
+    WakeBoard();
     if (Slot* s = slot.get()) {
         if (s->chip() == this) s->SetChip(nullptr);
     }
@@ -487,6 +531,7 @@ void AnimationAssistant::Explode(Vec3 center, float radius, float force) {
         if (d > radius) continue;
         const float k = (radius - d) / radius;
         c->impulse += (p - center) * force * (k * k);
+        Chip::WakeBoard();
     }
 }
 

@@ -53,6 +53,10 @@ class Chip : public engine::Component {
     static const std::array<const char*, 6> chipTypes;  // "Red" ... "Orange"
     // The colour name of `id` clamped to 0..5.
     static const char* ColorName(int id);
+    // The board's sleeping components and routines look again: called on every change
+    // they watch (a chip placed, removed, busy or not, holding gravity; a push; a
+    // blocker gone or grown).
+    static void WakeBoard();
 
     engine::Handle<Slot> slot;
     std::string chipType = "None";
@@ -61,6 +65,8 @@ class Chip : public engine::Component {
     bool move = false;
     bool destroyable = true;
     int movementID = 0;
+    // Whoever pushes a chip or moves one that is not busy calls WakeBoard: a resting
+    // chip's physics sleeps (Explode and the slots' chip changes do it themselves).
     engine::Vec3 impulse;
     float velocity = 0;
     std::string jamType;
@@ -75,6 +81,9 @@ class Chip : public engine::Component {
     std::unordered_map<std::string, std::shared_ptr<const engine::AnimationClip>> clips;
 
     bool busy() const { return _busy; }
+    // The physics sleeps (the chip rested when it last looked, and nothing on the board
+    // has changed since).
+    bool PhysicsAsleep() const;
     void SetBusy(bool value);
     bool gravity() const { return _gravity; }
     void SetGravity(bool value);
@@ -132,9 +141,15 @@ class Chip : public engine::Component {
     engine::Routine CompleteRoutine(std::string name);
     engine::Routine FlashingRoutine(int eventCount);
     engine::Routine TeleportRoutine(engine::Handle<Slot> target);
+    // In its slot, on its spot and unpushed: the physics has nothing to do.
+    bool Rests() const;
+    // The speed as it would be had the physics looked at the chip in every frame since
+    // `sleptAt` (it slows down even at rest).
+    void CatchUpVelocity(uint64_t sleptAt);
 
     bool _busy = false;
     bool _gravity = true;
+    engine::RoutineRef physics_;
     std::uint64_t dangerMark_ = 0;  // the prediction that last listed this chip
 };
 

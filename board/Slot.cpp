@@ -55,6 +55,7 @@ void Slot::Awake() {
 }
 
 void Slot::SetChip(Chip* c) {
+    Chip::WakeBoard();
     Chip* const current = _chip.get();
     if (!c) {
         if (current) current->slot.reset();

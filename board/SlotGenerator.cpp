@@ -47,7 +47,10 @@ void SlotGenerator::Update() {
     FieldAssistant* field = FieldAssistant::main.get();
     LevelProfile* level = LevelProfile::main.get();
     if (!s || !session || !session->IsRunning() || !field || !level) return;
-    if (s->chip() || s->block || !Chip::gravityBlockers->empty()) return;
+    if (s->chip() || s->block || !Chip::gravityBlockers->empty()) {
+        Sleep();  // until the board changes
+        return;
+    }
     const float now = static_cast<float>(engine::Time::time());
     if (now < lastTime + delay) return;
 

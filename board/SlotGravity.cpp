@@ -19,7 +19,16 @@ void SlotGravity::Awake() {
 void SlotGravity::Update() {
     Slot* s = slot.get();
     if (!s) return;
-    if (Chip* c = s->chip(); c && !c->busy()) GravityReaction();
+    Chip* c = s->chip();
+    if (c && !c->busy()) {
+        // A board that does not play is looked at every frame: isPlaying wakes nothing.
+        const SessionLink* session = SessionLink::main;
+        if (!session || !session->isPlaying) return;
+        GravityReaction();
+        if (s->chip() != c) return;  // it moved on: the next chip may come at once
+    }
+    // Nothing to do until the board changes.
+    Sleep();
 }
 
 void SlotGravity::GravityReaction() {
@@ -71,6 +80,7 @@ Slot* SlotGravity::SlideTarget(int steps) const {
 
 void SlotGravity::Reshading() {
     if (!engine::Runtime::HasCurrent()) return;
+    Chip::WakeBoard();
     engine::Runtime& rt = engine::Runtime::Current();
     for (SlotGravity* g : rt.FindObjectsOfType<SlotGravity>()) g->shadow = true;
 

@@ -27,8 +27,12 @@ void SlotTeleport::Update() {
     Slot* t = target.get();
     if (!s || !t) return;
     Chip* c = s->chip();
-    if (!c || c->busy() || t->chip() || s->block || t->block) return;
-    if (!(c->gameObject().localPosition == engine::Vec3::zero())) return;
+    // Nothing to do until the board changes (a moving chip is busy at its next step).
+    if (!c || c->busy() || t->chip() || s->block || t->block ||
+        !(c->gameObject().localPosition == engine::Vec3::zero())) {
+        Sleep();
+        return;
+    }
     const float now = static_cast<float>(engine::Time::time());
     if (now < lastTime + delay) return;
     lastTime = now;

@@ -33,6 +33,12 @@ void Component::LateUpdate() {
     runtime().DropFromFrame();
 }
 
+void Component::Sleep() {
+    if (asleep_ || destroyed_) return;
+    asleep_ = true;
+    runtime().Asleep(this);
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || destroyed_) return;
     enabled_ = value;

@@ -72,6 +72,11 @@ class Component : public Lifetime {
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Leaves the frame's Update calls until the game's sleepers are woken
+    // (Runtime::WakeSleepers): for a component whose Update has nothing to do until
+    // something it watches changes, and whatever changes that wakes them.
+    void Sleep();
+    bool asleep() const { return asleep_; }
 
   private:
     friend class GameObject;
@@ -89,6 +94,8 @@ class Component : public Lifetime {
     bool hasLateUpdate_ = true;
     static constexpr std::size_t kNoTypeIndex = SIZE_MAX;
     mutable std::size_t typeIndex_ = kNoTypeIndex;
+    bool asleep_ = false;
+    bool inUpdaters_ = false;  // listed in the runtime's Update calls
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 

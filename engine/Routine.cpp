@@ -142,6 +142,14 @@ void NextFrame::await_suspend(Routine::HandleType h) const {
     detail::SuspendOnClock(h, RoutineWait::Kind::NextFrame, 0);
 }
 
+void UntilWoken::await_suspend(Routine::HandleType h) const {
+    detail::SuspendOnClock(h, RoutineWait::Kind::Woken, 0);
+    if (RoutineTask* task = h.promise().task) {
+        task->asleep = true;
+        Runtime::Current().AsleepRoutine();
+    }
+}
+
 void Seconds::await_suspend(Routine::HandleType h) const {
     detail::SuspendOnClock(h, RoutineWait::Kind::GameTime, detail::GameClock() + seconds);
 }

@@ -42,7 +42,16 @@ void FreeRoutineFrame(void* p, std::size_t size);
 
 // What a suspended routine waits for.
 struct RoutineWait {
-    enum class Kind { None, NextFrame, GameTime, RealTime, Until, While, Task } kind = Kind::None;
+    enum class Kind {
+        None,
+        NextFrame,
+        GameTime,
+        RealTime,
+        Until,
+        While,
+        Task,
+        Woken
+    } kind = Kind::None;
     double until = 0;                   // GameTime / RealTime: resume when the clock reaches it
     std::function<bool()> condition;    // Until / While
     std::shared_ptr<RoutineTask> task;  // Task: resume when it has ended
@@ -114,6 +123,7 @@ struct RoutineTask {
     bool running = false;
     bool stopRequested = false;
     bool done = false;
+    bool asleep = false;  // waits UntilWoken
 };
 
 // A weak reference to a started routine: tells whether it still runs, can stop it,
@@ -145,6 +155,15 @@ uint64_t FrameNumber();
 }  // namespace detail
 
 struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::HandleType h) const;
+    void await_resume() const noexcept {}
+};
+
+// Sleeps until the game's sleepers are woken (Runtime::WakeSleepers), then goes on in
+// the routines step at the routine's own place, as a routine that looked every frame
+// would; never in the frame the sleep began.
+struct UntilWoken {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::HandleType h) const;
     void await_resume() const noexcept {}

@@ -366,14 +366,78 @@ void Runtime::ProcessRemovals() {
         const auto gone = [](const Component* c) { return c->destroyed_; };
         std::erase_if(components_, gone);
         std::erase_if(unstarted_, gone);
-        std::erase_if(updaters_,
-                      [](const Component* c) { return c->destroyed_ || !c->hasUpdate_; });
+        std::erase_if(sleepers_, gone);
+        sleepersToDrop_ = true;
         std::erase_if(lateUpdaters_,
                       [](const Component* c) { return c->destroyed_ || !c->hasLateUpdate_; });
+    }
+    // Sleepers leave the Update calls here, not where they fell asleep: the loop may be
+    // walking the list then.
+    if (sleepersToDrop_) {
+        sleepersToDrop_ = false;
+        std::erase_if(updaters_, [](Component* c) {
+            if (!c->destroyed_ && c->hasUpdate_ && !c->asleep_) return false;
+            c->inUpdaters_ = false;
+            return true;
+        });
     }
     // The removed stayed in memory until every list had let go of them.
     deadObjects_.clear();  // whole subtrees
     deadComponents_.clear();
+}
+
+void Runtime::Asleep(Component* c) {
+    sleepers_.push_back(c);
+    sleepersToDrop_ = true;
+}
+
+void Runtime::WakeAll() {
+    if (sleepingRoutines_ > 0) {
+        sleepingRoutines_ = 0;
+        for (auto& t : tasks_)
+            if (t) t->asleep = false;
+    }
+    if (sleepers_.empty()) return;
+    std::vector<Component*> back;
+    for (Component* c : sleepers_) {
+        c->asleep_ = false;
+        if (!c->inUpdaters_ && !c->destroyed_ && c->hasUpdate_) back.push_back(c);
+    }
+    sleepers_.clear();
+    if (back.empty()) return;
+    const auto bySerial = [](const Component* a, const Component* b) {
+        return a->serial_ < b->serial_;
+    };
+    std::sort(back.begin(), back.end(), bySerial);
+    // Those before the component being updated now wait for the next frame; the rest
+    // run in this one, as they would have had they never slept.
+    if (updating_ && updateCursor_ < updaters_.size()) {
+        const uint64_t at = updaters_[updateCursor_]->serial_;
+        updateCursor_ += static_cast<size_t>(std::count_if(
+            back.begin(), back.end(), [at](const Component* c) { return c->serial_ < at; }));
+        updateEnd_ += back.size();
+    }
+    std::vector<Component*> merged;
+    merged.reserve(updaters_.size() + back.size());
+    std::merge(updaters_.begin(), updaters_.end(), back.begin(), back.end(),
+               std::back_inserter(merged), bySerial);
+    updaters_.swap(merged);
+    for (Component* c : back) c->inUpdaters_ = true;
+}
+
+float Runtime::DeltaTimeOf(uint64_t frame) const {
+    auto it = std::upper_bound(
+        deltaRuns_.begin(), deltaRuns_.end(), frame,
+        [](uint64_t f, const std::pair<uint64_t, float>& run) { return f < run.first; });
+    if (it == deltaRuns_.begin()) return deltaRuns_.empty() ? deltaTime_ : it->second;
+    return std::prev(it)->second;
+}
+
+uint64_t Runtime::NextDeltaChange(uint64_t frame) const {
+    auto it = std::upper_bound(
+        deltaRuns_.begin(), deltaRuns_.end(), frame,
+        [](uint64_t f, const std::pair<uint64_t, float>& run) { return f < run.first; });
+    return it == deltaRuns_.end() ? frame_ + 1 : it->first;
 }
 
 void Runtime::Started(Component* c) {
@@ -383,7 +447,10 @@ void Runtime::Started(Component* c) {
         while (it != list.begin() && (*(it - 1))->serial_ > c->serial_) --it;
         list.insert(it, c);
     };
-    if (c->hasUpdate_) insert(updaters_);
+    if (c->hasUpdate_) {
+        insert(updaters_);
+        c->inUpdaters_ = true;
+    }
     if (c->hasLateUpdate_) insert(lateUpdaters_);
 }
 
@@ -495,6 +562,8 @@ bool Runtime::IsWaitOver(const RoutineWait& w) const {
             return !w.condition();
         case RoutineWait::Kind::Task:
             return !w.task || w.task->done;
+        case RoutineWait::Kind::Woken:
+            return true;  // once its task is no longer asleep
     }
     return true;
 }
@@ -504,7 +573,7 @@ void Runtime::ResumeRoutines() {
     // began in this frame, so they do not resume before the next one.
     for (size_t i = 0; i < tasks_.size(); ++i) {
         RoutineTask* task = tasks_[i].get();
-        if (!task || task->done || task->running || !task->leaf) continue;
+        if (!task || task->done || task->running || task->asleep || !task->leaf) continue;
         if (!IsWaitOver(task->leaf.promise().wait)) continue;
         Resume(task);
     }
@@ -534,6 +603,12 @@ void Runtime::Frame(float gameDelta, float realDelta, bool poll) {
     ++frame_;
     unscaledDeltaTime_ = realDelta;
     deltaTime_ = std::min(gameDelta, maximumDeltaTime_) * timeScale_;
+    if (deltaRuns_.empty() || deltaRuns_.back().second != deltaTime_) {
+        // Sleepers catch up over the last thousands of runs at most.
+        if (deltaRuns_.size() >= 4096)
+            deltaRuns_.erase(deltaRuns_.begin(), deltaRuns_.begin() + 2048);
+        deltaRuns_.emplace_back(frame_, deltaTime_);
+    }
     time_ += deltaTime_;
     unscaledTime_ += realDelta;
 
@@ -552,11 +627,14 @@ void Runtime::Frame(float gameDelta, float realDelta, bool poll) {
     const auto live = [](const Component* c) {
         return c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_;
     };
-    const size_t updaters = updaters_.size();
-    for (size_t i = 0; i < updaters && i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (c->hasUpdate_ && live(c)) c->Update();
+    updating_ = true;
+    updateEnd_ = updaters_.size();
+    for (updateCursor_ = 0; updateCursor_ < updateEnd_ && updateCursor_ < updaters_.size();
+         ++updateCursor_) {
+        Component* c = updaters_[updateCursor_];
+        if (c->hasUpdate_ && !c->asleep_ && live(c)) c->Update();
     }
+    updating_ = false;
     ResumeRoutines();
     animation_->Advance(*this);
     const size_t lateUpdaters = lateUpdaters_.size();

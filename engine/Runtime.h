@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -120,6 +121,23 @@ class Runtime {
     float maximumDeltaTime() const { return maximumDeltaTime_; }
     void SetMaximumDeltaTime(float s) { maximumDeltaTime_ = s; }
 
+    // --- sleep
+    // Every sleeping component (Component::Sleep) goes back to the Update calls and
+    // every routine waiting UntilWoken goes on, each at its own place in the frame: one
+    // later in this frame's order than the caller still runs in this frame, as it would
+    // had it looked every frame. Cheap when nothing sleeps.
+    void WakeSleepers() {
+        if (!sleepers_.empty() || sleepingRoutines_ > 0) WakeAll();
+    }
+    // Whether any component or routine sleeps.
+    bool HasSleepers() const { return !sleepers_.empty() || sleepingRoutines_ > 0; }
+    // The game time of a past frame (the current one's for a frame not yet played):
+    // what a sleeper needs to catch up exactly on frames it slept through.
+    float DeltaTimeOf(uint64_t frame) const;
+    // The first frame after `frame` whose game time differs from frame's (or a frame
+    // past the current one when none does).
+    uint64_t NextDeltaChange(uint64_t frame) const;
+
     // --- routines
     RoutineRef StartRoutine(Component* owner, Routine routine);
     void StopRoutines(Component* owner);
@@ -132,8 +150,12 @@ class Runtime {
   private:
     friend class GameObject;
     friend class Component;
+    friend struct UntilWoken;
 
     void RegisterComponent(Component* c);
+    void Asleep(Component* c);
+    void AsleepRoutine() { ++sleepingRoutines_; }
+    void WakeAll();
     // Something may have become ready for its Start: the next frame looks.
     void MayStart() { startPending_ = true; }
     void StartComponents();
@@ -202,6 +224,16 @@ class Runtime {
     float maximumDeltaTime_ = 1.0f / 3.0f;
     int framesPerStep_ = 1;
     bool unseen_ = false;
+
+    // Sleeping components, in the order they fell asleep; routines asleep.
+    std::vector<Component*> sleepers_;
+    bool sleepersToDrop_ = false;  // the Update calls still list some
+    int sleepingRoutines_ = 0;
+    // The Update loop's place and end, which a wake during it moves.
+    bool updating_ = false;
+    size_t updateCursor_ = 0, updateEnd_ = 0;
+    // The game time of frames: the first frame of each run of equal frame times.
+    std::vector<std::pair<uint64_t, float>> deltaRuns_;
 };
 
 }  // namespace engine

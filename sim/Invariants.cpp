@@ -32,6 +32,13 @@ std::string InvariantChecker::Check(double gameTime) {
             if (!fresh)
                 return "one chip sits in two slots: " + Cell(it->second) + " and " +
                        Cell(slot->coord);
+            // A change that woke nothing would leave the chip where it was put (a busy
+            // chip is moved by whoever holds it, and waking follows its release).
+            if (chip->PhysicsAsleep() && !chip->busy() &&
+                !(chip->gameObject().localPosition == engine::Vec3::zero() &&
+                  chip->impulse == engine::Vec3::zero()))
+                return "the chip of slot " + Cell(slot->coord) +
+                       " sleeps away from its spot or with a push";
         }
     }
 

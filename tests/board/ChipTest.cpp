@@ -45,6 +45,31 @@ TEST_F(BoardFixture, BusyAndGravityListsHoldEachChipOnce) {
     EXPECT_TRUE(Chip::gravityBlockers->empty());
 }
 
+// A landed chip sleeps, but slows down as if it had looked every frame, so its next
+// fall starts at the same speed either way.
+TEST_F(BoardFixture, ARestingChipSleepsAndSlowsDownAsIfItLookedEveryFrame) {
+    Build(R"({"rows": ["a", ".", "b"],
+              "legend": {"a": {"chip": "SimpleChip"}, "b": {"chip": "SimpleChip"}}})");
+    engine::Handle<Chip> faller(ChipAt(0, 2));
+    // The frame it lands in is the last it looks at.
+    for (int i = 0; i < 120 && (i < 3 || !Chip::busyList->empty()); ++i) Step();
+    ASSERT_TRUE(faller);
+    ASSERT_TRUE(faller->PhysicsAsleep());
+    float expected = faller->velocity;
+    ASSERT_GT(expected, 0);
+    Step(90);
+    EXPECT_TRUE(faller->PhysicsAsleep()) << "nothing on the board changed";
+    Chip::WakeBoard();
+    Step();
+    for (int i = 0; i < 91; ++i) expected -= expected * std::min(1.0f, 3 * kFrame);
+    EXPECT_EQ(faller->velocity, expected);
+    // A push wakes it.
+    AnimationAssistant::Explode(faller->gameObject().position() + engine::Vec3(0.3f, 0, 0), 2, 5);
+    Step();
+    EXPECT_FALSE(faller->PhysicsAsleep());
+    EXPECT_TRUE(faller->busy());
+}
+
 TEST_F(BoardFixture, AFallingChipAcceleratesAndLandsOnceWithTheNewestMovementId) {
     SoundCounter sounds;
     Build(R"({"rows": ["a", ".", ".", "b"],
@@ -90,6 +115,7 @@ TEST_F(BoardFixture, ImpulseIsClampedToFour) {
     Chip* c = ChipAt(0, 0);
     const float x0 = c->gameObject().position().x;
     c->impulse = {10, 0, 0};
+    Chip::WakeBoard();  // as every push does: the resting chip's physics sleeps
     Step();
     // 4 x dt out, then pulled back by the new offset x dt; an unclamped push goes 10 x dt.
     EXPECT_NEAR(c->gameObject().position().x - x0, 4 * kFrame * (1 - kFrame), 1e-5f);
