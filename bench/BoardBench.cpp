@@ -70,6 +70,7 @@ void BM_FrameOfFallingBoard9x9(benchmark::State& state) {
                 c->gameObject().localPosition = {0, 1.4f, 0};
                 c->velocity = 0;
             }
+        Chip::WakeBoard();  // a resting chip's physics sleeps until told
     };
     lift();
     runtime.Step(kFrame);

@@ -1,5 +1,6 @@
 // The simulator's speed: frames per second of a 9x9 level in play with six colours
-// while a cascade keeps the board busy, and full greedy playouts of level 1 per second.
+// while a cascade keeps the board busy, frames of level 1 while its board rests, and
+// full greedy and smart playouts of level 1 per second.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,24 @@ void BM_FramesOfABusyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FramesOfABusyLevel)->Unit(benchmark::kMicrosecond);
 
+// Frames of level 1 (9x9) in play while nothing moves: the board has settled and no
+// move is asked for. The goal, limit, hint and match routines run as in play.
+void BM_FramesOfACalmLevel(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    sim::GameStartError error;
+    auto game = sim::HeadlessGame::Start({1, "", 1}, &error);
+    if (!game) {
+        state.SkipWithError(error.message.c_str());
+        return;
+    }
+    game->RunUntilCalm();
+    game->StepFrames(600);  // past the first hint
+    for (auto _ : state) game->Step();
+    state.counters["busy"] = static_cast<double>(Chip::busyList->size());
+}
+BENCHMARK(BM_FramesOfACalmLevel)->Unit(benchmark::kMicrosecond);
+
 // Whole games of level 1 (9x9, 20 moves) by the greedy bot, one seed after another,
 // each in its own game world, from the level start to the result page.
 void BM_GreedyPlayoutsOfLevel1(benchmark::State& state) {
@@ -79,5 +98,24 @@ void BM_GreedyPlayoutsOfLevel1(benchmark::State& state) {
         static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_GreedyPlayoutsOfLevel1)->Unit(benchmark::kMillisecond);
+
+// Whole games of level 1 by the smart bot, which plays each of its best few moves
+// forward on a copy of the game before it chooses.
+void BM_SmartPlayoutsOfLevel1(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    sim::PlayoutOptions options;
+    options.bot = sim::BotKind::Smart;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        const sim::Playout p = sim::PlayLevel({1, "", ++seed}, options);
+        if (!p.result.finished) {
+            state.SkipWithError(("a playout did not finish: " + p.result.error).c_str());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SmartPlayoutsOfLevel1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
