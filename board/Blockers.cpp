@@ -175,7 +175,7 @@ void Weed::Grow() {
         if (!weed) return;
         s->block = weed;
         weed->slot = s;
-        Chip::WakeBoard();
+        Chip::WakeSlots();
         AudioAssistant::Shot("WeedCreate");
         weed->Initialize();
         --seed;

@@ -24,7 +24,7 @@
 using engine::NextFrame;
 using engine::Vec3;
 
-engine::PerGame<std::vector<engine::Handle<Chip>>> Chip::busyList;
+engine::PerGame<std::deque<engine::Handle<Chip>>> Chip::busyList;
 engine::PerGame<std::vector<engine::Handle<Chip>>> Chip::gravityBlockers;
 engine::PerGamePtr<engine::Handle<AnimationAssistant>> AnimationAssistant::main;
 
@@ -43,7 +43,8 @@ const char* Chip::ColorName(int id) {
 namespace {
 
 // A chip leaves these lists in OnDestroy at the latest, so no entry outlives its chip.
-void Erase(std::vector<engine::Handle<Chip>>& list, const Chip* c) {
+template <class List>
+void Erase(List& list, const Chip* c) {
     std::erase_if(list, [c](const engine::Handle<Chip>& h) { return h.PointsAt(c); });
 }
 
@@ -54,13 +55,21 @@ bool IsPlayingSession() {
 
 }  // namespace
 
-void Chip::WakeBoard() {
+void Chip::WakeSlots() {
     if (engine::Runtime::HasCurrent()) engine::Runtime::Current().WakeSleepers();
+}
+
+void Chip::WakeBoard() {
+    if (!engine::Runtime::HasCurrent()) return;
+    engine::Runtime& rt = engine::Runtime::Current();
+    rt.WakeSleepers();
+    for (Chip* c : rt.FindObjectsOfType<Chip>()) c->WakePhysics();
 }
 
 void Chip::SetBusy(bool value) {
     if (value == _busy) return;
-    WakeBoard();
+    WakeSlots();
+    if (!value) WakePhysics();
     _busy = value;
     if (value) {
         busyList->emplace_back(this);
@@ -74,12 +83,32 @@ void Chip::SetBusy(bool value) {
     if (it != list.end()) list.erase(it);
 }
 
+void Chip::KeepBusy() {
+    if (!_busy) {
+        SetBusy(true);
+        return;
+    }
+    auto& list = *busyList;
+    // Moving chips step in the order they took hold, so this one is mostly in front.
+    if (!list.empty() && list.front().PointsAt(this)) {
+        engine::Handle<Chip> self = std::move(list.front());
+        list.pop_front();
+        list.push_back(std::move(self));
+        return;
+    }
+    const auto it = std::find_if(list.begin(), list.end(), [this](const engine::Handle<Chip>& h) {
+        return h.PointsAt(this);
+    });
+    if (it != list.end()) list.erase(it);
+    list.emplace_back(this);
+}
+
 void Chip::SetGravity(bool value) {
     if (value == _gravity) return;
-    WakeBoard();
+    WakeSlots();
     _gravity = value;
     if (value)
-        Erase(gravityBlockers, this);
+        Erase(*gravityBlockers, this);
     else
         gravityBlockers->emplace_back(this);
 }
@@ -101,21 +130,21 @@ void Chip::Awake() {
     logic = gameObject().GetComponent<IChipLogic>();
     if (IChipLogic* l = logic.get()) chipType = l->GetChipType();
     Play("Awake");
-    WakeBoard();
+    WakeSlots();
     physics_ = StartRoutine(Physics());
 }
 
 bool Chip::PhysicsAsleep() const {
-    return physics_.IsRunning() && physics_.Task()->asleep;
+    return physics_.asleep();
 }
 
 void Chip::OnDestroy() {
-    WakeBoard();
+    WakeSlots();
     SetBusy(false);
     if (!_gravity) SetGravity(true);
     // Lists never hold a handle that reads empty.
-    Erase(busyList, this);
-    Erase(gravityBlockers, this);
+    Erase(*busyList, this);
+    Erase(*gravityBlockers, this);
 }
 
 // --- motion
@@ -145,7 +174,7 @@ engine::Routine Chip::Physics() {
     for (;;) {
         if (Rests()) {
             const uint64_t sleptAt = gameObject().runtime().frameCount();
-            co_await engine::UntilWoken();
+            co_await engine::UntilWoken(true);
             CatchUpVelocity(sleptAt);
         } else {
             co_await NextFrame();
@@ -210,7 +239,12 @@ engine::Routine Chip::Physics() {
                 }
             }
             co_await NextFrame();
-            SetBusy(false);
+            // Still moving: busy throughout, and at the back of the busy list as after a
+            // release and a new hold (nothing can look in between, so nothing wakes).
+            if (!(o.localPosition == Vec3::zero()) || !(impulse == Vec3::zero()))
+                KeepBusy();
+            else
+                SetBusy(false);
         }
     }
 }
@@ -382,7 +416,8 @@ int Chip::GetPotencial() {
 // --- end of life
 
 void Chip::ParentRemove() {
-    WakeBoard();
+    WakeSlots();
+    WakePhysics();
     if (Slot* s = slot.get()) {
         if (s->chip() == this) s->SetChip(nullptr);
     }
@@ -531,7 +566,8 @@ void AnimationAssistant::Explode(Vec3 center, float radius, float force) {
         if (d > radius) continue;
         const float k = (radius - d) / radius;
         c->impulse += (p - center) * force * (k * k);
-        Chip::WakeBoard();
+        c->WakePhysics();
+        Chip::WakeSlots();
     }
 }
 

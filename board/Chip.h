@@ -5,6 +5,7 @@
 // differs between kinds is the IChipLogic on the same object.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,8 +44,9 @@ class Chip : public engine::Component {
         bool operator==(const Clip& o) const { return name == o.name; }
     };
 
-    // Every chip whose `busy` is set.
-    static engine::PerGame<std::vector<engine::Handle<Chip>>> busyList;
+    // Every chip whose `busy` is set, oldest hold first. A deque: a moving chip goes
+    // from the front to the back at every step of its motion.
+    static engine::PerGame<std::deque<engine::Handle<Chip>>> busyList;
     // Every chip whose `gravity` is cleared: while any exists nothing falls or is made.
     static engine::PerGame<std::vector<engine::Handle<Chip>>> gravityBlockers;
     static constexpr int universalColorId = 10;
@@ -53,10 +55,15 @@ class Chip : public engine::Component {
     static const std::array<const char*, 6> chipTypes;  // "Red" ... "Orange"
     // The colour name of `id` clamped to 0..5.
     static const char* ColorName(int id);
-    // The board's sleeping components and routines look again: called on every change
-    // they watch (a chip placed, removed, busy or not, holding gravity; a push; a
-    // blocker gone or grown).
+    // Everything on the board that sleeps looks again: the slots' components and every
+    // chip's physics. For a change that nothing below announces.
     static void WakeBoard();
+    // The slots' gravity, generators and teleports look again: called on every change
+    // they watch (a chip placed, removed, busy or not, holding gravity; a blocker gone
+    // or grown; a reshading).
+    static void WakeSlots();
+    // This chip's physics looks again (its slot, place, push or release changed).
+    void WakePhysics() { physics_.Wake(); }
 
     engine::Handle<Slot> slot;
     std::string chipType = "None";
@@ -65,7 +72,7 @@ class Chip : public engine::Component {
     bool move = false;
     bool destroyable = true;
     int movementID = 0;
-    // Whoever pushes a chip or moves one that is not busy calls WakeBoard: a resting
+    // Whoever pushes a chip or moves one that is not busy calls WakePhysics: a resting
     // chip's physics sleeps (Explode and the slots' chip changes do it themselves).
     engine::Vec3 impulse;
     float velocity = 0;
@@ -146,6 +153,9 @@ class Chip : public engine::Component {
     // The speed as it would be had the physics looked at the chip in every frame since
     // `sleptAt` (it slows down even at rest).
     void CatchUpVelocity(uint64_t sleptAt);
+
+    // SetBusy(false) then SetBusy(true) at once, as the physics does between two steps.
+    void KeepBusy();
 
     bool _busy = false;
     bool _gravity = true;

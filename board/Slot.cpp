@@ -55,8 +55,11 @@ void Slot::Awake() {
 }
 
 void Slot::SetChip(Chip* c) {
-    Chip::WakeBoard();
+    Chip::WakeSlots();
     Chip* const current = _chip.get();
+    // Both chips' physics look again: one has a new place, the other lost its slot.
+    if (current) current->WakePhysics();
+    if (c) c->WakePhysics();
     if (!c) {
         if (current) current->slot.reset();
         _chip.reset();

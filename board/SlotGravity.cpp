@@ -80,7 +80,7 @@ Slot* SlotGravity::SlideTarget(int steps) const {
 
 void SlotGravity::Reshading() {
     if (!engine::Runtime::HasCurrent()) return;
-    Chip::WakeBoard();
+    Chip::WakeSlots();
     engine::Runtime& rt = engine::Runtime::Current();
     for (SlotGravity* g : rt.FindObjectsOfType<SlotGravity>()) g->shadow = true;
 

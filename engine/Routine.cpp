@@ -146,7 +146,8 @@ void UntilWoken::await_suspend(Routine::HandleType h) const {
     detail::SuspendOnClock(h, RoutineWait::Kind::Woken, 0);
     if (RoutineTask* task = h.promise().task) {
         task->asleep = true;
-        Runtime::Current().AsleepRoutine();
+        task->wakesAlone = alone;
+        if (!alone) Runtime::Current().AsleepRoutine();
     }
 }
 

@@ -123,7 +123,8 @@ struct RoutineTask {
     bool running = false;
     bool stopRequested = false;
     bool done = false;
-    bool asleep = false;  // waits UntilWoken
+    bool asleep = false;      // waits UntilWoken
+    bool wakesAlone = false;  // ... woken through its RoutineRef only
 };
 
 // A weak reference to a started routine: tells whether it still runs, can stop it,
@@ -135,6 +136,11 @@ class RoutineRef {
     bool IsRunning() const { return task_ && !task_->done; }
     explicit operator bool() const { return IsRunning(); }
     void Stop();
+    // Ends its wait UntilWoken (it goes on at its own place in the frame, as there).
+    void Wake() {
+        if (task_) task_->asleep = false;
+    }
+    bool asleep() const { return task_ && !task_->done && task_->asleep; }
     const std::shared_ptr<RoutineTask>& Task() const { return task_; }
 
     bool await_ready() const noexcept { return !IsRunning(); }
@@ -164,6 +170,11 @@ struct NextFrame {
 // the routines step at the routine's own place, as a routine that looked every frame
 // would; never in the frame the sleep began.
 struct UntilWoken {
+    // Woken only through its RoutineRef (RoutineRef::Wake), not by WakeSleepers: for
+    // the many routines that a change wakes one by one.
+    bool alone = false;
+    UntilWoken() = default;
+    explicit UntilWoken(bool byItsRefOnly) : alone(byItsRefOnly) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::HandleType h) const;
     void await_resume() const noexcept {}

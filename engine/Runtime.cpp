@@ -395,7 +395,7 @@ void Runtime::WakeAll() {
     if (sleepingRoutines_ > 0) {
         sleepingRoutines_ = 0;
         for (auto& t : tasks_)
-            if (t) t->asleep = false;
+            if (t && !t->wakesAlone) t->asleep = false;
     }
     if (sleepers_.empty()) return;
     std::vector<Component*> back;

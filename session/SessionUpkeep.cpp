@@ -26,7 +26,8 @@ engine::Routine SessionAssistant::AntifreezeRoutine() {
                 break;
         }
         if (engine::Time::time() - timer < 3) continue;
-        const std::vector<engine::Handle<Chip>> stuck = Chip::busyList;
+        const std::vector<engine::Handle<Chip>> stuck(Chip::busyList->begin(),
+                                                      Chip::busyList->end());
         for (const engine::Handle<Chip>& c : stuck) {
             if (!c) continue;
             if (c->slot) c->ParentRemove();
