@@ -157,14 +157,18 @@ void Chip::CatchUpVelocity(uint64_t sleptAt) {
     const engine::Runtime& rt = gameObject().runtime();
     const uint64_t now = rt.frameCount();
     uint64_t frame = sleptAt + 1;
+    // One run of equal frame times after another: the slowdown of each of its frames is
+    // the same factor, and once it changes the speed no more the rest of the run is
+    // skipped.
     while (frame < now && velocity > 0) {
-        const float slower = velocity - velocity * std::min(1.0f, 3 * rt.DeltaTimeOf(frame));
-        if (slower == velocity) {
-            frame = rt.NextDeltaChange(frame);  // no change for the rest of this frame time
-        } else {
+        const float k = std::min(1.0f, 3 * rt.DeltaTimeOf(frame));
+        const uint64_t end = std::min(now, rt.NextDeltaChange(frame));
+        for (; frame < end && velocity > 0; ++frame) {
+            const float slower = velocity - velocity * k;
+            if (slower == velocity) break;
             velocity = slower;
-            ++frame;
         }
+        frame = end;
     }
 }
 

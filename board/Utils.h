@@ -49,7 +49,7 @@ struct Utils {
     }
 
     // Ends once `condition` has held on consecutive frames for more than `delay` seconds.
-    static engine::Routine WaitFor(std::function<bool()> condition, float delay) {
+    static engine::WaitFor WaitFor(std::function<bool()> condition, float delay) {
         return engine::WaitFor(std::move(condition), delay);
     }
 

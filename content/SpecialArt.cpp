@@ -451,6 +451,9 @@ void SpecialChipView::LateUpdate() {
             p->Emit(28);
         }
     }
+    // Unseen, the pose is for nobody; the sparks above stay, as they take the game's
+    // random numbers.
+    if (runtime().unseen()) return;
     time_ += engine::Time::deltaTime();
     const float t = chip->clipTime();
     float scale = 1, alpha = 1, turn = 0;

@@ -173,12 +173,13 @@ void While::await_suspend(Routine::HandleType h) {
     detail::Suspend(h, std::move(w));
 }
 
-Routine WaitFor(std::function<bool()> condition, float delay) {
-    float counter = 0;
-    while (counter <= delay) {
-        counter = condition() ? counter + Time::deltaTime() : 0.0f;
-        co_await NextFrame();
-    }
+void WaitFor::await_suspend(Routine::HandleType h) {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::HeldFor;
+    w.held = condition() ? 0.0f + Runtime::Current().deltaTime() : 0.0f;
+    w.delay = delay;
+    w.condition = std::move(condition);
+    detail::Suspend(h, std::move(w));
 }
 
 }  // namespace engine

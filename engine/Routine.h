@@ -50,10 +50,15 @@ struct RoutineWait {
         Until,
         While,
         Task,
-        Woken
+        Woken,
+        HeldFor
     } kind = Kind::None;
-    double until = 0;                   // GameTime / RealTime: resume when the clock reaches it
-    std::function<bool()> condition;    // Until / While
+    double until = 0;                 // GameTime / RealTime: resume when the clock reaches it
+    std::function<bool()> condition;  // Until / While / HeldFor
+    // HeldFor: the game time the condition has held on consecutive frames, and how long
+    // it has to hold (more than that ends the wait). The runtime adds to it as it looks.
+    mutable float held = 0;
+    float delay = 0;
     std::shared_ptr<RoutineTask> task;  // Task: resume when it has ended
     uint64_t frame = 0;                 // the frame in which the wait began
 };
@@ -218,7 +223,17 @@ struct While {
 
 // Ends once `condition` has held on consecutive frames for more than `delay` seconds
 // of game time: a counter adds the frame time while the condition holds and drops to 0
-// when it does not, checked once per frame. A negative delay ends at once.
-Routine WaitFor(std::function<bool()> condition, float delay);
+// when it does not, checked once per frame (first when the wait begins). A negative
+// delay ends at once. A wait of the runtime's own, not a routine: most of the session's
+// routines wait this way on every frame of a play.
+struct WaitFor {
+    WaitFor(std::function<bool()> c, float d) : condition(std::move(c)), delay(d) {}
+    bool await_ready() const noexcept { return !(0.0f <= delay); }
+    void await_suspend(Routine::HandleType h);
+    void await_resume() const noexcept {}
+
+    std::function<bool()> condition;
+    float delay;
+};
 
 }  // namespace engine

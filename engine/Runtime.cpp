@@ -564,6 +564,12 @@ bool Runtime::IsWaitOver(const RoutineWait& w) const {
             return !w.task || w.task->done;
         case RoutineWait::Kind::Woken:
             return true;  // once its task is no longer asleep
+        case RoutineWait::Kind::HeldFor:
+            // As a routine that looked every frame: first whether it has held long
+            // enough, then one more look at the condition.
+            if (!(w.held <= w.delay)) return true;
+            w.held = w.condition() ? w.held + deltaTime_ : 0.0f;
+            return false;
     }
     return true;
 }
