@@ -26,6 +26,7 @@ using engine::Vec3;
 
 engine::PerGame<std::deque<engine::Handle<Chip>>> Chip::busyList;
 engine::PerGame<std::vector<engine::Handle<Chip>>> Chip::gravityBlockers;
+engine::PerGame<std::vector<Chip*>> Chip::woken;
 engine::PerGamePtr<engine::Handle<AnimationAssistant>> AnimationAssistant::main;
 
 const std::array<engine::Color, 6> Chip::colors = {
@@ -131,7 +132,15 @@ void Chip::Awake() {
     if (IChipLogic* l = logic.get()) chipType = l->GetChipType();
     Play("Awake");
     WakeSlots();
+    woken->push_back(this);
     physics_ = StartRoutine(Physics());
+}
+
+std::vector<Chip*> Chip::Active() {
+    std::vector<Chip*> out;
+    for (Chip* c : *woken)
+        if (c->gameObject().activeInHierarchy()) out.push_back(c);
+    return out;
 }
 
 bool Chip::PhysicsAsleep() const {
@@ -145,6 +154,7 @@ void Chip::OnDestroy() {
     // Lists never hold a handle that reads empty.
     Erase(*busyList, this);
     Erase(*gravityBlockers, this);
+    std::erase(*woken, this);
 }
 
 // --- motion
@@ -564,7 +574,8 @@ engine::Routine Chip::FlashingRoutine(int eventCount) {
 
 void AnimationAssistant::Explode(Vec3 center, float radius, float force) {
     if (!engine::Runtime::HasCurrent() || radius <= 0) return;
-    for (Chip* c : engine::Runtime::Current().FindObjectsOfType<Chip>()) {
+    // Each chip is pushed on its own: the order of the chips does not matter.
+    for (Chip* c : Chip::Active()) {
         const Vec3 p = c->gameObject().position();
         const float d = Vec3::Distance(p, center);
         if (d > radius) continue;

@@ -47,6 +47,12 @@ class Chip : public engine::Component {
     // Every chip whose `busy` is set, oldest hold first. A deque: a moving chip goes
     // from the front to the back at every step of its motion.
     static engine::PerGame<std::deque<engine::Handle<Chip>>> busyList;
+    // Every chip that has woken and is not removed yet, in no order: for questions
+    // asked of all chips at once, where the order does not matter.
+    static engine::PerGame<std::vector<Chip*>> woken;
+    // The chips of `woken` that are in the scene now (FindObjectsOfType<Chip> in
+    // another order, without looking at every other component).
+    static std::vector<Chip*> Active();
     // Every chip whose `gravity` is cleared: while any exists nothing falls or is made.
     static engine::PerGame<std::vector<engine::Handle<Chip>>> gravityBlockers;
     static constexpr int universalColorId = 10;

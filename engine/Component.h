@@ -94,6 +94,7 @@ class Component : public Lifetime {
     bool hasLateUpdate_ = true;
     static constexpr std::size_t kNoTypeIndex = SIZE_MAX;
     mutable std::size_t typeIndex_ = kNoTypeIndex;
+    bool hasRoutines_ = false;  // has started a routine: only then is there one to stop
     bool asleep_ = false;
     bool inUpdaters_ = false;  // listed in the runtime's Update calls
     std::vector<std::pair<std::string, MessageHandler>> messages_;

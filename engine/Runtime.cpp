@@ -303,6 +303,7 @@ void Runtime::RemoveComponentNow(Component* c) {
     c->destroyed_ = true;
     c->EndLife();
     listsHaveGaps_ = true;
+    firstGone_ = std::min(firstGone_, c->serial_);
     auto& owned = c->object_->components_;
     auto jt = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
     if (jt != owned.end()) {
@@ -333,6 +334,7 @@ void Runtime::RemoveObjectNow(GameObject* o) {
             c->destroyed_ = true;
             c->EndLife();
             listsHaveGaps_ = true;
+            firstGone_ = std::min(firstGone_, c->serial_);
         }
         x->EndLife();
     }
@@ -364,7 +366,13 @@ void Runtime::ProcessRemovals() {
     if (listsHaveGaps_) {
         listsHaveGaps_ = false;
         const auto gone = [](const Component* c) { return c->destroyed_; };
-        std::erase_if(components_, gone);
+        // In creation order: the removed are looked for from the oldest of them on, and
+        // they are mostly young (chips, effects) among thousands of older components.
+        const auto from = std::lower_bound(
+            components_.begin(), components_.end(), firstGone_,
+            [](const Component* c, uint64_t serial) { return c->serial_ < serial; });
+        components_.erase(std::remove_if(from, components_.end(), gone), components_.end());
+        firstGone_ = UINT64_MAX;
         std::erase_if(unstarted_, gone);
         std::erase_if(sleepers_, gone);
         sleepersToDrop_ = true;
@@ -498,6 +506,7 @@ RoutineRef Runtime::StartRoutine(Component* owner, Routine routine) {
     task->root.promise().task = task.get();
     task->leaf = task->root;
     task->owner = owner;
+    if (owner) owner->hasRoutines_ = true;
     tasks_.push_back(task);
     Resume(task.get());
     return RoutineRef(task);
@@ -531,6 +540,8 @@ void Runtime::StopRoutine(const std::shared_ptr<RoutineTask>& task) {
 }
 
 void Runtime::StopRoutines(Component* owner) {
+    // Most components never start one, and a removal stops them all.
+    if (owner && !owner->hasRoutines_) return;
     for (size_t i = 0; i < tasks_.size(); ++i) {
         RoutineTask* task = tasks_[i].get();
         if (!task || task->owner != owner || task->done) continue;

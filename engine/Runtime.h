@@ -196,7 +196,8 @@ class Runtime {
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     bool startPending_ = false;
-    bool listsHaveGaps_ = false;  // a removal or a component found to have no Update
+    bool listsHaveGaps_ = false;       // a removal or a component found to have no Update
+    uint64_t firstGone_ = UINT64_MAX;  // the oldest serial removed since the lists were swept
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     bool tasksEnded_ = false;  // tasks_ holds ended tasks to drop

@@ -373,7 +373,7 @@ CalmSignals HeadlessGame::Signals() const {
     if (runtime_->objectCount() != chipsObjects_ || s->lastMovementId != chipsMovement_ ||
         s->eventCount != chipsEvents_) {
         chips_.clear();
-        for (Chip* c : runtime_->FindObjectsOfType<Chip>()) chips_.emplace_back(c);
+        for (Chip* c : Chip::Active()) chips_.emplace_back(c);
         chipsObjects_ = runtime_->objectCount();
         chipsMovement_ = s->lastMovementId;
         chipsEvents_ = s->eventCount;
