@@ -227,7 +227,7 @@ void Runtime::RegisterComponent(Component* c) {
 
 void Runtime::Wake(GameObject* root) {
     if (!root->activeInHierarchy_) return;
-    startPending_ = true;
+    startPending_ = true;  // a new copy: its components are the newest
     std::vector<GameObject*> all;
     root->CollectHierarchy(all);
     // Every Awake of the copy first, then every OnEnable, as one piece arrives whole.
@@ -253,7 +253,7 @@ void Runtime::Wake(GameObject* root) {
 }
 
 void Runtime::RunLifecycleOnActivate(GameObject* o) {
-    startPending_ = true;
+    MayStart();
     if (buildDepth_ > 0) return;
     std::vector<Handle<Component>> comps;
     for (auto& c : o->components_) comps.emplace_back(c.get());
@@ -466,7 +466,17 @@ void Runtime::StartComponents() {
     if (!startPending_) return;
     startPending_ = false;
     const size_t count = unstarted_.size();
-    for (size_t i = 0; i < count && i < unstarted_.size(); ++i) {
+    // Only the components made since the last look, unless something was switched on
+    // (the rest, inactive or disabled then, are as they were).
+    size_t from = 0;
+    if (!startAll_)
+        from = static_cast<size_t>(
+            std::lower_bound(
+                unstarted_.begin(), unstarted_.end(), startFromSerial_,
+                [](const Component* c, uint64_t serial) { return c->serial_ < serial; }) -
+            unstarted_.begin());
+    startAll_ = false;
+    for (size_t i = from; i < count && i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
         if (c->awoken_ && !c->started_ && c->enabled_ && !c->destroyed_ &&
             c->object_->activeInHierarchy_) {
@@ -475,6 +485,8 @@ void Runtime::StartComponents() {
             c->Start();
         }
     }
+    // Those made by the calls above are looked at next time.
+    startFromSerial_ = count < unstarted_.size() ? unstarted_[count]->serial_ : nextSerial_;
     std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 

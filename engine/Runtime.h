@@ -157,7 +157,10 @@ class Runtime {
     void AsleepRoutine() { ++sleepingRoutines_; }
     void WakeAll();
     // Something may have become ready for its Start: the next frame looks.
-    void MayStart() { startPending_ = true; }
+    void MayStart() {
+        startPending_ = true;
+        startAll_ = true;
+    }
     void StartComponents();
     void Started(Component* c);
     // A component found to have no Update (LateUpdate) of its own leaves the list.
@@ -196,6 +199,8 @@ class Runtime {
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     bool startPending_ = false;
+    bool startAll_ = false;            // something was switched on: look at every unstarted
+    uint64_t startFromSerial_ = 0;     // else the components made since the last look
     bool listsHaveGaps_ = false;       // a removal or a component found to have no Update
     uint64_t firstGone_ = UINT64_MAX;  // the oldest serial removed since the lists were swept
     std::vector<std::unique_ptr<GameObject>> deadObjects_;

@@ -243,6 +243,33 @@ TEST_F(SceneFixture, SendMessageReachesEveryComponentThatOffersIt) {
     EXPECT_EQ(o->SendMessage("Unknown"), 0);
 }
 
+// The frame looks for components to start among the newest only, unless something was
+// switched on: removals in between and template copies must not hide one from it.
+TEST_F(SceneFixture, EveryComponentStartsOnceItCanAmongRemovalsAndCopies) {
+    Templates::Register("TestProbe", [](GameObject& o) { o.AddComponent<Probe>(); });
+    GameObject* waiting = runtime.CreateObject("Waiting");
+    waiting->SetActive(false);
+    waiting->AddComponent<Probe>();
+    std::vector<GameObject*> gone;
+    for (int i = 0; i < 3; ++i) gone.push_back(runtime.CreateObject("Gone"));
+    for (GameObject* g : gone) g->AddComponent<Probe>();
+    runtime.Step(kFrame);
+    for (GameObject* g : gone) g->Destroy();
+    runtime.Step(kFrame);
+    calls.clear();
+    runtime.Instantiate("TestProbe")->name = "Copy";
+    runtime.CreateObject("Made")->AddComponent<Probe>();
+    runtime.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"TestProbe.Awake", "TestProbe.OnEnable",
+                                               "Made.Awake", "Made.OnEnable", "Copy.Start",
+                                               "Made.Start", "Copy.Update", "Made.Update"}));
+    calls.clear();
+    waiting->SetActive(true);
+    runtime.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Waiting.Awake", "Waiting.OnEnable", "Waiting.Start",
+                                               "Waiting.Update", "Copy.Update", "Made.Update"}));
+}
+
 TEST_F(SceneFixture, TemplatesBuildFreshCopiesThatWakeWhole) {
     struct Reads : Component {
         int seen = -1;
