@@ -43,6 +43,12 @@ void UIButton::Start() {
     ApplyState();
 }
 void UIButton::LateUpdate() {
+    // Where nobody sees the game, a button that is not held shows nothing that matters:
+    // its tint is only drawn, and its size is already the resting one.
+    if (runtime().unseen() && !pressed_) {
+        const RectTransform* rt = rectTransform();
+        if (!rt || (rt->feedbackScale.x == 1 && rt->feedbackScale.y == 1)) return;
+    }
     ApplyState();
 }
 
