@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
 #include "board/GameData.h"
 #include "board/Level.h"
+#include "board/LevelProfile.h"
 #include "content/LanguageCheck.h"
 #include "debug/DebugLog.h"
 #include "engine/Files.h"
@@ -25,6 +29,7 @@
 #include "sim/HeadlessGame.h"
 #include "sim/Jobs.h"
 #include "sim/LevelCheck.h"
+#include "sim/LevelReport.h"
 #include "sim/Playout.h"
 #include "sim/Replay.h"
 #include "sim/RunResult.h"
@@ -460,16 +465,26 @@ int Soak(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
 // --- check
 
-// The levels the game has, as a first game reads them.
-std::optional<std::vector<int>> GameLevels(const SimOptions& o, std::ostream& err, int* status) {
+// The levels the game has, as a first game reads them; they outlive that game.
+std::optional<std::map<int, std::shared_ptr<LevelProfile>>> GameProfiles(const SimOptions& o,
+                                                                         std::ostream& err,
+                                                                         int* status) {
     SimOptions first = o;
     first.level = 1;
     first.levelFile.clear();
     const auto game = StartOrReport(SetupOf(first, o.seed), err, status);
     if (!game) return std::nullopt;
-    std::vector<int> levels;
+    std::map<int, std::shared_ptr<LevelProfile>> levels;
     for (const auto& [n, profile] : Level::all)
-        if (profile) levels.push_back(n);
+        if (profile) levels[n] = profile;
+    return levels;
+}
+
+std::optional<std::vector<int>> GameLevels(const SimOptions& o, std::ostream& err, int* status) {
+    const auto profiles = GameProfiles(o, err, status);
+    if (!profiles) return std::nullopt;
+    std::vector<int> levels;
+    for (const auto& entry : *profiles) levels.push_back(entry.first);
     return levels;
 }
 
@@ -523,6 +538,141 @@ int Check(const SimOptions& o, std::ostream& out, std::ostream& err) {
         << " levels sound\n";
     if (!jobs.ok()) err << "match3-sim: " << jobs.error << "\n";
     return faulty || !jobs.ok() ? kExitFailed : kExitOk;
+}
+
+// --- report
+
+// The level files of the game data's levels folder by number.
+std::map<int, std::string> LevelFilesByNumber() {
+    std::map<int, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(GameData::Path("levels/"), ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem.empty() ||
+            stem.find_first_not_of("0123456789") != std::string::npos || stem.size() > 4)
+            continue;
+        files.emplace(std::stoi(stem), entry.path().string());
+    }
+    return files;
+}
+
+// The plan's target win rate of the smart bot per level, where the plan has one.
+std::map<int, double> PlanTargets(std::ostream& err) {
+    std::map<int, double> targets;
+    const auto text = engine::ReadFile(GameData::Path("levels/plan.json"));
+    if (!text) return targets;
+    try {
+        const auto doc = nlohmann::json::parse(*text);
+        for (const auto& row : doc.at("levels"))
+            if (row.contains("target"))
+                targets[row.at("level").get<int>()] = row.at("target").get<double>();
+    } catch (const std::exception& e) {
+        err << "match3-sim: warning: levels/plan.json: " << e.what() << "; no targets drawn\n";
+    }
+    return targets;
+}
+
+int Report(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    if (!HeadlessGame::HasMoveSearch()) {
+        err << "match3-sim: the report needs the move search (FindMoves), which is not built yet\n";
+        return kExitFailed;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int status = kExitFailed;
+    const auto profiles = GameProfiles(o, err, &status);
+    if (!profiles) return status;
+    std::vector<int> levels;
+    for (const auto& entry : *profiles) levels.push_back(entry.first);
+    const std::map<int, std::string> files = LevelFilesByNumber();
+    const std::map<int, double> targets = PlanTargets(err);
+    std::vector<int> wanted;
+    for (const int n : levels)
+        if (!o.firstLevel || (n >= o.firstLevel && n <= o.lastLevel)) wanted.push_back(n);
+    if (wanted.empty()) {
+        err << "match3-sim: the game has no level to report there\n";
+        return kExitUsage;
+    }
+    const std::string reportPath =
+        o.out.empty() ? GameData::Path("levels/report.json") : AbsolutePath(o.out);
+    const std::string picturePath =
+        o.picture.empty() ? GameData::Path("levels/curve.png") : AbsolutePath(o.picture);
+
+    // The rows of the levels not measured now stay as they were.
+    std::map<int, LevelMeasure> rows;
+    if (const auto old = engine::ReadFile(reportPath)) {
+        std::string why;
+        if (auto parsed = ParseReport(*old, &why))
+            rows = *parsed;
+        else
+            err << "match3-sim: warning: " << reportPath << " is no report (" << why
+                << "); it is written anew\n";
+    }
+    for (auto it = rows.begin(); it != rows.end();)
+        it = profiles->count(it->first) == 0 ? rows.erase(it) : std::next(it);
+
+    // Task i: level wanted[i / (2 runs)], the greedy bot then the smart one, seeds 1..runs.
+    const int runs = o.runs;
+    const int tasks = static_cast<int>(wanted.size()) * 2 * runs;
+    const JobsResult jobs = RunTasks(tasks, o.jobs, [&](int i) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        PlayoutOptions po;
+        po.bot = (i / runs) % 2 ? BotKind::Smart : BotKind::Greedy;
+        const GameSetup setup{wanted[static_cast<size_t>(i / (2 * runs))], "",
+                              static_cast<uint64_t>(1 + i % runs)};
+        return FormatRunJson(PlayLevel(setup, po).result);
+    });
+    if (!jobs.ok()) {
+        err << "match3-sim: " << jobs.error << "\n";
+        return kExitFailed;
+    }
+    for (size_t k = 0; k < wanted.size(); ++k) {
+        const int n = wanted[k];
+        const LevelProfile& p = *profiles->at(n);
+        LevelMeasure m;
+        m.level = n;
+        const auto file = files.find(n);
+        const auto bytes = file == files.end() ? std::nullopt : engine::ReadFile(file->second);
+        m.hash = bytes ? LevelFileHash(*bytes) : "";
+        m.goal = FieldTargetName(p.target);
+        m.limitKind = p.limitation == Limitation::Time ? "Time" : "Moves";
+        m.limit = p.limit;
+        m.width = p.width;
+        m.height = p.height;
+        if (const auto t = targets.find(n); t != targets.end()) m.target = t->second;
+        std::vector<RunResult> byBot[2];
+        for (int b = 0; b < 2; ++b)
+            for (int r = 0; r < runs; ++r) {
+                const size_t i =
+                    k * 2 * static_cast<size_t>(runs) + static_cast<size_t>(b * runs + r);
+                if (const auto run = ParseRunJson(jobs.outputs[i])) byBot[b].push_back(*run);
+            }
+        const bool timed = p.limitation == Limitation::Time;
+        m.greedy = Measure(byBot[0], p.limit, timed);
+        m.smart = Measure(byBot[1], p.limit, timed);
+        rows[n] = m;
+        const std::string target =
+            m.target ? "  target " + std::to_string(std::lround(100 * *m.target)) + "%" : "";
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "level %3d  %-9s %-5s %3d  greedy %5.1f%%  smart %5.1f%% [%4.1f, %5.1f]", n,
+                      m.goal.c_str(), m.limitKind.c_str(), m.limit, 100 * m.greedy.rate,
+                      100 * m.smart.rate, 100 * m.smart.low, 100 * m.smart.high);
+        out << line << target << "\n";
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!engine::WriteFileAtomically(reportPath, FormatReport(rows, runs, seconds))) {
+        err << "match3-sim: cannot write the report to " << reportPath << "\n";
+        return kExitFailed;
+    }
+    if (!DrawCurve(rows, picturePath)) {
+        err << "match3-sim: cannot draw the curve to " << picturePath << "\n";
+        return kExitFailed;
+    }
+    out << wanted.size() << " levels measured with " << runs << " runs of each bot in "
+        << static_cast<int>(std::lround(seconds)) << " s; " << reportPath << ", " << picturePath
+        << "\n";
+    return kExitOk;
 }
 
 int CheckLanguages(std::ostream& out) {
@@ -585,6 +735,8 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return Soak(o, out, err);
         case Command::Check:
             return Check(o, out, err);
+        case Command::Report:
+            return Report(o, out, err);
         case Command::CheckLanguages:
             return CheckLanguages(out);
     }

@@ -101,6 +101,8 @@ const std::set<std::string>& Allowed(Command c) {
                                                "--data-dir"};
     static const std::set<std::string> check = {"--levels", "--level", "--level-file",
                                                 "--seed",   "--jobs",  "--data-dir"};
+    static const std::set<std::string> report = {"--levels", "--runs",    "--jobs",
+                                                 "--out",    "--picture", "--data-dir"};
     static const std::set<std::string> languages = {"--data-dir"};
     static const std::set<std::string> none;
     switch (c) {
@@ -116,6 +118,8 @@ const std::set<std::string>& Allowed(Command c) {
             return soak;
         case Command::Check:
             return check;
+        case Command::Report:
+            return report;
         case Command::CheckLanguages:
             return languages;
         case Command::Help:
@@ -138,6 +142,8 @@ const char* CommandName(Command c) {
             return "soak";
         case Command::Check:
             return "check";
+        case Command::Report:
+            return "report";
         case Command::CheckLanguages:
             return "check-languages";
         case Command::Help:
@@ -390,6 +396,19 @@ const CommandHelp kHelp[] = {
      "  --level-file F    a level file of your own, checked as the game data's are\n"
      "  --seed S          the seed of every level's game (default 1)\n"
      "  --jobs J          levels checked at once (default 1)\n"},
+    {Command::Report,
+     "match3-sim report [--levels A-B] [--runs N] [--jobs J] [--out FILE] [--picture FILE]",
+     "Measures levels: plays each N times with the greedy and N times with the smart bot\n"
+     "(seeds 1 to N) and writes the report (per level: goal, limit, size, each bot's win\n"
+     "rate with its 95% interval, the median moves or seconds left at a win, score\n"
+     "percentiles, the hash of the level file, the plan's target) and a PNG of the curve\n"
+     "(target against measured, per level). The rows of levels not measured again stay.\n",
+     false,
+     "  --levels A-B      the levels from A to B (or one, --levels N); default: every level\n"
+     "  --runs N          games of each bot per level (default 1)\n"
+     "  --jobs J          games played at once, each in a process of its own (default 1)\n"
+     "  --out FILE        the report (default levels/report.json of the game data)\n"
+     "  --picture FILE    the curve (default levels/curve.png of the game data)\n"},
     {Command::CheckLanguages, "match3-sim check-languages",
      "Checks the phrase files (languages/<Name>.xml) against the game: every key its pages,\n"
      "components and content look up must be in every language, and no language may hold a\n"
@@ -427,6 +446,7 @@ std::string HelpText(Command topic) {
         "  replay   plays a recorded game back and shows its last board\n"
         "  soak     random games for a while, checking the board every frame\n"
         "  check    whether levels are sound (filled, playable, deliverable, ending)\n"
+        "  report   measures levels with both bots: win rates, scores, the curve's picture\n"
         "  check-languages  every phrase key the game needs, in every language\n\n"
         "--json writes one JSON object per line (play: one per run, then the summary; dump,\n"
         "moves and replay: one). match3-sim COMMAND --help tells more of one command.\n"
@@ -463,6 +483,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.command = Command::Soak;
     else if (word == "check")
         o.command = Command::Check;
+    else if (word == "report")
+        o.command = Command::Report;
     else if (word == "check-languages")
         o.command = Command::CheckLanguages;
     else
@@ -567,7 +589,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto m = ParsePositive(v);
             if (!m) return fail("--minutes needs a positive number, not '" + v + "'");
             o.minutes = *m;
-        } else if (name == "--levels" && o.command == Command::Check) {
+        } else if (name == "--out") {
+            o.out = v;
+        } else if (name == "--picture") {
+            o.picture = v;
+        } else if (name == "--levels" &&
+                   (o.command == Command::Check || o.command == Command::Report)) {
             const auto range = ParseLevelRange(v);
             if (!range)
                 return fail("--levels needs A-B (or N), levels from 1 to " +

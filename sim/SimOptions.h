@@ -10,6 +10,7 @@
 //   replay FILE [--json] [--legend] [--log]
 //   soak   [--minutes M] [--seed S] [--jobs J] [--levels DIR]
 //   check  [--levels A-B | --level N | --level-file F] [--seed S] [--jobs J]
+//   report [--levels A-B] [--runs N] [--jobs J] [--out FILE] [--picture FILE]
 //   check-languages
 //
 // Every command also takes --data-dir DIR (where the levels and tables are read from)
@@ -23,7 +24,7 @@
 
 namespace sim {
 
-enum class Command { Help, Play, Dump, Moves, Replay, Soak, Check, CheckLanguages };
+enum class Command { Help, Play, Dump, Moves, Replay, Soak, Check, Report, CheckLanguages };
 
 struct SimOptions {
     Command command = Command::Help;
@@ -46,8 +47,10 @@ struct SimOptions {
     std::string replayFile;
     double minutes = 2;
     std::string levelsDir;  // soak: the level files of this folder instead of the game's
-    // check: the levels from `firstLevel` to `lastLevel`; 0 and 0: every level
+    // check, report: the levels from `firstLevel` to `lastLevel`; 0 and 0: every level
     int firstLevel = 0, lastLevel = 0;
+    std::string out;      // report: the report file ("": levels/report.json of the data)
+    std::string picture;  // report: the curve's PNG ("": levels/curve.png of the data)
     std::string dataDir;
 };
 
