@@ -29,7 +29,9 @@
 #include "screens/DinaLabel.h"
 #include "screens/KeyboardFocus.h"
 #include "screens/LevelMap.h"
+#include "screens/ServiceAssistant.h"
 #include "screens/UIAssistant.h"
+#include "services/Leaderboard.h"
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 
@@ -201,6 +203,12 @@ void BuildGameScene(Runtime& runtime) {
     // Menus and dialogs on the keyboard; the board and the map keep their own keys.
     runtime.CreateObject("KeyboardFocus")->AddComponent<KeyboardFocus>()->pagesWithOwnKeys = {
         "Field", "LevelList"};
+    // The map's prompts and the service links; the leaderboard's board id.
+    runtime.CreateObject("Services")->AddComponent<ServiceAssistant>();
+    // It removes itself once the id is stored.
+    runtime.CreateObject("LeaderboardSettings")
+        ->AddComponent<LeaderboardSettings>()
+        ->androidLeaderboardId = "match3_story_level";
     runtime.CreateObject("FirstPage")->AddComponent<FirstPage>();
 }
 

@@ -105,7 +105,8 @@ class StartPage : public engine::Component {
         const bool hubPage = page == "MainMenu" || page == "Exit" || page == "LevelSelectedPopup" ||
                              page == "Settings" || page == "LevelList" ||
                              page == "NotEnoughLifes" || page == "ChallengePanel" ||
-                             page == "LevelSelectedChallage" || page == "SpinWheel";
+                             page == "LevelSelectedChallage" || page == "SpinWheel" ||
+                             page == "RateIt" || page == "NewVersion" || page == "Rank";
         if (const auto level = CommandLineLevel()) LevelProfile::main = level;
         const SessionAssistant* session = SessionAssistant::main.get();
         if (!hubPage && (!session || !session->isPlaying)) {
@@ -134,12 +135,29 @@ class StartPage : public engine::Component {
 }  // namespace
 
 const std::vector<std::string>& LevelPageNames() {
-    static const std::vector<std::string> names = {
-        "Loading",         "MainMenu",    "Exit",           "LevelSelectedPopup",
-        "Settings",        "LevelList",   "ChallengePanel", "LevelSelectedChallage",
-        "NotEnoughLifes",  "Field",       "Pause",          "Booster",
-        "TargetIsReached", "NoMoreMoves", "YouWin",         "YouWinBestScore",
-        "YouLose",         "Store",       "NotEnoughCoin",  "SpinWheel"};
+    static const std::vector<std::string> names = {"Loading",
+                                                   "MainMenu",
+                                                   "Exit",
+                                                   "LevelSelectedPopup",
+                                                   "Settings",
+                                                   "LevelList",
+                                                   "ChallengePanel",
+                                                   "LevelSelectedChallage",
+                                                   "NotEnoughLifes",
+                                                   "Field",
+                                                   "Pause",
+                                                   "Booster",
+                                                   "TargetIsReached",
+                                                   "NoMoreMoves",
+                                                   "YouWin",
+                                                   "YouWinBestScore",
+                                                   "YouLose",
+                                                   "Store",
+                                                   "NotEnoughCoin",
+                                                   "SpinWheel",
+                                                   "RateIt",
+                                                   "NewVersion",
+                                                   "Rank"};
     return names;
 }
 
@@ -187,6 +205,9 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildNotEnoughCoinPage(kit);
     BuildNotEnoughLifesPage(kit);
     BuildSpinWheelPage(kit);
+    BuildRateItPage(kit);
+    BuildNewVersionPage(kit);
+    BuildRankPage(kit);
     BuildLoadingPage(kit);  // last: it covers whatever is leaving while it fades in
 
     if (auto page = engine::AppOptions::Value("--page"))

@@ -15,6 +15,7 @@
 #include "screens/DuelTargetPanel.h"
 #include "screens/LevelMap.h"
 #include "screens/MainMenuManager.h"
+#include "services/Leaderboard.h"
 #include "session/BoardCursor.h"
 #include "session/ControlAssistant.h"
 #include "session/EndBonusFastForward.h"
@@ -76,6 +77,7 @@ void InstallSessionHooks() {
     SessionHooks::applyMapLocation = LevelMap::ApplyLocationOf;
     SessionHooks::duelJamAcount = DuelTargetPanel::JamAcount;
     SessionHooks::duelJamBcount = DuelTargetPanel::JamBcount;
+    SessionHooks::reportScore = [](int score) { Leaderboard::ReportScore(score); };
     SessionHooks::hasLevelBonus = [](int level) {
         const LevelBonus* gifts = LevelBonus::instane.get();
         return gifts && gifts->getBonus(level).has_value();

@@ -4,6 +4,7 @@
 // nothing and needs no display.
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ class Backend {
     // Whether the window covers the display; a backend without a window ignores it.
     virtual bool IsFullscreen() const { return false; }
     virtual void SetFullscreen(bool /*on*/) {}
+    // Opens a web address in the platform's browser; false when there is none.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
 
     // Input for the next frame from a driver (a script, a test): applied when the frame
     // polls, after the platform's own events, as if the player had done it. Input

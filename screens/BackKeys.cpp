@@ -27,7 +27,9 @@ BackStep AndroidBackButton::StepFor(const std::string& page) {
     } else if (page == "LevelList" || page == "ChallengePanel") {
         step.restoreMenuBar = true;
         step.showPage = "MainMenu";
-    } else if (page == "RateIt" || page == "LevelSelectedPopup" || page == "Rank") {
+    } else if (page == "Rank" || page == "NewVersion") {
+        step.showPrevious = true;
+    } else if (page == "RateIt" || page == "LevelSelectedPopup") {
         step.showPage = "LevelList";
     } else if (page == "LevelSelectedChallage") {
         // The challenge's card goes back to the challenge list, as the story's to the map.

@@ -16,6 +16,7 @@
 #include "screens/LevelButton.h"
 #include "screens/UIAssistant.h"
 #include "services/Banner.h"
+#include "services/Leaderboard.h"
 #include "services/ProjectParameters.h"
 
 engine::PerGamePtr<engine::Handle<MainMenuManager>> MainMenuManager::instane;
@@ -146,7 +147,9 @@ void MainMenuManager::onEndlessClick() {
 }
 
 void MainMenuManager::showLeaderBoard() {
-    engine::Log::Info("Screens", "MainMenuManager", "the game has no leaderboard yet");
+    // The platform's board view is empty in this game: its own ranking page instead.
+    Leaderboard::ShowLeaderboardUI();
+    if (UIAssistant::main) UIAssistant::main->ShowPage("Rank");
 }
 
 void MainMenuManager::Spawn(const std::string& effect, engine::Vec3 position) {

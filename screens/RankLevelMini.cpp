@@ -97,6 +97,16 @@ void RankLevelMini::Refresh() {
     const std::vector<BotPlayer> ranked =
         Rank(listBot, level->level, level->firstStarScore, level->thirdStarScore, best);
     // 6. One row per entry.
+    Fill(container, item, ranked);
+    // 7. Back to the start of the grid.
+    rows->SetAnchoredPosition({0, 0});
+}
+
+void RankLevelMini::Fill(engine::GameObject& container,
+                         const std::function<engine::GameObject*(engine::GameObject& grid)>& item,
+                         const std::vector<BotPlayer>& ranked) {
+    for (int i = 0; i < container.childCount(); ++i) container.GetChild(i)->Destroy();
+    if (!item) return;
     const std::string me = engine::SettingsStore::Current().GetString(
         "FBUsername", LocalizationAssistant::Text("rank_me"));
     for (size_t i = 0; i < ranked.size(); ++i) {
@@ -118,6 +128,4 @@ void RankLevelMini::Refresh() {
             if (auto* picture = avatar->GetComponent<engine::UIImage>())
                 picture->sprite = entry.image;
     }
-    // 7. Back to the start of the grid.
-    rows->SetAnchoredPosition({0, 0});
 }

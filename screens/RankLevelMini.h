@@ -35,6 +35,10 @@ class RankLevelMini : public engine::Component, public INeedLocalization {
     static std::vector<BotPlayer> Rank(std::vector<BotPlayer> bots, int level, int first, int third,
                                        int playerBest);
     void Refresh();
+    // One row per entry under `container`, made by `item`; the player's row in green.
+    static void Fill(engine::GameObject& container,
+                     const std::function<engine::GameObject*(engine::GameObject& grid)>& item,
+                     const std::vector<BotPlayer>& ranked);
     std::vector<std::string> RequriedLocalizationKeys() const override { return {"rank_me"}; }
 
   protected:

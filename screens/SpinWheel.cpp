@@ -7,8 +7,10 @@
 #include "engine/Animation.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/ui/UI.h"
+#include "profile/Clock.h"
 #include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/DinaLabel.h"
@@ -88,6 +90,7 @@ std::string SpinWheel::RewardText(const std::vector<std::string>& items) {
 }
 
 bool SpinWheel::AnyTurning() {
+    if (!engine::Runtime::HasCurrent()) return false;
     const SpinWheel* wheel = theWheel->get();
     return wheel && wheel->turning();
 }
@@ -98,6 +101,8 @@ engine::Animation* SpinWheel::Anim(const engine::Handle<engine::UIButton>& butto
 
 void SpinWheel::Awake() {
     *theWheel = engine::Handle<SpinWheel>(this);
+    // Seeded from the calendar: a script's run starts at the same moment every time.
+    random_.Seed(static_cast<uint64_t>(Clock::Current().UtcNow().Ticks()));
     shownSpinCost = spinCost;
     DinaLabelSources::spinCost = [] {
         return std::optional<std::string>(std::to_string(*shownSpinCost));
@@ -115,7 +120,7 @@ void SpinWheel::OnEnable() {
         if (icons[i]) icons[i]->sprite = sectors[i].icon;
     routine_.Stop();
     paid_ = granted_ = targetChosen_ = stop_ = false;
-    SetWheelAngle(kSectorDegrees * engine::Random::Range(0, kSectors));
+    SetWheelAngle(kSectorDegrees * random_.Range(0, kSectors));
     if (spinButton) {
         spinButton->gameObject().SetActive(true);
         spinButton->gameObject().localScale = {1, 1, 1};
@@ -203,9 +208,9 @@ void SpinWheel::ChooseTarget() {
     const auto& sectors = ProjectParameters::Values().spinWheelRewards;
     const int total = TotalWeight(sectors);
     if (total <= 0) engine::Log::Warning("Rewards", "SpinWheel", "no sector has a weight");
-    target = total > 0 ? PickSector(sectors, engine::Random::Range(0, total)) : 0;
+    target = total > 0 ? PickSector(sectors, random_.Range(0, total)) : 0;
     target_angle = target * kSectorDegrees - 720;
-    intrigue = engine::Random::value() > 0.5f ? 12.5f : -32.5f;
+    intrigue = random_.Value() > 0.5f ? 12.5f : -32.5f;
     current_angle = WheelAngle();
     targetChosen_ = true;
 }

@@ -12,6 +12,7 @@
 #include "engine/Handle.h"
 #include "engine/PerGame.h"
 #include "engine/Routine.h"
+#include "engine/Time.h"
 #include "services/ProjectParameters.h"
 
 namespace engine {
@@ -89,6 +90,8 @@ class SpinWheel : public engine::Component {
     static engine::Animation* Anim(const engine::Handle<engine::UIButton>& button);
 
     engine::RoutineRef routine_;
+    // The wheel's own numbers: a spin never changes the game's random sequence.
+    engine::RandomSource random_;
     bool paid_ = false;
     bool granted_ = false;
     bool targetChosen_ = false;

@@ -1,7 +1,8 @@
 // "LevelList": the story map. The scenery and the level buttons are the map's own world
 // (LevelMap); the page adds a bar on top with the way back, the stars and coins and
-// the player's avatar. Nothing else of the page takes the pointer, so presses reach the
-// map.
+// the player's avatar, and the reward wheel's button below it. Nothing else of the page
+// takes the pointer, so presses reach the map.
+#include "content/BoosterArt.h"
 #include "content/MapArt.h"
 #include "content/MapTemplates.h"
 #include "content/PageKit.h"
@@ -44,6 +45,15 @@ void BuildLevelListPage(PageKit& kit) {
     UiStyle::Place(avatar->gameObject(), {0.5f, 1}, {60, -75}, {96, 96}, {0.5f, 0.5f});
     auto* coins = CounterPod(panel, "Coins", Icon::Coin, {1, 1}, {-130, -75});
     coins->gameObject().AddComponent<ItemCounter>()->itemID = "seed";
+
+    // The reward wheel, for the day's free spin or a paid one.
+    content::RegisterBoosterArt();
+    auto* wheel = UiStyle::Image(panel, "Wheel", content::ItemIcon("spin"), {100, 100});
+    UiStyle::Place(wheel->gameObject(), {1, 1}, {-70, -205}, {100, 100}, {0.5f, 0.5f});
+    auto* spin = wheel->gameObject().AddComponent<engine::UIButton>();
+    PageKit::OnClick(spin, [] {
+        if (UIAssistant::main) UIAssistant::main->ShowPage("SpinWheel");
+    });
 
     auto& page = kit.AddPage("LevelList", {"LevelList"});
     page.soundtrack = "Menu";

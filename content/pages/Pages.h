@@ -33,6 +33,9 @@ void BuildLevelListPage(PageKit& kit);              // "LevelList": the story ma
 void BuildChallengePanelPage(PageKit& kit);         // "ChallengePanel": the challenge list
 void BuildLevelSelectedChallagePage(PageKit& kit);  // "LevelSelectedChallage": its card
 void BuildNotEnoughLifesPage(PageKit& kit);         // "NotEnoughLifes": over the page below
+void BuildRateItPage(PageKit& kit);                 // "RateIt": the request to rate, over the map
+void BuildNewVersionPage(PageKit& kit);             // "NewVersion": an update to download
+void BuildRankPage(PageKit& kit);                   // "Rank": the player among the characters
 void BuildSpinWheelPage(PageKit& kit);  // "SpinWheel" and "SpinWheelReward": the reward wheel
 
 // Resources made on demand under "UI".

@@ -584,6 +584,10 @@ Vec2 SdlBackend::ScreenSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool SdlBackend::OpenURL(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 void SdlBackend::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     drawer_->Invalidate();

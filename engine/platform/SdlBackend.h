@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
     void SetFullscreen(bool on) override {
         if (on != fullscreen_) ToggleFullscreen();
     }
+    bool OpenURL(const std::string& url) override;
     // Sleeps until the next frame is due (see above); returns at once when behind.
     void WaitForNextFrame();
     // Writes what the window shows to `path` (PNG) once `frame` frames have been made.

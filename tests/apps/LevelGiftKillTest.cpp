@@ -38,7 +38,9 @@ wait 0.5
 tap Avatar_0
 )";
 
-const char* kWinLevelOne = R"(until-page LevelList
+const char* kWinLevelOne = R"(until-page SpinWheel
+tap SpinWheel/Close
+until-page LevelList
 tap LevelButton_1
 until-page LevelSelectedPopup
 tap LevelSelectedPopup/Play

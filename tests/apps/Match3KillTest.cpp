@@ -55,6 +55,8 @@ const char* kScript = R"(until-page MainMenu
 tap Story
 wait 0.5
 tap Avatar_0
+until-page SpinWheel
+tap SpinWheel/Close
 until-page LevelList
 tap LevelButton_1
 until-page LevelSelectedPopup

@@ -48,11 +48,15 @@ constexpr float kFrame = 1.0f / 60;
 // outlives one run of the game (Restart() starts the game again on it).
 class Game {
   public:
-    // These flows are about wins, not the levels' gifts: the gifts were handed out
-    // before, so no gift dialog comes between a win and its page.
+    // These flows are about the menus and wins, not rewards: the levels' gifts were
+    // handed out before, so no gift dialog comes between a win and its page, and the
+    // day's free spin is not due, so the map offers no wheel.
     explicit Game(std::shared_ptr<SettingsStore> save) {
         for (const auto& [level, gift] : LevelBonus::DefaultGifts())
             save->SetInt(LevelBonus::Key(level), 1);
+        if (!save->HasKey(UserProfileUtils::kDailyRewardKey))
+            save->SetString(UserProfileUtils::kDailyRewardKey,
+                            UserProfileUtils::DateTimeText(*DateTime::FromCalendar(9000, 1, 1)));
         auto owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
         backend_ = owned.get();
         runtime_ = std::make_unique<Runtime>(std::move(owned), 7);
@@ -471,33 +475,22 @@ TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
     EXPECT_EQ(game.record().GetScoreTotal(1), 0) << "a story level keeps none";
 }
 
-// A hook no part answers is named in the log when the game starts, once; a change in
-// what is missing is said again.
-TEST_F(StartFlow, HooksNoPartAnswersAreLogged) {
+// Every hook the session calls is answered by a part of the game, so no game names a
+// missing part in the log, however often it starts.
+TEST_F(StartFlow, EveryHookOfTheSessionHasAPartThatAnswersIt) {
     std::vector<std::string> lines;
     const int sink = Log::AddSink([&](const LogLine& l) {
         if (l.name == "SessionHooks") lines.push_back(l.message);
     });
-    {
-        // A game that has a leaderboard: its list leaves it out.
-        Game first(save);
-        ASSERT_TRUE(first.Reach("MainMenu")) << first.page();
-        lines.clear();
-        SessionHooks::reportScore = [](int) {};
-        content::InstallSessionHooks();
-    }
     for (int run = 0; run < 2; ++run) {
         Game game(save);
         ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+        std::string missing;
+        for (const std::string& name : SessionHooks::Missing()) missing += name + " ";
+        EXPECT_TRUE(missing.empty()) << missing;
     }
     Log::RemoveSink(sink);
-    // The first game misses nothing and says nothing; the next two miss the
-    // leaderboard, said once.
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("reportScore"), std::string::npos) << lines[0];
-    for (const char* name : {"isLevelChallange", "getTotalStar", "applyMapLocation",
-                             "hasLevelBonus", "showDialogBonus", "duelJamAcount", "duelJamBcount"})
-        EXPECT_EQ(lines[0].find(name), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 // Level 2 asks for the jelly: lost with jelly still on the board, its card names the

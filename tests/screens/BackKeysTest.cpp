@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"ChallengePanel", false, "MainMenu", false, true, false, false},
         BackCase{"RateIt", false, "LevelList", false, false, false, false},
         BackCase{"LevelSelectedPopup", false, "LevelList", false, false, false, false},
-        BackCase{"Rank", false, "LevelList", false, false, false, false},
+        // The ranking opens from the main menu; the wheel over the map or the menu.
+        BackCase{"Rank", false, "", true, false, false, false},
+        BackCase{"NewVersion", false, "", true, false, false, false},
+        BackCase{"SpinWheel", false, "", true, false, false, false},
+        BackCase{"SpinWheelReward", false, "", true, false, false, false},
         BackCase{"Store", false, "", true, false, false, false},
         BackCase{"AdsDialog", false, "", true, false, true, false},
         BackCase{"Field", false, "", false, false, false, false},

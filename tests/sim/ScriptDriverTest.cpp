@@ -52,6 +52,9 @@ TEST(ScriptDriverTest, PlaysLevelOneFromTheMainMenuWithOneDrag) {
         tap Story
         wait 0.5
         tap Avatar_0
+        # the first visit of a run offers the day's free spin
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
         tap LevelButton_1
         until-page LevelSelectedPopup
@@ -133,6 +136,8 @@ TEST(ScriptDriverTest, TapsReachButtonsByTextByPathAndByCanvasPoint) {
         dump paused.json
         wait 1
         tap Quit level
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
         tap Back
         until-page MainMenu

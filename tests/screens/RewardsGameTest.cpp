@@ -1,0 +1,146 @@
+// The rewards as a player meets them in the real game: the day's free spin offered on
+// the map, a level's gift after the first win, and a spin paid with 30 coins.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+
+#include "tests/support/GameScript.h"
+
+using game_test::GameScript;
+using game_test::ScriptOutcome;
+using json = nlohmann::json;
+
+namespace {
+
+// A level any player wins with one swap, as levels 1 and 2.
+const char* kLevel = R"({
+  "limit": 1, "colorCount": 4, "firstStarScore": 10, "secondStarScore": 10, "thirdStarScore": 10,
+  "rows": ["ggggg", "abacd", "babdc", "abacd"],
+  "legend": {"g": {"chip": "SimpleChip", "generator": true},
+             "a": {"chip": "SimpleChip", "color_id": 1}, "b": {"chip": "SimpleChip", "color_id": 2},
+             "c": {"chip": "SimpleChip", "color_id": 3}, "d": {"chip": "SimpleChip", "color_id": 4}}
+})";
+
+int Item(const json& dump, const std::string& key) {
+    const json& v = dump["inventory"][key];
+    return v.is_number() ? v.get<int>() : 0;
+}
+
+std::string Text(const json& dump, const std::string& name) {
+    for (const json& t : dump["texts"])
+        if (t["name"] == name) return t["text"];
+    return "";
+}
+
+bool Shown(const json& dump, const std::string& name) {
+    for (const json& t : dump["texts"])
+        if (t["name"] == name) return true;
+    return false;
+}
+
+// The coins a win text names ("Coins + 50", "Big bomb, Coins + 10"); 0 for none.
+int CoinsWon(const std::string& text) {
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex("Coins \\+ ([0-9]+)"))) return std::stoi(m[1]);
+    return text.find("Coins") != std::string::npos ? 1 : 0;
+}
+
+struct RewardsGame : ::testing::Test {
+    GameScript game;
+    std::string data = game.folder() + "data";
+
+    void SetUp() override {
+        std::filesystem::create_directories(data + "/levels");
+        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/tables", data + "/tables");
+        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/languages", data + "/languages");
+        for (const char* name : {"001.json", "002.json"})
+            std::ofstream(data + "/levels/" + name) << kLevel;
+        // The game this test starts reads the levels above.
+        setenv("MATCH3_DATA_DIR", data.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("MATCH3_DATA_DIR"); }
+};
+
+TEST_F(RewardsGame, TheMapOffersTheFreeSpinThenAWinsGiftPaysForASpinOf30Coins) {
+    const ScriptOutcome run = game.Play(R"(
+        until-page MainMenu
+        tap Story
+        wait 0.5
+        tap Avatar_0
+        # the day's free spin, offered on the first visit
+        until-page SpinWheel
+        dump offered.json
+        tap Spin
+        until-shown Stop 10
+        tap Stop
+        until-page SpinWheelReward 60
+        dump free.json
+        tap SpinWheelReward/OK
+        until-page SpinWheel
+        dump priced.json
+        tap SpinWheel/Close
+        until-page LevelList
+        # level 1 won: its gift of 100 coins and four boosters, one by one
+        tap LevelButton_1
+        until-page LevelSelectedPopup
+        tap LevelSelectedPopup/Play
+        until-page Field
+        drag 1,1:1,2
+        until-shown DialogBonus/Take 60
+        dump gift.json
+        tap DialogBonus/Take
+        wait 1.5
+        tap DialogBonus/Take
+        wait 1.5
+        tap DialogBonus/Take
+        wait 1.5
+        tap DialogBonus/Take
+        wait 1.5
+        tap DialogBonus/Take
+        until-page YouWin 60
+        tap YouWin/List
+        until-page LevelList
+        wait 1
+        dump map.json
+        # the wheel again, from the map's button: now for coins
+        tap Wheel
+        until-page SpinWheel
+        dump before.json
+        tap Spin
+        until-shown Stop 10
+        tap Stop
+        until-page SpinWheelReward 60
+        dump paid.json
+    )");
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const json offered = run.Dump("offered.json");
+    EXPECT_TRUE(Shown(offered, "FreeSpin")) << "the free spin is due on a fresh save";
+    const json free = run.Dump("free.json");
+    EXPECT_EQ(Item(free, "seed"), CoinsWon(Text(free, "Reward")))
+        << "nothing was charged: " << Text(free, "Reward");
+    EXPECT_NE(free["profile"]["Profile_daily_raward"], offered["profile"]["Profile_daily_raward"])
+        << "the free spin renews once taken";
+    const json priced = run.Dump("priced.json");
+    EXPECT_FALSE(Shown(priced, "FreeSpin"));
+    EXPECT_EQ(Text(priced, "Value"), "30") << "the price of the next spin";
+
+    const json gift = run.Dump("gift.json");
+    EXPECT_EQ(gift["profile"]["LVB1"], 1) << "the gift is the player's once its dialog opens";
+    EXPECT_EQ(Item(gift, "seed"), Item(free, "seed") + 100);
+    const json map = run.Dump("map.json");
+    EXPECT_EQ(map["page"], "LevelList") << "the map offers the wheel once a run";
+
+    const json before = run.Dump("before.json"), paid = run.Dump("paid.json");
+    ASSERT_EQ(Item(before, "spin"), 0) << "this seed's free spin won no spin item";
+    ASSERT_GE(Item(before, "seed"), 30);
+    const int won = CoinsWon(Text(paid, "Reward"));
+    EXPECT_EQ(Item(paid, "seed"), Item(before, "seed") - 30 + won) << Text(paid, "Reward");
+}
+
+}  // namespace
