@@ -43,6 +43,9 @@ TEST(BoosterFlow, AHammerBoughtInTheStoreCostsItsPriceAndTakesTheChipItIsUsedOn)
         tap Story
         wait 0.5
         tap Avatar_0
+        # the day's free spin is offered on the first visit
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
         tap LevelButton_1
         until-page LevelSelectedPopup
@@ -83,6 +86,9 @@ TEST(BoosterFlow, TheBombPairEquippedOnTheStartCardIsOnTheNewBoard) {
         tap Story
         wait 0.5
         tap Avatar_0
+        # the day's free spin is offered on the first visit
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
         tap LevelButton_4
         until-page LevelSelectedPopup

@@ -31,6 +31,7 @@
 #include "screens/LevelMap.h"
 #include "screens/LevelPageLink.h"
 #include "screens/MainMenuManager.h"
+#include "screens/ServiceAssistant.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
 #include "services/ProjectParameters.h"
@@ -50,10 +51,11 @@ class Game {
   public:
     // These flows are about the menus and wins, not rewards: the levels' gifts were
     // handed out before, so no gift dialog comes between a win and its page, and the
-    // day's free spin is not due, so the map offers no wheel.
+    // day's free spin is not due and the game was rated, so the map puts up no prompt.
     explicit Game(std::shared_ptr<SettingsStore> save) {
         for (const auto& [level, gift] : LevelBonus::DefaultGifts())
             save->SetInt(LevelBonus::Key(level), 1);
+        save->SetInt(ServiceAssistant::kRated, 1);
         if (!save->HasKey(UserProfileUtils::kDailyRewardKey))
             save->SetString(UserProfileUtils::kDailyRewardKey,
                             UserProfileUtils::DateTimeText(*DateTime::FromCalendar(9000, 1, 1)));

@@ -131,6 +131,9 @@ TEST(ModesScript, TheFirstStoryPressPicksAFaceAndAWinOpensTheNextLevel) {
         wait 0.5
         dump picker.json
         tap Avatar_2
+        # the day's free spin is offered on the first visit
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
         dump first.json
     )" + WinFromTheMap(1) + R"(
@@ -192,6 +195,9 @@ TEST(ModesScript, TheStarsOfTheStoryBuyAChallenge) {
         tap Story
         wait 0.5
         tap Avatar_0
+        # the day's free spin is offered on the first visit
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
     )";
     // Four levels of three stars: 12, two more than the first challenge's price.
