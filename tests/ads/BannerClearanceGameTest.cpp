@@ -54,6 +54,9 @@ constexpr const char* kMenus = R"(
     tap Story
     wait 0.5
     tap Avatar_2
+    until-page SpinWheel
+    dump SpinWheel.json
+    tap SpinWheel/Close
     until-page LevelList
     dump LevelList.json
 )";
@@ -81,8 +84,8 @@ TEST_P(BannerClearance, NothingToPressLiesUnderTheBanner) {
         {"id": 3, "name1": "Sky Golf", "packageName": "com.example.golf", "icon": "", "priority": 1},
         {"id": 4, "name1": "Word Hive", "packageName": "com.example.words", "icon": "", "priority": 1}]})");
     game_test::GameScript game;
-    std::vector<std::string> pages = {"MainMenu", "Settings",       "Store",
-                                      "Exit",     "ChallengePanel", "LevelList"};
+    std::vector<std::string> pages = {"MainMenu",       "Settings",  "Store",    "Exit",
+                                      "ChallengePanel", "SpinWheel", "LevelList"};
     std::string script = kMenus;
     if (GetParam().playsLevelOne) {
         script += kPlay;

@@ -166,6 +166,8 @@ TEST(ModesScript, TheWheelZoomsTheMapBetweenItsLimits) {
         tap Story
         wait 0.5
         tap Avatar_0
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
         dump out.json
         wheel -1
