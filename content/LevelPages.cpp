@@ -8,6 +8,7 @@
 #include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
 #include "content/Characters.h"
+#include "content/HouseVideo.h"
 #include "content/Languages.h"
 #include "content/PageKit.h"
 #include "content/PageLinks.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/UI.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
+#include "screens/FreeCoin.h"
 #include "screens/LevelPageLink.h"
 #include "screens/MainMenuManager.h"
 #include "screens/UIAssistant.h"
@@ -180,6 +182,10 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     LinkPagesToGame();
 
     root->AddComponent<MainMenuManager>()->listBot = Characters();
+    // The game's own rewarded video, and the coins it pays: the pages hand their offers
+    // to FreeCoin as they are built.
+    root->AddComponent<HouseVideo>();
+    root->AddComponent<FreeCoin>();
 
     RegisterTouchEffects();
 

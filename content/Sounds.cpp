@@ -584,7 +584,48 @@ void FieldMusic() {
     AudioLibrary::Register(s.Render("Field", 0.6f, 60.0f / 108 * 0.75f, 0.3f, 0.2f));
 }
 
-const std::vector<std::string> kTracks = {"Menu", "Field"};
+// The story map: a strolling tune in G (G - Em - C - D), between the calm menu and the
+// busy board.
+void MapMusic() {
+    Sequencer s(96, 128);
+    Tone pad = Make(Wave::Triangle, 0, 1, 0.08f, Env(0.2f, 0.3f, 0.7f, 0.4f));
+    pad.detune = 6;
+    Tone bass = Make(Wave::Triangle, 0, 1, 0.3f, Env(0.005f, 0.15f, 0.5f, 0.1f));
+    bass.lowpass = 650;
+    Tone step = Pluck(0, 0.12f, 0.12f);
+    Tone flute = Make(Wave::Sine, 0, 1, 0.2f, Env(0.04f, 0.2f, 0.75f, 0.2f));
+    const std::vector<std::vector<float>> chords = {
+        {G3, B3, D4, G4}, {E3, G3, B3, E4}, {C4, E4, G4, C5}, {D4, F4 + 1, A4, D5}};
+    const float roots[] = {G2, E2, C3, D3};
+    for (int bar = 0; bar < 8; ++bar) {
+        const int c = bar % 4;
+        const int at = bar * 16;
+        s.Chord(at, 15.5f, chords[c], pad);
+        // A walking bass: root, fifth, octave, fifth.
+        const float walk[] = {0, 7, 12, 7};
+        for (int k = 0; k < 4; ++k) s.Note(at + 4 * k, 3.5f, roots[c] + walk[k], bass);
+        for (int k = 0; k < 4; ++k) {
+            Tone p = step;
+            p.pan = (k % 2) ? 0.3f : -0.3f;
+            s.Note(at + 4 * k + 2, 1.5f, chords[c][(k + 1) % 4] + 12, p);
+        }
+        s.Hit(at + 2, Hat(0.03f));
+        s.Hit(at + 10, Hat(0.03f));
+    }
+    const std::vector<std::pair<int, float>> tune = {
+        {0, D5},  {4, G5},   {8, B5},   {12, A5},  {16, G5},     {20, E5},      {28, B4},
+        {32, C5}, {36, E5},  {40, G5},  {44, E5},  {48, F5 + 1}, {52, A5},      {56, F5 + 1},
+        {64, D5}, {68, G5},  {72, B5},  {76, D6},  {80, B5},     {84, G5},      {92, E5},
+        {96, E5}, {100, G5}, {104, C6}, {108, B5}, {112, A5},    {116, F5 + 1}, {120, G5}};
+    for (size_t i = 0; i < tune.size(); ++i) {
+        const int next = i + 1 < tune.size() ? tune[i + 1].first : 128;
+        s.Note(tune[i].first, static_cast<float>(next - tune[i].first) - 0.5f, tune[i].second,
+               flute);
+    }
+    AudioLibrary::Register(s.Render("Map", 0.6f, 60.0f / 96 * 0.75f, 0.3f, 0.2f));
+}
+
+const std::vector<std::string> kTracks = {"Menu", "Map", "Field"};
 
 // Groups the clips "Name#1", "Name#2" under "Name".
 std::vector<Sound> Group(const std::vector<std::string>& names) {
@@ -668,6 +709,7 @@ void RegisterSounds() {
     JingleSounds();
     MenuMusic();
     FieldMusic();
+    MapMusic();
     gRegistered = true;
 }
 

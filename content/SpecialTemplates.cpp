@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
+#include "services/ReduceFlashing.h"
 #include "specials/BigBomb.h"
 #include "specials/ColorBomb.h"
 #include "specials/CrossBomb.h"
@@ -231,7 +232,10 @@ void RegisterSpecialTemplates() {
     });
     Add("CrossMixEffect", [](engine::GameObject& o) {
         o.AddComponent<EffectSelfRemoval>();
-        for (int i = 0; i < 4; ++i) {
+        // The beams cross the whole board: a player who asked for fewer flashes sees
+        // the sparks only.
+        const bool beams = !ReduceFlashing::On();
+        for (int i = 0; i < 4 && beams; ++i) {
             engine::GameObject* ray = Child(o, "Ray" + std::to_string(i));
             ray->localRotation = 45.0f * static_cast<float>(i);
             Sprite(*ray, kRaySprite, "Effects")->size = {6, 0.35f};
@@ -250,13 +254,15 @@ void RegisterSpecialTemplates() {
         for (const auto& w : waves) {
             engine::GameObject* wave = o.FindChild(w.name);
             wave->localRotation = w.angle;
-            Sprite(*wave, kWaveSprite, "Effects")->size = {0.5f, 2.1f};
+            // The waves sweep the board: left out for a player who asked for fewer flashes.
+            if (!ReduceFlashing::On()) Sprite(*wave, kWaveSprite, "Effects")->size = {0.5f, 2.1f};
         }
     });
     Add("Lightning", [](engine::GameObject& o) {
         o.AddComponent<Lightning>();
         auto* glow = o.AddComponent<engine::LineRenderer>();
-        glow->width = 0.12f;
+        // The wide glow is what flashes: thin for a player who asked for fewer flashes.
+        glow->width = ReduceFlashing::On() ? 0.05f : 0.12f;
         glow->sortingLayer = "Effects";
         auto* core = o.AddComponent<engine::LineRenderer>();
         core->width = 0.04f;

@@ -54,6 +54,9 @@ BackStep AndroidBackButtonInGamplay::StepFor(const std::string& page) {
     } else if (page == "Store") {
         step.showPage = "Field";
         step.removeBanner = true;
+    } else if (page == "Settings") {
+        // Opened from the pause page: back there.
+        step.showPrevious = true;
     }
     return step;
 }

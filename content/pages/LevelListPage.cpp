@@ -56,7 +56,7 @@ void BuildLevelListPage(PageKit& kit) {
     });
 
     auto& page = kit.AddPage("LevelList", {"LevelList"});
-    page.soundtrack = "Menu";
+    page.soundtrack = "Map";
     page.setTimeScale = true;
     page.timeScale = 1;
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIToggle.h"
 #include "profile/ItemCounter.h"
+#include "screens/FreeCoin.h"
 #include "screens/MainMenuManager.h"
 #include "services/AudioAssistant.h"
 
@@ -191,6 +192,15 @@ void BuildMainMenuPage(PageKit& kit) {
     PageKit::OnClick(store, [] {
         if (UIAssistant::main) UIAssistant::main->ShowPage("Store");
     });
+
+    // Coins for a video, while one is ready.
+    auto* video = UiStyle::RoundButton(panel, "FreeCoin", Icon::Play, ButtonStyle::Orange, 78);
+    UiStyle::Place(video->gameObject(), {1, 1}, {-60, -170}, {78, 82}, {0.5f, 0.5f});
+    PageKit::OnClick(video, [] {
+        if (FreeCoin* offer = FreeCoin::main.get()) offer->onCLick();
+    });
+    video->gameObject().SetActive(false);
+    if (FreeCoin* offer = FreeCoin::main.get()) offer->freeCoin_MainMenu = &video->gameObject();
 
     auto* avatar = AvatarBadge(panel, "Avatar", 100);
     UiStyle::Place(avatar->gameObject(), {0.5f, 1}, {-45, -76}, {100, 100}, {0.5f, 0.5f});

@@ -119,6 +119,13 @@ void BuildPausePage(PageKit& kit) {
     UiStyle::Place(quit->gameObject(), {0.5f, 0}, {0, 60}, {440, 104}, {0.5f, 0.5f});
     PageKit::OnClick(quit, [] { LevelPageLink::Run(LevelPageLink::quitLevel, "LevelList"); });
 
+    // The settings page, over the paused level; it leads back here.
+    auto* settings = UiStyle::RoundButton(card, "Settings", Icon::Settings, ButtonStyle::Blue, 84);
+    UiStyle::Place(settings->gameObject(), {1, 1}, {-30, -30}, {84, 88}, {0.5f, 0.5f});
+    PageKit::OnClick(settings, [] {
+        if (UIAssistant::main) UIAssistant::main->ShowPage("Settings");
+    });
+
     auto& page = kit.AddPage("Pause", {"FieldHud", "Pause"});
     page.setTimeScale = true;
     page.timeScale = 0;

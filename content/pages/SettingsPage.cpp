@@ -1,5 +1,5 @@
-// "Settings": the player's choices, over the hub: the music and sound volumes, the
-// mute switch and the language.
+// "Settings": the player's choices, over the hub or the paused level: the music and
+// sound volumes, the mute switch, full screen, fewer flashes, and the language.
 #include <string>
 
 #include "content/PageKit.h"
@@ -12,9 +12,11 @@
 #include "engine/ui/UIDropdown.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UIToggle.h"
+#include "screens/CPanel.h"
 #include "screens/LanguagesDropdownMenu.h"
 #include "screens/SliderValueFromMemory.h"
 #include "services/AudioAssistant.h"
+#include "services/ReduceFlashing.h"
 
 using engine::GameObject;
 
@@ -28,6 +30,15 @@ class MuteSwitchState : public engine::Component {
         auto* toggle = gameObject().GetComponent<engine::UIToggle>();
         const AudioAssistant* audio = AudioAssistant::main.get();
         if (toggle && audio) toggle->SetIsOnWithoutNotify(audio->mute);
+    }
+};
+
+// The switch shows the stored choice whenever the page opens.
+class ReduceFlashingSwitchState : public engine::Component {
+  protected:
+    void OnEnable() override {
+        if (auto* toggle = gameObject().GetComponent<engine::UIToggle>())
+            toggle->SetIsOnWithoutNotify(ReduceFlashing::On());
     }
 };
 
@@ -75,7 +86,7 @@ void VolumeSlider(GameObject* body, const std::string& name, const std::string& 
 
 void BuildSettingsPage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("Settings", PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {600, 1000}, "-");
+    GameObject* card = kit.PopupCard(panel, {600, 1080}, "-");
     PageKit::Phrase(PageKit::Title(card), "settings_title");
     GameObject* body = card->FindChild("Body");
 
@@ -96,17 +107,26 @@ void BuildSettingsPage(PageKit& kit) {
         if (engine::Runtime::HasCurrent()) engine::Runtime::Current().backend().SetFullscreen(on);
     });
 
-    Caption(body, "LanguageCaption", "settings_language", -590);
+    engine::UIToggle* calm = SwitchRow(body, "ReduceFlashing", "settings_reduce_flashing", -590);
+    calm->gameObject().AddComponent<ReduceFlashingSwitchState>();
+    calm->onValueChanged.Add([](bool on) { ReduceFlashing::Set(on); });
+
+    Caption(body, "LanguageCaption", "settings_language", -675);
     engine::UIDropdown* language = UiStyle::Dropdown(body, "Language", {440, 88});
-    UiStyle::Place(language->gameObject(), {0.5f, 1}, {0, -665}, {440, 88}, {0.5f, 0.5f});
+    UiStyle::Place(language->gameObject(), {0.5f, 1}, {0, -750}, {440, 88}, {0.5f, 0.5f});
     language->gameObject().AddComponent<LanguagesDropdownMenu>();
 
     auto* done = UiStyle::Button(body, "Close", "", ButtonStyle::Green, {380, 110}, Icon::Check);
     UiStyle::Place(done->gameObject(), {0.5f, 0}, {0, 80}, {380, 110}, {0.5f, 0.5f});
     PageKit::Phrase(PageKit::Caption(done), "button_done");
+    // Back to the page that opened it: the main menu or the pause page.
     PageKit::OnClick(done, [] {
-        if (UIAssistant::main) UIAssistant::main->ShowPage("MainMenu");
+        if (UIAssistant::main) UIAssistant::main->ShowPreviousPage();
     });
 
-    kit.AddPage("Settings", {"MainMenu", "Settings"});
+    // Over the main menu or the paused level, which stay as they are below it.
+    auto& page = kit.AddPage("Settings", {"Settings"});
+    for (const char* below : {"MainMenu", "FieldHud"})
+        if (GameObject* o = kit.root().FindChild(below))
+            if (CPanel* p = o->GetComponent<CPanel>()) page.ignoring_panels.emplace_back(p);
 }

@@ -17,6 +17,7 @@
 #include "profile/ItemCounter.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
+#include "screens/FreeCoin.h"
 #include "screens/MosaicStoreAssistant.h"
 
 using engine::Color;
@@ -104,6 +105,14 @@ void BuildStorePage(PageKit& kit) {
     PageKit::OnClick(close, [] {
         if (UIAssistant::main) UIAssistant::main->ShowPreviousPage();
     });
+    // Coins for a video, while one is ready.
+    auto* video = UiStyle::RoundButton(panel, "FreeCoin", Icon::Play, ButtonStyle::Orange, 84);
+    UiStyle::Place(video->gameObject(), {0, 1}, {178, -80}, {84, 88}, {0.5f, 0.5f});
+    PageKit::OnClick(video, [] {
+        if (FreeCoin* offer = FreeCoin::main.get()) offer->onCLick();
+    });
+    video->gameObject().SetActive(false);
+    if (FreeCoin* offer = FreeCoin::main.get()) offer->itemStoreFreeCoin = &video->gameObject();
 
     auto* pod = UiStyle::Image(panel, "Coins", "", {190, 80});
     pod->color = Color::Hex(0x160c36, 0.6f);
@@ -148,7 +157,7 @@ void BuildStorePage(PageKit& kit) {
 
 void BuildNotEnoughCoinPage(PageKit& kit) {
     GameObject* panel = kit.AddPanel("NotEnoughCoin", PanelMotion::Popup);
-    GameObject* card = kit.PopupCard(panel, {580, 580}, "-");
+    GameObject* card = kit.PopupCard(panel, {580, 700}, "-");
     PageKit::Phrase(PageKit::Title(card), "notenoughcoin_title");
     GameObject* body = card->FindChild("Body");
     auto* coin = UiStyle::Image(body, "Coin", content::ItemIcon("seed"), {110, 110});
@@ -166,6 +175,15 @@ void BuildNotEnoughCoinPage(PageKit& kit) {
     PageKit::OnClick(ok, [] {
         if (UIAssistant::main) UIAssistant::main->ShowPreviousPage();
     });
+    auto* video =
+        UiStyle::Button(body, "FreeCoin", "", ButtonStyle::Orange, {400, 104}, Icon::Play);
+    PageKit::Phrase(PageKit::Caption(video), "freecoin_watch");
+    UiStyle::Place(video->gameObject(), {0.5f, 0}, {0, 190}, {400, 104}, {0.5f, 0.5f});
+    PageKit::OnClick(video, [] {
+        if (FreeCoin* offer = FreeCoin::main.get()) offer->onCLick();
+    });
+    video->gameObject().SetActive(false);
+    if (FreeCoin* offer = FreeCoin::main.get()) offer->_button_notenough = &video->gameObject();
 
     // Over whatever asked: the page below stays as it is.
     auto& page = kit.AddPage("NotEnoughCoin", {"NotEnoughCoin"});

@@ -143,4 +143,38 @@ TEST_F(RewardsGame, TheMapOffersTheFreeSpinThenAWinsGiftPaysForASpinOf30Coins) {
     EXPECT_EQ(Item(paid, "seed"), Item(before, "seed") - 30 + won) << Text(paid, "Reward");
 }
 
+// The store offers coins for the game's own video once it is ready: the video plays its
+// fifteen seconds, then 40 coins come and a toast says so.
+TEST_F(RewardsGame, TheStoresVideoPays40CoinsAfterItsEnd) {
+    const ScriptOutcome run = game.Play(R"(
+        until-page MainMenu
+        tap StoreButton
+        until-page Store
+        until-shown FreeCoin 5
+        dump offer.json
+        tap FreeCoin
+        wait 1
+        dump playing.json
+        wait 15.5
+        dump ended.json
+        wait 1
+        dump paid.json
+        wait 2
+        dump toast.json
+    )");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Item(run.Dump("offer.json"), "seed"), 0);
+    const json playing = run.Dump("playing.json");
+    EXPECT_TRUE(Shown(playing, "Countdown")) << "the video plays";
+    EXPECT_EQ(Text(playing, "Countdown"), "14");
+    const json ended = run.Dump("ended.json");
+    EXPECT_FALSE(Shown(ended, "Countdown")) << "it has ended";
+    EXPECT_EQ(Item(ended, "seed"), 0) << "the coins come two seconds after the end";
+    EXPECT_EQ(Item(run.Dump("paid.json"), "seed"), 40);
+    const json shown = run.Dump("toast.json");
+    bool toast = false;
+    for (const json& t : shown["texts"]) toast |= t["text"] == "You received 40 coin";
+    EXPECT_TRUE(toast) << shown["texts"];
+}
+
 }  // namespace
