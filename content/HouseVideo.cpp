@@ -101,8 +101,10 @@ engine::Routine HouseVideo::Play() {
     pop->useUnscaledTime = true;
     pop->AddClip(PopClip());
     auto* countdown = UiStyle::Text(screen, "Countdown", "", TextStyle::Number, {200, 90});
+    countdown->color = engine::Color::White();
     UiStyle::Place(countdown->gameObject(), {1, 1}, {-110, -60}, {200, 90}, {0.5f, 0.5f});
     auto* note = UiStyle::Text(screen, "Note", "", TextStyle::Caption, {640, 60});
+    note->color = UiColor::HudText;
     UiStyle::Place(note->gameObject(), {0.5f, 0}, {0, 140}, {640, 60}, {0.5f, 0.5f});
     PageKit::Phrase(note, "video_note");
     // The back keys wait while it plays.
