@@ -25,7 +25,7 @@ namespace {
 constexpr float C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71;
 constexpr float C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83;
 constexpr float C6 = 84, D6 = 86, E6 = 88, G6 = 91, A6 = 93, C7 = 96, E7 = 100;
-constexpr float C3 = 48, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 = 59;
+constexpr float C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 = 59;
 constexpr float A2 = 45, F2 = 41, G2 = 43, E2 = 40, C2 = 36;
 
 Envelope Env(float attack, float decay, float sustain, float release) {
