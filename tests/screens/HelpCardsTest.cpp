@@ -99,7 +99,9 @@ std::string OpenLevel(int n, bool first) {
     std::string s;
     if (first)
         s += "until-page MainMenu\nkey F12\ntap Unlock all levels\nkey F12\ntap Story\nwait 0.5\n"
-             "tap Avatar_0\n";
+             "tap Avatar_0\n"
+             // the day's free spin is offered on the first visit of the run
+             "until-page SpinWheel\ntap SpinWheel/Close\n";
     else
         s += "tap Story\n";
     // The map opens on the level reached, the last: two pages down to the first ones.
@@ -119,7 +121,10 @@ TEST(HelpCardsInGame, EachCardShowsOnceFollowingWhatTheLevelHoldsAndClearDataFor
         "until-page HelpCard\ndump clock.json\ntap HelpCard/OK\nuntil-page Field\n" +
         "dump board.json\n" + kLeave +
         // Level 7 brings the clock again: no card, though it is another level.
-        OpenLevel(7, false) + "until-page Field\nwait 1\ndump again.json\n" + kLeave +
+        OpenLevel(7, false) + "until-page Field\nwait 1\ndump again.json\n" +
+        "key Escape\nuntil-page Pause\ntap Pause/Quit\n" +
+        // Past level 9 the map asks for a rating now and then: this run, here.
+        "until-page RateIt\ntap Later\nuntil-page LevelList\nkey Escape\nuntil-page MainMenu\n" +
         "key F12\ntap Clear Data\nkey F12\nwait 0.5\ndump cleared.json\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.Dump("jelly.json")["help"]["card"], "Goal_Jelly");
@@ -142,7 +147,9 @@ TEST(HelpCardsInGame, EachCardShowsOnceFollowingWhatTheLevelHoldsAndClearDataFor
 TEST(HelpCardsInGame, TheFirstLevelsHandShowsOnAFreshProfileAndNotOnTheSecondPlay) {
     GameScript game;
     const ScriptOutcome first = game.Play(
-        "until-page MainMenu\ntap Story\nwait 0.5\ntap Avatar_0\nuntil-page LevelList\n"
+        "until-page MainMenu\ntap Story\nwait 0.5\ntap Avatar_0\n"
+        // the day's free spin is offered on the first visit of each run
+        "until-page SpinWheel\ntap SpinWheel/Close\nuntil-page LevelList\n"
         "tap LevelButton_1\nuntil-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\n"
         "until-page Field\nuntil-calm\nwait 1\ndump hand.json\n"
         "drag 2,7:3,7\nwait 2\ndump swapped.json\n" +
@@ -156,7 +163,8 @@ TEST(HelpCardsInGame, TheFirstLevelsHandShowsOnAFreshProfileAndNotOnTheSecondPla
     EXPECT_EQ(swapped["profile"]["HelpSeen_Hand"], 1);
 
     const ScriptOutcome second = game.Play(
-        "until-page MainMenu\ntap Story\nuntil-page LevelList\ntap LevelButton_1\n"
+        "until-page MainMenu\ntap Story\nuntil-page SpinWheel\ntap SpinWheel/Close\n"
+        "until-page LevelList\ntap LevelButton_1\n"
         "until-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\nuntil-page Field\n"
         "until-calm\nwait 2\ndump second.json\n");
     ASSERT_EQ(second.status, 0) << second.errors;
