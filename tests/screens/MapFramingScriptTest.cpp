@@ -24,6 +24,8 @@ TEST_P(MapFraming, AFreshProfilesMapShowsLevelOneInsideTheWindow) {
         tap Story
         wait 0.5
         tap Avatar_2
+        until-page SpinWheel
+        tap SpinWheel/Close
         until-page LevelList
         wait 1
         dump map.json
