@@ -27,7 +27,6 @@ TEST_P(AdsDialogGame, OpensFromTheMenuWithoutTheBannerAndGoesBackToIt) {
     game_test::GameScript game;
     const game_test::ScriptOutcome run = game.Play(std::string(R"(
         until-page MainMenu
-        dump early.json
         wait 1800
         dump menu.json
         tap More
@@ -40,7 +39,6 @@ TEST_P(AdsDialogGame, OpensFromTheMenuWithoutTheBannerAndGoesBackToIt) {
                                                    {"--feed", server.Url("feed.json"), "--feed-ca",
                                                     server.CertFile()});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_FALSE(HasButton(run.Dump("early.json"), "More")) << "no apps yet, nothing more";
     const auto menu = run.Dump("menu.json");
     EXPECT_TRUE(HasButton(menu, "More"));
     EXPECT_TRUE(HasButton(menu, "HouseBanner"));
@@ -58,6 +56,21 @@ TEST_P(AdsDialogGame, OpensFromTheMenuWithoutTheBannerAndGoesBackToIt) {
     const auto back = run.Dump("back.json");
     EXPECT_TRUE(HasButton(back, "HouseBanner"));
     EXPECT_EQ(back["history"].back(), "MainMenu");
+}
+
+// Without a feed there are no apps, so nothing more to show. (A run with a feed cannot
+// tell "not yet": the loopback feed may well arrive before the menu's first frame.)
+TEST(AdsDialogGameWithoutAFeed, TheMenuHasNoMoreTile) {
+    game_test::GameScript game;
+    const game_test::ScriptOutcome run = game.Play(R"(
+        until-page MainMenu
+        wait 1800
+        dump menu.json
+    )");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto menu = run.Dump("menu.json");
+    EXPECT_FALSE(HasButton(menu, "More"));
+    EXPECT_TRUE(HasButton(menu, "HouseBanner")) << "the dump lists the menu's buttons";
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysBack, AdsDialogGame, ::testing::Values("key Escape", "tap Close"),
