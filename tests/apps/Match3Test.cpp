@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     Match3Program, Refused,
     ::testing::Values(
         RefusedStart{
-            "NoSuchLevel", {"--level", "99"}, nullptr, {"there is no level 99", "1 to 12"}},
+            "NoSuchLevel", {"--level", "99"}, nullptr, {"there is no level 99", "1 to 30"}},
         RefusedStart{"NoSuchLevelForAPage",
                      {"--level", "99", "--page", "YouWin"},
                      nullptr,

@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refuses,
     ::testing::Values(
         RefusalCase{
-            "Level", {"--level", "99"}, "there is no level 99 (the levels are 1 to 12 and 78)"},
+            "Level", {"--level", "99"}, "there is no level 99 (the levels are 1 to 30 and 78)"},
         RefusalCase{
-            "PageOverTheBoard", {"--level", "13", "--page", "Pause"}, "there is no level 13"},
+            "PageOverTheBoard", {"--level", "31", "--page", "Pause"}, "there is no level 31"},
         RefusalCase{"ResultPage", {"--level", "40", "--page", "YouWin"}, "there is no level 40"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -104,9 +104,12 @@ std::string OpenLevel(int n, bool first) {
              "until-page SpinWheel\ntap SpinWheel/Close\n";
     else
         s += "tap Story\n";
-    // The map opens on the level reached, the last: two pages down to the first ones.
-    s += "until-page LevelList\nkey PageDown\nkey PageDown\nwait 1.5\ntap LevelButton_" +
-         std::to_string(n) + "\nuntil-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\n";
+    // The map opens on the level reached, the last: pages down to the first ones (the
+    // map stops at its foot).
+    s += "until-page LevelList\n";
+    for (int page = 0; page < 6; ++page) s += "key PageDown\nwait 0.4\n";
+    s += "wait 1.5\ntap LevelButton_" + std::to_string(n) +
+         "\nuntil-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\n";
     return s;
 }
 const char* kLeave =
