@@ -26,20 +26,29 @@ const char* kLevel = R"({
              "c": {"chip": "SimpleChip", "color_id": 3}, "d": {"chip": "SimpleChip", "color_id": 4}}
 })";
 
+// A dump lists only the items the player holds, and only the texts that show; a key a
+// dump does not have is read as missing, never looked up (a const lookup of a missing
+// key is undefined).
 int Item(const json& dump, const std::string& key) {
-    const json& v = dump["inventory"][key];
-    return v.is_number() ? v.get<int>() : 0;
+    const json inventory = dump.value("inventory", json::object());
+    const auto it = inventory.find(key);
+    return it != inventory.end() && it->is_number() ? it->get<int>() : 0;
 }
 
 std::string Text(const json& dump, const std::string& name) {
-    for (const json& t : dump["texts"])
-        if (t["name"] == name) return t["text"];
+    for (const json& t : dump.value("texts", json::array()))
+        if (t.value("name", "") == name) return t.value("text", "");
     return "";
 }
 
+// A stored key of the dump's profile, null while the save does not hold it.
+json Stored(const json& dump, const std::string& key) {
+    return dump.value("profile", json::object()).value(key, json());
+}
+
 bool Shown(const json& dump, const std::string& name) {
-    for (const json& t : dump["texts"])
-        if (t["name"] == name) return true;
+    for (const json& t : dump.value("texts", json::array()))
+        if (t.value("name", "") == name) return true;
     return false;
 }
 
@@ -124,17 +133,17 @@ TEST_F(RewardsGame, TheMapOffersTheFreeSpinThenAWinsGiftPaysForASpinOf30Coins) {
     const json free = run.Dump("free.json");
     EXPECT_EQ(Item(free, "seed"), CoinsWon(Text(free, "Reward")))
         << "nothing was charged: " << Text(free, "Reward");
-    EXPECT_NE(free["profile"]["Profile_daily_raward"], offered["profile"]["Profile_daily_raward"])
+    EXPECT_NE(Stored(free, "Profile_daily_raward"), Stored(offered, "Profile_daily_raward"))
         << "the free spin renews once taken";
     const json priced = run.Dump("priced.json");
     EXPECT_FALSE(Shown(priced, "FreeSpin"));
     EXPECT_EQ(Text(priced, "Value"), "30") << "the price of the next spin";
 
     const json gift = run.Dump("gift.json");
-    EXPECT_EQ(gift["profile"]["LVB1"], 1) << "the gift is the player's once its dialog opens";
+    EXPECT_EQ(Stored(gift, "LVB1"), 1) << "the gift is the player's once its dialog opens";
     EXPECT_EQ(Item(gift, "seed"), Item(free, "seed") + 100);
     const json map = run.Dump("map.json");
-    EXPECT_EQ(map["page"], "LevelList") << "the map offers the wheel once a run";
+    EXPECT_EQ(map.value("page", ""), "LevelList") << "the map offers the wheel once a run";
 
     const json before = run.Dump("before.json"), paid = run.Dump("paid.json");
     ASSERT_EQ(Item(before, "spin"), 0) << "this seed's free spin won no spin item";
@@ -173,7 +182,8 @@ TEST_F(RewardsGame, TheStoresVideoPays40CoinsAfterItsEnd) {
     EXPECT_EQ(Item(run.Dump("paid.json"), "seed"), 40);
     const json shown = run.Dump("toast.json");
     bool toast = false;
-    for (const json& t : shown["texts"]) toast |= t["text"] == "You received 40 coin";
+    for (const json& t : shown.value("texts", json::array()))
+        toast |= t.value("text", "") == "You received 40 coin";
     EXPECT_TRUE(toast) << shown["texts"];
 }
 
