@@ -4,7 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/UIButton.h"
 #include "profile/ItemCounter.h"
-#include "profile/ItemMask.h"
+#include "profile/ItemViews.h"
 #include "services/Pages.h"
 #include "session/SessionAssistant.h"
 
@@ -12,14 +12,7 @@ engine::PerGame<std::string> BoosterButton::boosterSelectedId;
 
 void BoosterButton::Awake() {
     if (!button) button = gameObject().GetComponent<engine::UIButton>();
-    for (ItemCounter* counter : gameObject().GetComponentsInChildren<ItemCounter>(true)) {
-        counter->itemID = boosterItemId;
-        counter->Refresh();
-    }
-    for (ItemMask* mask : gameObject().GetComponentsInChildren<ItemMask>(true)) {
-        mask->itemID = boosterItemId;
-        mask->Refresh();
-    }
+    ShowItemViews(gameObject(), boosterItemId);
     if (engine::UIButton* b = button.get()) {
         const engine::Handle<BoosterButton> self(this);
         b->onClick.Add([self] {

@@ -14,7 +14,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "profile/ItemCounter.h"
-#include "profile/ItemMask.h"
+#include "profile/ItemViews.h"
 #include "profile/ProfileAssistant.h"
 #include "services/LocalizationAssistant.h"
 #include "services/Pages.h"
@@ -48,14 +48,7 @@ void SUBoosterButton::SetEquiped(bool value) {
 
 void SUBoosterButton::Awake() {
     if (!button) button = gameObject().GetComponent<engine::UIButton>();
-    for (ItemCounter* counter : gameObject().GetComponentsInChildren<ItemCounter>(true)) {
-        counter->itemID = boosterItemId;
-        counter->Refresh();
-    }
-    for (ItemMask* mask : gameObject().GetComponentsInChildren<ItemMask>(true)) {
-        mask->itemID = boosterItemId;
-        mask->Refresh();
-    }
+    ShowItemViews(gameObject(), boosterItemId);
     if (engine::UIButton* b = button.get()) {
         const engine::Handle<SUBoosterButton> self(this);
         b->onClick.Add([self] {

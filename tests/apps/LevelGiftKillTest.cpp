@@ -18,19 +18,13 @@
 #include "engine/Files.h"
 #include "tests/engine/StorageTestSupport.h"
 #include "tests/support/KillTestSupport.h"
+#include "tests/support/OneSwapLevel.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-// A level any player wins with the one swap the scripts make.
-const char* kLevel = R"({
-  "limit": 1, "colorCount": 4, "firstStarScore": 10, "secondStarScore": 10, "thirdStarScore": 10,
-  "rows": ["ggggg", "abacd", "babdc", "abacd"],
-  "legend": {"g": {"chip": "SimpleChip", "generator": true},
-             "a": {"chip": "SimpleChip", "color_id": 1}, "b": {"chip": "SimpleChip", "color_id": 2},
-             "c": {"chip": "SimpleChip", "color_id": 3}, "d": {"chip": "SimpleChip", "color_id": 4}}
-})";
+const char* const kLevel = game_test::kOneSwapLevel;
 
 const char* kPickAFace = R"(until-page MainMenu
 tap Story

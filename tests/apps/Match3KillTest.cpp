@@ -35,21 +35,14 @@
 #include "sim/ScriptDriver.h"
 #include "tests/engine/StorageTestSupport.h"
 #include "tests/support/KillTestSupport.h"
+#include "tests/support/OneSwapLevel.h"
 
 namespace {
 
 // Every key of a store with its value.
 using SaveState = std::map<std::string, engine::SettingsValue>;
 
-// Two levels that any player wins with the one swap the script makes: fixed colours
-// below a row of generators, and every star at 10 points.
-const char* kLevel = R"({
-  "limit": 1, "colorCount": 4, "firstStarScore": 10, "secondStarScore": 10, "thirdStarScore": 10,
-  "rows": ["ggggg", "abacd", "babdc", "abacd"],
-  "legend": {"g": {"chip": "SimpleChip", "generator": true},
-             "a": {"chip": "SimpleChip", "color_id": 1}, "b": {"chip": "SimpleChip", "color_id": 2},
-             "c": {"chip": "SimpleChip", "color_id": 3}, "d": {"chip": "SimpleChip", "color_id": 4}}
-})";
+const char* const kLevel = game_test::kOneSwapLevel;
 
 const char* kScript = R"(until-page MainMenu
 tap Story

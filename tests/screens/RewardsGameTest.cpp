@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/GameScript.h"
+#include "tests/support/OneSwapLevel.h"
 
 using game_test::GameScript;
 using game_test::ScriptOutcome;
@@ -17,14 +18,7 @@ using json = nlohmann::json;
 
 namespace {
 
-// A level any player wins with one swap, as levels 1 and 2.
-const char* kLevel = R"({
-  "limit": 1, "colorCount": 4, "firstStarScore": 10, "secondStarScore": 10, "thirdStarScore": 10,
-  "rows": ["ggggg", "abacd", "babdc", "abacd"],
-  "legend": {"g": {"chip": "SimpleChip", "generator": true},
-             "a": {"chip": "SimpleChip", "color_id": 1}, "b": {"chip": "SimpleChip", "color_id": 2},
-             "c": {"chip": "SimpleChip", "color_id": 3}, "d": {"chip": "SimpleChip", "color_id": 4}}
-})";
+const char* const kLevel = game_test::kOneSwapLevel;
 
 // A dump lists only the items the player holds, and only the texts that show; a key a
 // dump does not have is read as missing, never looked up (a const lookup of a missing
