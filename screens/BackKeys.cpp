@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UIButton.h"
+#include "screens/ServiceAssistant.h"
 #include "screens/SpinWheel.h"
 #include "screens/UIAssistant.h"
 #include "services/Banner.h"
@@ -31,6 +32,7 @@ BackStep AndroidBackButton::StepFor(const std::string& page) {
         step.showPrevious = true;
     } else if (page == "RateIt" || page == "LevelSelectedPopup") {
         step.showPage = "LevelList";
+        step.rateLater = page == "RateIt";
     } else if (page == "LevelSelectedChallage") {
         // The challenge's card goes back to the challenge list, as the story's to the map.
         step.showPage = "ChallengePanel";
@@ -69,6 +71,9 @@ void ApplyBackStep(const BackStep& step, engine::GameObject* btnSetting,
         if (btnSetting && !btnSetting->activeSelf()) btnSetting->SetActive(true);
         if (btnBack && btnBack->activeSelf()) btnBack->SetActive(false);
     }
+    if (step.rateLater)
+        if (ServiceAssistant* services = ServiceAssistant::main.get())
+            services->rate_it_showed = true;
     if (step.showPrevious) ui->ShowPreviousPage();
     if (!step.showPage.empty()) {
         // Until the game has its level list, the main menu stands in for it.
@@ -98,6 +103,7 @@ BackStep BackButtonMenuBar::StepFor(const std::string& page) {
         step.showPage = "MainMenu";
     } else if (page == "Store" || page == "AdsDialog" || page == "RateIt") {
         step.showPrevious = true;
+        step.rateLater = page == "RateIt";
     }
     return step;
 }

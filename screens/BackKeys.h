@@ -20,6 +20,8 @@ struct BackStep {
     bool restoreMenuBar = false;  // settings button on, back button off
     bool showBanner = false;      // ask for the bottom banner advert
     bool removeBanner = false;    // take the banner advert away
+    // Leaving the rating request counts as "later": the map would ask again at once.
+    bool rateLater = false;
     bool Acts() const { return !showPage.empty() || showPrevious; }
 };
 

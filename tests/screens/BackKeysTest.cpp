@@ -91,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(Pages, MenuBarBackTable,
                                            BarCase("MainMenu", "", false, false),
                                            BarCase("Rank", "", false, false)));
 
+// Leaving the rating request by either back control is the answer "later"; no other
+// page answers it.
+TEST(BackKeys, LeavingTheRatingRequestCountsAsLater) {
+    EXPECT_TRUE(AndroidBackButton::StepFor("RateIt").rateLater);
+    EXPECT_TRUE(BackButtonMenuBar::StepFor("RateIt").rateLater);
+    for (const char* page : {"LevelSelectedPopup", "Store", "LevelList", "Rank"}) {
+        EXPECT_FALSE(AndroidBackButton::StepFor(page).rateLater) << page;
+        EXPECT_FALSE(BackButtonMenuBar::StepFor(page).rateLater) << page;
+    }
+}
+
 // A scene with plain pages of the names the back keys know, and both back keys.
 // Counts what the back keys ask of the banner advert.
 struct CountingBanner : BannerProvider {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "services/Links.h"
 #include "services/Pages.h"
 #include "tests/screens/HudFixture.h"
+#include "tests/support/GameScript.h"
 
 namespace {
 
@@ -146,6 +148,33 @@ TEST_F(ServiceAssistantTest, TheStoreLinkOpensOnlyWhenItIsHttps) {
     EXPECT_EQ(opened,
               (std::vector<std::string>{"https://example.org/match3", "https://example.org/match3",
                                         "https://example.org/games"}));
+}
+
+// The back key on the rating request answers "later": the map it goes back to does not
+// ask again in this run. The real game, past level 9, where this run's dice ask on the
+// third return to the map.
+TEST(ServicePromptsInGame, TheBackKeyOnTheRatingRequestIsLaterForThisRun) {
+    std::string script =
+        "until-page MainMenu\nkey F12\ntap Unlock all levels\nkey F12\ntap Story\nwait 0.5\n"
+        "tap Avatar_0\nuntil-page SpinWheel\ntap SpinWheel/Close\nuntil-page LevelList\n";
+    const std::string visit =
+        "tap LevelButton_25\nuntil-page LevelSelectedPopup\nkey Escape\nuntil-page LevelList\n"
+        "wait 0.5\n";
+    script += visit + visit +
+              "tap LevelButton_25\nuntil-page LevelSelectedPopup\nkey Escape\n"
+              "until-page RateIt\nkey Escape\nuntil-page LevelList\nwait 0.5\ndump back.json\n";
+    for (int i = 0; i < 10; ++i) script += visit;
+    script += "dump visits.json\n";
+    game_test::GameScript game;
+    const game_test::ScriptOutcome run = game.Play(script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.Dump("back.json")["page"], "LevelList");
+    const nlohmann::json visits = run.Dump("visits.json");
+    EXPECT_EQ(visits["page"], "LevelList");
+    EXPECT_FALSE(visits["profile"].contains(ServiceAssistant::kRated)) << "not declined for good";
+    int asked = 0;
+    for (const auto& page : visits["history"]) asked += page == "RateIt";
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace
