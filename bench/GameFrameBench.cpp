@@ -68,6 +68,7 @@ void BM_FrameOfALevelInPlay(benchmark::State& state) {
     }
     state.counters["items"] = static_cast<double>(list.items.size());
     state.counters["textures"] = offscreen.drawer().cachedTextures();
+    state.counters["composes"] = offscreen.drawer().stillLayerComposes();
 }
 // The third argument 1 draws every frame whole (a renderer that keeps no pixels).
 BENCHMARK(BM_FrameOfALevelInPlay)

@@ -25,7 +25,9 @@ struct Hasher {
     }
 };
 
-uint64_t HashOf(const DrawItem& item) {
+}  // namespace
+
+uint64_t DrawItemHash(const DrawItem& item) {
     Hasher h;
     h.Int(static_cast<int>(item.kind));
     h.Float(item.center.x);
@@ -48,6 +50,8 @@ uint64_t HashOf(const DrawItem& item) {
     }
     return h.h;
 }
+
+namespace {
 
 float Area(const Rect& r) {
     return r.width * r.height;
@@ -155,6 +159,35 @@ Rect DrawBounds(const DrawItem& item) {
     return r;
 }
 
+std::vector<size_t> MatchDrawItems(const DrawList& shown, const DrawList& next) {
+    // Shown items by hash, each bucket in drawing order; a match takes the first
+    // unmatched one.
+    std::unordered_map<uint64_t, std::vector<size_t>> buckets;
+    buckets.reserve(shown.items.size());
+    for (size_t i = 0; i < shown.items.size(); ++i)
+        buckets[DrawItemHash(shown.items[i])].push_back(i);
+    std::vector<char> taken(shown.items.size(), 0);
+    std::vector<size_t> match(next.items.size(), kChanged);
+    size_t lastKept = 0;
+    bool anyKept = false;
+    for (size_t n = 0; n < next.items.size(); ++n) {
+        const DrawItem& item = next.items[n];
+        size_t found = kChanged;
+        if (auto it = buckets.find(DrawItemHash(item)); it != buckets.end())
+            for (size_t i : it->second)
+                if (!taken[i] && shown.items[i] == item) {
+                    found = i;
+                    break;
+                }
+        if (found == kChanged || (anyKept && found < lastKept)) continue;
+        taken[found] = 1;
+        match[n] = found;
+        lastKept = found;
+        anyKept = true;
+    }
+    return match;
+}
+
 DrawChange CompareDrawLists(const DrawList& shown, const DrawList& next, Vec2 screen,
                             int maxAreas) {
     DrawChange change;
@@ -164,12 +197,6 @@ DrawChange CompareDrawLists(const DrawList& shown, const DrawList& next, Vec2 sc
         change.areas = {whole};
         return change;
     }
-    // Shown items by hash, each bucket in drawing order; a match takes the first
-    // unmatched one.
-    std::unordered_map<uint64_t, std::vector<size_t>> buckets;
-    buckets.reserve(shown.items.size());
-    for (size_t i = 0; i < shown.items.size(); ++i) buckets[HashOf(shown.items[i])].push_back(i);
-    std::vector<char> kept(shown.items.size(), 0);
     Areas areas(maxAreas);
     bool ambientOnly = true;
     const auto mark = [&](const DrawItem& item) {
@@ -179,25 +206,13 @@ DrawChange CompareDrawLists(const DrawList& shown, const DrawList& next, Vec2 sc
         ambientOnly = ambientOnly && item.ambient;
         areas.Add(b);
     };
-    // A kept item must keep its place among the other kept ones: one that would draw
-    // before an item it used to follow counts as changed.
-    size_t lastKept = 0;
-    bool anyKept = false;
-    for (const DrawItem& item : next.items) {
-        size_t match = shown.items.size();
-        if (auto it = buckets.find(HashOf(item)); it != buckets.end())
-            for (size_t i : it->second)
-                if (!kept[i] && shown.items[i] == item) {
-                    match = i;
-                    break;
-                }
-        if (match == shown.items.size() || (anyKept && match < lastKept)) {
-            mark(item);
-            continue;
-        }
-        kept[match] = 1;
-        lastKept = match;
-        anyKept = true;
+    const std::vector<size_t> match = MatchDrawItems(shown, next);
+    std::vector<char> kept(shown.items.size(), 0);
+    for (size_t i = 0; i < next.items.size(); ++i) {
+        if (match[i] == kChanged)
+            mark(next.items[i]);
+        else
+            kept[match[i]] = 1;
     }
     for (size_t i = 0; i < shown.items.size(); ++i)
         if (!kept[i]) mark(shown.items[i]);

@@ -10,6 +10,8 @@
 //
 // Areas are whole pixels with the origin at the bottom-left, inside the screen; they
 // may overlap (each is redrawn from the background up, so overlaps draw the same).
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -24,6 +26,15 @@ struct DrawChange {
     bool ambientOnly = false;
     std::vector<Rect> areas;  // when `any` and not `whole`
 };
+
+// For each item of `next`, the index of the same item in `shown`, or kChanged. A
+// match keeps its place among the other matches: an item that would draw before one
+// it used to follow counts as changed.
+constexpr size_t kChanged = static_cast<size_t>(-1);
+std::vector<size_t> MatchDrawItems(const DrawList& shown, const DrawList& next);
+
+// A hash of the fields that tell items apart: equal items hash alike.
+uint64_t DrawItemHash(const DrawItem& item);
 
 // The screen pixels an item may touch (a pixel of margin for filtering), clipped to
 // its clip rectangle; empty when it draws nothing.

@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/StillLayer.h"
 #include "engine/platform/SdlFonts.h"
 #include "engine/platform/WindowManager.h"
 
@@ -36,10 +37,24 @@ struct SdlDrawer::Impl {
     DrawList shown;
     int shownW = -1, shownH = -1;
     bool valid = false;
+    // What stays still, composed at the target's size in the target's own pixel
+    // format, so copying it gives the very pixels drawing its items would.
+    StillLayer still;
+    bool useStill = true;
+    Uint32 layerFormat;
+    SDL_Texture* layer = nullptr;
+    int layerW = 0, layerH = 0;
 
-    explicit Impl(SDL_Renderer* r) : renderer(r) {}
+    Impl(SDL_Renderer* r, Uint32 format)
+        : renderer(r), layerFormat(format ? format : Uint32{SDL_PIXELFORMAT_ARGB8888}) {}
     ~Impl() {
+        FreeLayer();
         for (auto& e : lru) SDL_DestroyTexture(e.texture);
+    }
+    void FreeLayer() {
+        if (layer) SDL_DestroyTexture(layer);
+        layer = nullptr;
+        layerW = layerH = 0;
     }
 
     Entry* Find(const std::string& key) {
@@ -139,11 +154,19 @@ struct SdlDrawer::Impl {
         }
     }
 
-    void DrawItems(const DrawList& list, const SDL_Rect* area);
+    size_t CoverIndex(const DrawList& list, int outW, int outH);
+    const std::vector<char>* PlanLayer(const DrawList& list, size_t first, int outW, int outH);
+    void Frame(const DrawList& list, const std::vector<SDL_Rect>* areas);
+    // Draws the items in `first..` inside `area` (all of the target when null). With
+    // `inLayer`: `composing` draws the layer's items alone, else the layer's picture and
+    // the other items over it.
+    void DrawItems(const DrawList& list, const SDL_Rect* area, size_t first,
+                   const std::vector<char>* inLayer, bool composing);
     void DrawOne(const DrawItem& item, float screenH, std::vector<SDL_Vertex>& verts);
 };
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, uint32_t layerFormat)
+    : impl_(std::make_unique<Impl>(renderer, layerFormat)) {}
 SdlDrawer::~SdlDrawer() = default;
 int SdlDrawer::cachedTextures() const {
     return static_cast<int>(impl_->lru.size());
@@ -240,7 +263,72 @@ void SdlDrawer::Impl::DrawOne(const DrawItem& item, float H, std::vector<SDL_Ver
     }
 }
 
-void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area) {
+// What lies under an opaque picture that covers the whole screen (a menu's sky over
+// the board's backdrop) is neither drawn nor given a texture.
+size_t SdlDrawer::Impl::CoverIndex(const DrawList& list, int outW, int outH) {
+    for (size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& item = list.items[i];
+        if (item.kind != DrawItem::Kind::Sprite || item.clipped || item.angle != 0 ||
+            item.color.a < 1 || item.uv != Rect{0, 0, 1, 1})
+            continue;
+        const Rect b = DrawBounds(item);
+        if (b.x > 0.5f || b.y > 0.5f || b.xMax() < outW - 0.5f || b.yMax() < outH - 0.5f) continue;
+        if (const Entry* e = SpriteTexture(item.sprite, item.texW, item.texH); e && e->opaque)
+            return i;
+    }
+    return 0;
+}
+
+// Which items this frame takes from the still layer (null: none), composing it first
+// when it must be.
+const std::vector<char>* SdlDrawer::Impl::PlanLayer(const DrawList& list, size_t first, int outW,
+                                                    int outH) {
+    if (!useStill) return nullptr;
+    const StillLayer::Plan& plan =
+        still.Next(list, first, {static_cast<float>(outW), static_cast<float>(outH)});
+    if (!plan.use) {
+        FreeLayer();
+        return nullptr;
+    }
+    bool compose = plan.compose;
+    if (!layer || layerW != outW || layerH != outH) {
+        FreeLayer();
+        layer = SDL_CreateTexture(renderer, layerFormat, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        if (!layer) {
+            // A renderer without target textures draws every item every frame.
+            Log::Warning("Engine", "SdlDrawer", std::string("no still layer: ") + SDL_GetError());
+            useStill = false;
+            still.Clear();
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+        layerW = outW;
+        layerH = outH;
+        compose = true;
+    }
+    if (compose) {
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, layer);
+        DrawItems(list, nullptr, 0, &plan.inLayer, true);
+        SDL_SetRenderTarget(renderer, target);
+    }
+    return &plan.inLayer;
+}
+
+void SdlDrawer::Impl::Frame(const DrawList& list, const std::vector<SDL_Rect>* areas) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const size_t first = CoverIndex(list, outW, outH);
+    const std::vector<char>* inLayer = PlanLayer(list, first, outW, outH);
+    if (!areas) {
+        DrawItems(list, nullptr, first, inLayer, false);
+        return;
+    }
+    for (const SDL_Rect& area : *areas) DrawItems(list, &area, first, inLayer, false);
+}
+
+void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area, size_t first,
+                                const std::vector<char>* inLayer, bool composing) {
     SDL_Renderer* r = renderer;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
@@ -250,7 +338,9 @@ void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area) {
     if (area && !Intersect(*area, screen, bounds)) return;
     SDL_RenderSetClipRect(r, area ? &bounds : nullptr);
     const Color b = list.background;
-    if (list.clearBackground) {
+    if (inLayer && !composing) {
+        SDL_RenderCopy(r, layer, &bounds, &bounds);
+    } else if (list.clearBackground) {
         SDL_SetRenderDrawColor(r, Byte(b.r), Byte(b.g), Byte(b.b), 255);
         if (area) {
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -262,22 +352,8 @@ void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     bool clipping = area != nullptr;
     std::vector<SDL_Vertex> verts;
-    // What lies under an opaque picture that covers the whole screen (a menu's sky over
-    // the board's backdrop) is neither drawn nor given a texture.
-    size_t first = 0;
-    for (size_t i = list.items.size(); i-- > 0;) {
-        const DrawItem& item = list.items[i];
-        if (item.kind != DrawItem::Kind::Sprite || item.clipped || item.angle != 0 ||
-            item.color.a < 1 || item.uv != Rect{0, 0, 1, 1})
-            continue;
-        const Rect b = DrawBounds(item);
-        if (b.x > 0.5f || b.y > 0.5f || b.xMax() < outW - 0.5f || b.yMax() < outH - 0.5f) continue;
-        if (const Entry* e = SpriteTexture(item.sprite, item.texW, item.texH); e && e->opaque) {
-            first = i;
-            break;
-        }
-    }
     for (size_t i = first; i < list.items.size(); ++i) {
+        if (inLayer && ((*inLayer)[i] != 0) != composing) continue;
         const DrawItem& item = list.items[i];
         SDL_Rect clip = bounds;
         if (area && !Intersect(ToSdl(DrawBounds(item), H), bounds, clip)) continue;
@@ -300,7 +376,7 @@ void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area) {
 }
 
 void SdlDrawer::Draw(const DrawList& list) {
-    impl_->DrawItems(list, nullptr);
+    impl_->Frame(list, nullptr);
     impl_->DropUnused();
     impl_->shown = list;
     SDL_GetRendererOutputSize(impl_->renderer, &impl_->shownW, &impl_->shownH);
@@ -327,16 +403,31 @@ void SdlDrawer::Apply(const DrawList& list, const DrawChange& change, bool parti
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    for (const Rect& area : change.areas) {
-        const SDL_Rect a = ToSdl(area, static_cast<float>(h));
-        impl_->DrawItems(list, &a);
-    }
+    std::vector<SDL_Rect> areas;
+    areas.reserve(change.areas.size());
+    for (const Rect& area : change.areas) areas.push_back(ToSdl(area, static_cast<float>(h)));
+    impl_->Frame(list, &areas);
     impl_->DropUnused();
     impl_->shown = list;
 }
 
 void SdlDrawer::Invalidate() {
     impl_->valid = false;
+}
+
+void SdlDrawer::TargetsReset() {
+    impl_->valid = false;
+    impl_->still.Reset();
+}
+
+void SdlDrawer::SetStillLayer(bool on) {
+    impl_->useStill = on;
+    impl_->still.Clear();
+    impl_->FreeLayer();
+}
+
+int SdlDrawer::stillLayerComposes() const {
+    return impl_->still.composes();
 }
 
 Image SdlDrawer::ReadPixels() const {
@@ -361,7 +452,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), hei
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) return;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (renderer_) drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    if (renderer_) drawer_ = std::make_unique<SdlDrawer>(renderer_, SDL_PIXELFORMAT_RGBA32);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -558,7 +649,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
     b->keepsPixels_ = b->rendererName() == "software";
     b->ambientInterval_ =
         options.ambientFramesPerSecond > 0 ? 1.0 / options.ambientFramesPerSecond : 0;
-    b->drawer_ = std::make_unique<SdlDrawer>(b->renderer_);
+    // The software renderer draws into the window's surface: its still layer takes
+    // the same pixel format.
+    b->drawer_ = std::make_unique<SdlDrawer>(
+        b->renderer_, b->keepsPixels_ ? SDL_GetWindowPixelFormat(b->window_) : 0);
     SDL_StartTextInput();
     Log::Info("Engine", "SdlBackend",
               "renderer " + b->rendererName() + (why.empty() ? "" : " (" + why + ")"));
@@ -647,6 +741,10 @@ void SdlBackend::PollInput(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     input.appPauseChanged = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                drawer_->TargetsReset();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERFOREGROUND:

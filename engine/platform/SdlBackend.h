@@ -23,6 +23,7 @@
 //   backend->RequestScreenshot("shot.png", 30);   // after the 30th frame
 //
 // This header includes no SDL: only engine/platform sources do.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,10 +109,12 @@ class SdlBackend : public Backend {
 
 // Draws draw lists with an SDL_Renderer; sprite and text textures are made once per
 // size and kept (least recently used ones go when the budget is full). It remembers
-// the list it drew last, so a frame can redraw only what differs from it.
+// the list it drew last, so a frame can redraw only what differs from it, and keeps
+// what stays still composed in a texture of the target's size (StillLayer.h) in
+// `layerFormat` (an SDL_PixelFormatEnum, the target's own; 0: ARGB8888).
 class SdlDrawer {
   public:
-    explicit SdlDrawer(SDL_Renderer* renderer);
+    explicit SdlDrawer(SDL_Renderer* renderer, uint32_t layerFormat = 0);
     ~SdlDrawer();
     // Draws the whole list.
     void Draw(const DrawList& list);
@@ -123,6 +126,11 @@ class SdlDrawer {
     void Apply(const DrawList& list, const DrawChange& change, bool partial);
     // The target lost its pixels: the next change is the whole picture.
     void Invalidate();
+    // The renderer lost its target textures (a reset device): the still layer too.
+    void TargetsReset();
+    // Whether what stays still is kept composed (on by default).
+    void SetStillLayer(bool on);
+    int stillLayerComposes() const;
     int cachedTextures() const;
     // The renderer's pixels (straight alpha, rows from the top).
     Image ReadPixels() const;

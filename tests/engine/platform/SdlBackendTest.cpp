@@ -214,15 +214,17 @@ TEST(SdlBackend, DummyWindowRendersAndWritesAScreenshot) {
     std::remove(path.c_str());
 }
 
-// Two software targets fed the same frames: one draws only what changed, the other
-// every frame whole. A fault in the change tracking shows as a pixel that differs.
+// Software targets fed the same frames: one draws only what changed, one every frame
+// whole, both over their still layers, and one every item of every frame. A fault in
+// the change tracking or the still layer shows as a pixel that differs.
 struct PartialRedrawFixture : ::testing::Test {
     Runtime runtime{std::make_unique<HeadlessBackend>(Vec2{240, 160})};
-    OffscreenRenderer partial{240, 160}, whole{240, 160};
+    OffscreenRenderer partial{240, 160}, whole{240, 160}, plain{240, 160};
     DrawList list;
 
     PartialRedrawFixture() {
         InstallTtfFonts();
+        plain.drawer().SetStillLayer(false);
         auto* cam = runtime.CreateObject("Camera")->AddComponent<Camera>();
         cam->orthographicSize = 0.8f;  // 100 pixels per unit
         cam->backgroundColor = Color(0.1f, 0.2f, 0.3f);
@@ -256,12 +258,18 @@ struct PartialRedrawFixture : ::testing::Test {
         BuildDrawList(runtime, partial.size(), list);
         partial.DrawChanges(list);
         whole.Draw(list);
-        const Image a = partial.ReadPixels(), b = whole.ReadPixels();
-        if (a.rgba.size() != b.rgba.size()) return ::testing::AssertionFailure() << "sizes";
-        for (size_t i = 0; i < a.rgba.size(); ++i)
-            if (a.rgba[i] != b.rgba[i])
-                return ::testing::AssertionFailure()
-                       << "pixel " << (i / 4) % a.width << "," << (i / 4) / a.width << " differs";
+        plain.Draw(list);
+        const Image want = plain.ReadPixels();
+        for (const OffscreenRenderer* target : {&partial, &whole}) {
+            const Image got = target->ReadPixels();
+            if (got.rgba.size() != want.rgba.size())
+                return ::testing::AssertionFailure() << "sizes";
+            for (size_t i = 0; i < got.rgba.size(); ++i)
+                if (got.rgba[i] != want.rgba[i])
+                    return ::testing::AssertionFailure()
+                           << (target == &partial ? "partial" : "whole") << ": pixel "
+                           << (i / 4) % got.width << "," << (i / 4) / got.width << " differs";
+        }
         return ::testing::AssertionSuccess();
     }
 };
@@ -292,6 +300,41 @@ TEST_F(PartialRedrawFixture, DrawingOnlyWhatChangedGivesTheWholePicture) {
         if (f == 30) fader->SetActive(false);
         ASSERT_TRUE(Frame()) << "frame " << f;
     }
+}
+
+// Half-clear panels over the floor and a text stay still long enough to be composed;
+// a disc passes under a panel, a resting one changes, the text changes and the
+// background goes from one colour to another.
+TEST_F(PartialRedrawFixture, WhatStaysStillLooksTheSameFromItsLayer) {
+    ASSERT_TRUE(partial.ok() && whole.ok() && plain.ok());
+    GameObject* floor = runtime.CreateObject("Floor");
+    floor->localPosition = {0, -0.5f, 0};
+    floor->AddComponent<SpriteRenderer>()->sprite = "Test_Floor";
+    GameObject* resting = Disc("Resting", {-0.8f, -0.5f, 0});
+    GameObject* mover = Disc("Mover", {-1.1f, 0.5f, 0});
+    GameObject* ui = runtime.CreateObject("UI");
+    ui->AddComponent<Canvas>()->referenceResolution = {240, 160};
+    GameObject* panel = runtime.CreateObject("Panel", ui);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->sizeDelta = {100, 40};
+    rt->SetAnchoredPosition({0, 50});
+    auto* image = panel->AddComponent<UIImage>();
+    image->cornerRadius = 8;
+    image->color = Color(0.2f, 0.3f, 0.6f, 0.7f);
+    GameObject* label = runtime.CreateObject("Score", panel);
+    label->AddComponent<RectTransform>()->StretchToParent();
+    auto* text = label->AddComponent<UILabel>();
+    text->text = "0";
+    const int composedBefore = partial.drawer().stillLayerComposes();
+    for (int f = 0; f < 200; ++f) {
+        mover->localPosition.x += 0.012f;
+        if (f == 80) resting->GetComponent<SpriteRenderer>()->color = Color(0.5f, 1, 1, 0.6f);
+        if (f == 110) text->text = "120";
+        if (f == 150) Camera::allCameras().front()->backgroundColor = Color(0.3f, 0.1f, 0.1f);
+        ASSERT_TRUE(Frame()) << "frame " << f;
+    }
+    EXPECT_GE(partial.drawer().stillLayerComposes() - composedBefore, 3);
+    EXPECT_GE(whole.drawer().stillLayerComposes(), 3);
 }
 
 TEST_F(PartialRedrawFixture, AFrameThatShowsNothingNewDrawsNothing) {

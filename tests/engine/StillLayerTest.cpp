@@ -1,0 +1,123 @@
+// Which items a window keeps composed in its still layer, frame after frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/StillLayer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kScreen{400, 300};
+constexpr int kStill = 5;
+
+DrawItem Sprite(const std::string& name, Vec2 center, Vec2 size) {
+    DrawItem item;
+    item.sprite = name;
+    item.center = center;
+    item.size = size;
+    item.texW = static_cast<int>(size.x);
+    item.texH = static_cast<int>(size.y);
+    return item;
+}
+
+// A backdrop over the whole screen, a panel, and a chip that moves each frame while
+// `moving`; items are kept by index so a case can change one.
+struct StillLayerFixture : ::testing::Test {
+    StillLayer still{kStill};
+    DrawList list;
+    bool moving = true;
+    float chipX = 20;
+
+    StillLayerFixture() {
+        list.items = {Sprite("Backdrop", {200, 150}, {400, 300}),
+                      Sprite("Chip", {20, 40}, {20, 20}), Sprite("Panel", {300, 250}, {200, 100})};
+    }
+    DrawItem& backdrop() { return list.items[0]; }
+    DrawItem& chip() { return list.items[1]; }
+    DrawItem& panel() { return list.items[2]; }
+    const StillLayer::Plan& Frame() {
+        if (moving) chip().center.x = chipX += 3;
+        return still.Next(list, 0, kScreen);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    static std::vector<char> Layer(bool backdrop, bool chip, bool panel) {
+        return {backdrop, chip, panel};
+    }
+};
+
+TEST_F(StillLayerFixture, ItemsAtRestAreComposedOnceAndTheMovingOneStaysOut) {
+    for (int f = 0; f < kStill; ++f) EXPECT_FALSE(Frame().use) << "frame " << f;
+    const StillLayer::Plan& plan = Frame();
+    EXPECT_TRUE(plan.use && plan.compose);
+    EXPECT_EQ(plan.inLayer, Layer(true, false, true));
+    for (int f = 0; f < 4 * kStill; ++f) {
+        const StillLayer::Plan& later = Frame();
+        ASSERT_TRUE(later.use && !later.compose) << "frame " << f;
+        ASSERT_EQ(later.inLayer, Layer(true, false, true));
+    }
+    EXPECT_EQ(still.composes(), 1);
+}
+
+TEST_F(StillLayerFixture, AChangeInTheLayerComposesItAgainWithoutTheChangedItem) {
+    Frames(kStill + 2);
+    panel().color.a = 0.5f;
+    const StillLayer::Plan& plan = Frame();
+    EXPECT_TRUE(plan.use && plan.compose);
+    EXPECT_EQ(plan.inLayer, Layer(true, false, false));
+    // At rest again, the panel comes back in.
+    Frames(kStill - 1);
+    EXPECT_EQ(Frame().inLayer, Layer(true, false, true));
+    EXPECT_EQ(still.composes(), 3);
+}
+
+TEST_F(StillLayerFixture, AnItemDrawnOverTheMovingOneJoinsOnlyWhileItIsClearOfIt) {
+    Frames(kStill + 2);
+    // The chip passes under the panel: the panel must be drawn after it.
+    chipX = 230;
+    chip().center.y = 250;
+    for (int f = 0; f < 10; ++f) {
+        const StillLayer::Plan& plan = Frame();
+        ASSERT_TRUE(plan.use) << "frame " << f;
+        ASSERT_EQ(plan.inLayer, Layer(true, false, false)) << "frame " << f;
+    }
+    // Clear of it, the panel joins when the layer is looked over again.
+    chip().center.y = 40;
+    chipX = 20;
+    bool joined = false;
+    for (int f = 0; f < 2 * kStill && !joined; ++f)
+        joined = Frame().inLayer == Layer(true, false, true);
+    EXPECT_TRUE(joined);
+}
+
+TEST_F(StillLayerFixture, ALayerIsKeptOnlyForAGoodPartOfTheScreen) {
+    list.items.erase(list.items.begin());  // no backdrop: the panel alone is small
+    moving = false;
+    list.items[0].center.x = 20;
+    for (int f = 0; f < 3 * kStill; ++f) ASSERT_FALSE(still.Next(list, 0, kScreen).use);
+}
+
+TEST_F(StillLayerFixture, ANewBackgroundSizeOrLostPictureComposesAgain) {
+    Frames(kStill + 2);
+    const int before = still.composes();
+    list.background = Color(1, 0, 0);
+    EXPECT_TRUE(Frame().compose);
+    still.Reset();
+    EXPECT_TRUE(Frame().compose);
+    EXPECT_TRUE(still.Next(list, 0, {401, 300}).compose);
+    EXPECT_EQ(still.composes(), before + 3);
+}
+
+TEST_F(StillLayerFixture, AnAbsentItemFromTheLayerComposesItAgain) {
+    Frames(kStill + 2);
+    list.items.pop_back();
+    const StillLayer::Plan& plan = Frame();
+    EXPECT_TRUE(plan.compose);
+    EXPECT_EQ(plan.inLayer, (std::vector<char>{1, 0}));
+}
+
+}  // namespace
