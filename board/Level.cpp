@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "board/FieldAssistant.h"
@@ -680,17 +681,59 @@ std::shared_ptr<LevelProfile> LevelFiles::Parse(const std::string& text, const s
     return profile;
 }
 
+namespace {
+
+// A level file as read once: every game of the process starts from it until the file
+// changes on disk (its size or time of change) or the chip kinds it was checked
+// against do.
+struct ReadLevel {
+    std::string stamp;
+    std::shared_ptr<const LevelProfile> profile;  // nullptr: `error` says why
+    std::string error;
+};
+
+std::string LevelStamp(const std::string& path, const std::vector<std::string>& chipKinds) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    std::string stamp =
+        std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
+    for (const std::string& kind : chipKinds) stamp += "|" + kind;
+    return stamp;
+}
+
+}  // namespace
+
 std::shared_ptr<LevelProfile> LevelFiles::Read(const std::string& path,
                                                const std::vector<std::string>& chipKinds,
                                                std::string* error) {
+    // Content shared by every game of the process, like the chip tables: a game gets its
+    // own copy, so nothing it changes reaches another.
+    static std::map<std::string, ReadLevel> read;
+    const std::string stamp = LevelStamp(path, chipKinds);
+    if (auto it = read.find(path);
+        !stamp.empty() && it != read.end() && it->second.stamp == stamp) {
+        if (!it->second.profile && error) *error = it->second.error;
+        return it->second.profile ? std::make_shared<LevelProfile>(*it->second.profile) : nullptr;
+    }
     std::string why;
     const std::optional<std::string> text =
         engine::ReadUntrustedFile(path, engine::kMaxDataFileBytes, &why);
-    if (!text) {
-        if (error) *error = path + ": " + why;
-        return nullptr;
-    }
-    return Parse(*text, path, chipKinds, error);
+    std::shared_ptr<LevelProfile> profile;
+    std::string fault;
+    if (!text)
+        fault = path + ": " + why;
+    else
+        profile = Parse(*text, path, chipKinds, &fault);
+    if (error && !profile) *error = fault;
+    if (stamp.empty())
+        read.erase(path);
+    else
+        read[path] = {stamp, profile ? std::make_shared<const LevelProfile>(*profile) : nullptr,
+                      fault};
+    return profile;
 }
 
 int LevelFiles::LoadAll(const std::string& directory, const std::vector<std::string>& chipKinds,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -324,6 +325,42 @@ TEST_F(LevelDirFixture, ABrokenFileIsLoggedAndTheOthersKeepTheirNumbers) {
     EXPECT_EQ(Level::all[5]->limit, 15);
     EXPECT_EQ(Level::all[11]->limit, 21);
     EXPECT_EQ(runtime->Find("Levels"), nullptr) << "the level objects remove themselves";
+}
+
+TEST_F(LevelDirFixture, AFileReadAgainIsAFreshCopyUntilItChangesOnDisk) {
+    const std::string path = (dir / "001.json").string();
+    const auto kinds = boardtest::ChipKindNames();
+    Write("001.json", Level(11));
+    auto first = LevelFiles::Read(path, kinds, nullptr);
+    ASSERT_TRUE(first);
+    first->limit = 99;  // a game changes its own copy (its number, its goal)
+    auto again = LevelFiles::Read(path, kinds, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->limit, 11) << "no game's change reaches the next game";
+    EXPECT_NE(again.get(), first.get());
+
+    // Same size, a later time of change: read again.
+    const auto before = std::filesystem::last_write_time(path);
+    Write("001.json", Level(12));
+    std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+    EXPECT_EQ(LevelFiles::Read(path, kinds, nullptr)->limit, 12);
+
+    // Broken, then mended: each is seen, with the reason while it is broken.
+    Write("001.json", R"({"limit": 12, "colorCount": 9, "rows": ["..."]})");
+    std::string error;
+    EXPECT_FALSE(LevelFiles::Read(path, kinds, &error));
+    EXPECT_NE(error.find("colorCount"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(LevelFiles::Read(path, kinds, &error));
+    EXPECT_NE(error.find("colorCount"), std::string::npos) << "the reason stays: " << error;
+    Write("001.json", Level(345));
+    EXPECT_EQ(LevelFiles::Read(path, kinds, nullptr)->limit, 345);
+
+    // Checked against other chip kinds, the file is checked again.
+    Write("002.json", R"({"rows": ["S"], "legend": {"S": {"chip": "Stone"}}})");
+    const std::string other = (dir / "002.json").string();
+    EXPECT_TRUE(LevelFiles::Read(other, kinds, nullptr));
+    EXPECT_FALSE(LevelFiles::Read(other, {"SimpleChip"}, &error));
 }
 
 TEST_F(LevelDirFixture, FileNamesThatAreNoLevelNumberOrRepeatOneAreRefused) {
