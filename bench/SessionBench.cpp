@@ -46,7 +46,7 @@ struct Board : bench::BenchBoard {
         for (const auto& e : Slot::all) {
             Slot* s = e.second.get();
             Chip* c = s->chip();
-            if (!c || c->destroying || c->chipType != "SimpleChip") {
+            if (!c || c->destroying || c->chipType != ChipKind::SimpleChip) {
                 if (c) c->gameObject().Destroy();
                 field.GetNewSimpleChip(s->coord, s->gameObject().position(), colours[i]);
             }

@@ -154,7 +154,7 @@ void Weed::Grow() {
         for (Side side : Utils::straightSides) {
             Slot* n = s->Near(side);
             if (!n || n->block) continue;
-            if (const Chip* c = n->chip(); c && c->chipType == "Sugar") continue;
+            if (const Chip* c = n->chip(); c && c->chipType == ChipKind::Sugar) continue;
             candidates.emplace_back(n);
         }
     }

@@ -346,20 +346,20 @@ int BlockedNeighbours(const Chip* d) {
     return n;
 }
 
-const char* DropKind(FieldTarget target) {
+ChipKind DropKind(FieldTarget target) {
     switch (target) {
         case FieldTarget::SugarDrop:
-            return "Sugar";
+            return ChipKind::Sugar;
         case FieldTarget::HoneyDrop:
-            return "Honey";
+            return ChipKind::Honey;
         case FieldTarget::LuckyDrop:
-            return "Lucky";
+            return ChipKind::Lucky;
         default:
-            return "";
+            return ChipKind::None;
     }
 }
 
-int DropValue(const Chip* d, const std::string& kind) {
+int DropValue(const Chip* d, ChipKind kind) {
     if (d->chipType == kind) return 0;
     const Slot* s = d->slot.get();
     if (!s) return 0;

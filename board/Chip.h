@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/ChipKind.h"
 #include "board/Side.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -72,7 +73,7 @@ class Chip : public engine::Component {
     void WakePhysics() { physics_.Wake(); }
 
     engine::Handle<Slot> slot;
-    std::string chipType = "None";
+    ChipKind chipType = ChipKind::None;
     int id = 0;
     int powerId = 0;
     bool move = false;

@@ -10,7 +10,7 @@
 class SimpleChip : public IChipLogic, public IAnimateChip {
   public:
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "SimpleChip"; }
+    ChipKind GetChipType() const override { return ChipKind::SimpleChip; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return true; }
     int GetPotencial() const override { return 1; }
@@ -20,7 +20,7 @@ class SimpleChip : public IChipLogic, public IAnimateChip {
 class StoneChip : public IChipLogic, public IAnimateChip {
   public:
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "Stone"; }
+    ChipKind GetChipType() const override { return ChipKind::Stone; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return false; }
     int GetPotencial() const override { return 1; }
@@ -54,7 +54,7 @@ class DropChip : public IChipLogic, public IAnimateChip {
 class SugarChip : public DropChip {
   public:
     static inline engine::PerGame<int> live_count{0};
-    std::string GetChipType() const override { return "Sugar"; }
+    ChipKind GetChipType() const override { return ChipKind::Sugar; }
 
   protected:
     int& LiveCount() override { return live_count; }
@@ -63,7 +63,7 @@ class SugarChip : public DropChip {
 class HoneyChip : public DropChip {
   public:
     static inline engine::PerGame<int> live_count{0};
-    std::string GetChipType() const override { return "Honey"; }
+    ChipKind GetChipType() const override { return ChipKind::Honey; }
 
   protected:
     int& LiveCount() override { return live_count; }
@@ -72,7 +72,7 @@ class HoneyChip : public DropChip {
 class LuckyChip : public DropChip {
   public:
     static inline engine::PerGame<int> live_count{0};
-    std::string GetChipType() const override { return "Lucky"; }
+    ChipKind GetChipType() const override { return ChipKind::Lucky; }
 
   protected:
     int& LiveCount() override { return live_count; }

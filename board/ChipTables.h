@@ -8,9 +8,10 @@
 
 // One row of the chip-kind table (data/tables/chipInfos.json).
 struct ChipInfo {
-    std::string name;         // kind name used by levels and power-up requests
-    std::string contentName;  // content-key prefix of the kind
-    bool color = true;        // the kind comes in the six colours
+    std::string name;                // kind name used by levels and power-up requests
+    ChipKind kind = ChipKind::None;  // the same, read once
+    std::string contentName;         // content-key prefix of the kind
+    bool color = true;               // the kind comes in the six colours
     std::string shirtName;
 };
 
@@ -18,7 +19,7 @@ struct ChipInfo {
 // match of a given shape leaves behind.
 struct Combinations {
     int priority = 0;
-    std::string chip;  // kind to create
+    ChipKind chip = ChipKind::None;  // kind to create
     bool horizontal = true;
     bool vertical = true;
     bool square = false;  // a 2x2 match, and then nothing else is looked at

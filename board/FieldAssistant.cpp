@@ -226,8 +226,9 @@ void FieldAssistant::BuildCell(const SlotSettings& s) {
     if (target == FieldTarget::Jam || target == FieldTarget::Duel) Jam::JamIt(slot, s.jam);
 
     const SessionLink* session = SessionLink::main;
-    if (!s.chip.empty() && (!slot->block || slot->block->CanItContainChip()) && session) {
-        if (const ChipInfo* info = session->FindChipInfo(s.chip)) {
+    const std::optional<ChipKind> kind = FindChipKind(s.chip);
+    if (kind && (!slot->block || slot->block->CanItContainChip()) && session) {
+        if (const ChipInfo* info = session->FindChipInfo(*kind)) {
             const std::string key =
                 info->contentName + (info->color ? Chip::ColorName(s.color_id) : "");
             if (engine::GameObject* chipObject = content->GetItem(key)) {
@@ -292,7 +293,7 @@ Chip* FieldAssistant::GetLuckyChip(int2 coord, Vec3 position) {
     return MakeChip("Lucky", "Lucky", coord, position);
 }
 
-Chip* FieldAssistant::GetNewBomb(int2 coord, const std::string& powerup, Vec3 position, int id) {
+Chip* FieldAssistant::GetNewBomb(int2 coord, ChipKind powerup, Vec3 position, int id) {
     const SessionLink* session = SessionLink::main;
     const ChipInfo* info = session ? session->FindChipInfo(powerup) : nullptr;
     if (!info) return nullptr;
@@ -300,7 +301,7 @@ Chip* FieldAssistant::GetNewBomb(int2 coord, const std::string& powerup, Vec3 po
     return MakeChip(key, key, coord, position);
 }
 
-Chip* FieldAssistant::AddPowerup(int2 coord, const std::string& powerup) {
+Chip* FieldAssistant::AddPowerup(int2 coord, ChipKind powerup) {
     Slot* slot = Slot::GetSlot(coord);
     if (!slot) return nullptr;
     int id;
@@ -313,7 +314,7 @@ Chip* FieldAssistant::AddPowerup(int2 coord, const std::string& powerup) {
     return GetNewBomb(slot->coord, powerup, slot->gameObject().position(), id);
 }
 
-void FieldAssistant::AddPowerup(const std::string& powerup) {
+void FieldAssistant::AddPowerup(ChipKind powerup) {
     std::vector<Chip*> free;
     bool any = false;
     for (SimpleChip* simple : runtime().FindObjectsOfType<SimpleChip>()) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "board/ChipKind.h"
 #include "board/Field.h"
 #include "board/Int2.h"
 #include "engine/Component.h"
@@ -38,10 +39,10 @@ class FieldAssistant : public engine::Component {
     Chip* GetSugarChip(int2 coord, engine::Vec3 position);
     Chip* GetHoneyChip(int2 coord, engine::Vec3 position);
     Chip* GetLuckyChip(int2 coord, engine::Vec3 position);
-    Chip* GetNewBomb(int2 coord, const std::string& powerup, engine::Vec3 position, int id);
+    Chip* GetNewBomb(int2 coord, ChipKind powerup, engine::Vec3 position, int id);
 
-    Chip* AddPowerup(int2 coord, const std::string& powerup);
-    void AddPowerup(const std::string& powerup);
+    Chip* AddPowerup(int2 coord, ChipKind powerup);
+    void AddPowerup(ChipKind powerup);
 
     void BlockCrush(int2 coord, bool radius, bool force = false);
     void JellyCrush(int2 coord);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ChipKind.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -20,8 +21,8 @@ class IChipLogic : public engine::Component {
   public:
     // The kind's destroy sequence; Chip::DestroyChip runs it and waits for its end.
     virtual engine::Routine Destroying() = 0;
-    // The kind name ("SimpleChip", "Stone", "CrossBomb" ...).
-    virtual std::string GetChipType() const = 0;
+    // The kind (SimpleChip, Stone, CrossBomb ...).
+    virtual ChipKind GetChipType() const = 0;
     // Adds every chip that destroying this one would destroy (itself included).
     virtual std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) = 0;
     virtual bool IsMatchable() const = 0;

@@ -13,39 +13,36 @@ bool Fail(std::string* error, const std::string& message) {
     return false;
 }
 
-bool IsKnownKind(const std::string& kind) {
-    const auto& names = MixTable::KindNames();
-    return std::find(names.begin(), names.end(), kind) != names.end();
-}
-
 }  // namespace
 
-const std::vector<std::string>& MixTable::KindNames() {
-    static const std::vector<std::string> names = {
-        "SimpleChip",     "Stone",        "Sugar",     "Honey",     "Lucky",
-        "SimpleBomb",     "CrossBomb",    "HLineBomb", "VLineBomb", "ColorBomb",
-        "UltraColorBomb", "RainbowHeart", "BigBomb",   "Ladybird"};
-    return names;
+std::vector<std::string> MixTable::EntryPointsOf(ChipKind kind) {
+    switch (kind) {
+        case ChipKind::SimpleBomb:
+            return {"SimpleMix"};
+        case ChipKind::CrossBomb:
+        case ChipKind::HLineBomb:
+        case ChipKind::VLineBomb:
+            return {"CrossMix", "CrossSimpleMix", "LineMix"};
+        case ChipKind::ColorBomb:
+            return {"ColorMix"};
+        case ChipKind::UltraColorBomb:
+        case ChipKind::BigBomb:
+            return {"UltraColorMix"};
+        case ChipKind::RainbowHeart:
+            return {"RainbowMix"};
+        case ChipKind::Ladybird:
+            return {"LadybirdsMix"};
+        default:
+            return {};
+    }
 }
 
-std::vector<std::string> MixTable::EntryPointsOf(const std::string& kind) {
-    if (kind == "SimpleBomb") return {"SimpleMix"};
-    if (kind == "CrossBomb" || kind == "HLineBomb" || kind == "VLineBomb")
-        return {"CrossMix", "CrossSimpleMix", "LineMix"};
-    if (kind == "ColorBomb") return {"ColorMix"};
-    if (kind == "UltraColorBomb" || kind == "BigBomb") return {"UltraColorMix"};
-    if (kind == "RainbowHeart") return {"RainbowMix"};
-    if (kind == "Ladybird") return {"LadybirdsMix"};
-    return {};
-}
-
-const Mix* Mix::FindMix(const std::string& _a, const std::string& _b) {
+const Mix* Mix::FindMix(ChipKind _a, ChipKind _b) {
     const SessionLink* session = SessionLink::main.get();
     return session ? MixTable::Find(session->Mixes(), _a, _b) : nullptr;
 }
 
-const Mix* MixTable::Find(const std::vector<Mix>& rows, const std::string& x,
-                          const std::string& y) {
+const Mix* MixTable::Find(const std::vector<Mix>& rows, ChipKind x, ChipKind y) {
     for (const Mix& r : rows)
         if (r.Compare(x, y)) return &r;
     return nullptr;
@@ -92,27 +89,31 @@ std::optional<std::vector<Mix>> MixTable::Parse(const std::string& text, const s
             Fail(error, where + ": \"function\" must name the entry point to call");
             return std::nullopt;
         }
-        Mix row{{item["pair"][0].get<std::string>(), item["pair"][1].get<std::string>()},
-                item["function"].get<std::string>()};
-        for (const std::string* kind : {&row.pair.a, &row.pair.b})
-            if (!IsKnownKind(*kind)) {
-                Fail(error, where + ": unknown chip kind \"" + engine::Excerpt(*kind) +
+        Mix row;
+        row.function = item["function"].get<std::string>();
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = item["pair"][side].get_ref<const std::string&>();
+            const std::optional<ChipKind> kind = FindChipKind(name);
+            if (!kind) {
+                Fail(error, where + ": unknown chip kind \"" + engine::Excerpt(name) +
                                 "\"; use one of the kind names of the chip-kind table");
                 return std::nullopt;
             }
+            (side == 0 ? row.pair.a : row.pair.b) = *kind;
+        }
         const auto offered = EntryPointsOf(row.pair.a);
         if (std::find(offered.begin(), offered.end(), row.function) == offered.end()) {
             std::string list;
             for (const auto& f : offered) list += (list.empty() ? "" : ", ") + f;
-            Fail(error, where + ": \"" + row.pair.a + "\" has no entry point \"" +
+            Fail(error, where + ": \"" + ChipKindName(row.pair.a) + "\" has no entry point \"" +
                             engine::Excerpt(row.function) + "\"" +
                             (list.empty() ? "; it cannot be a mix target" : "; it offers " + list));
             return std::nullopt;
         }
         if (const Mix* earlier = Find(rows, row.pair.a, row.pair.b)) {
-            Fail(error, where + ": the pair (" + row.pair.a + ", " + row.pair.b +
-                            ") is already listed with \"" + earlier->function +
-                            "\"; keep one row per pair");
+            Fail(error, where + ": the pair (" + ChipKindName(row.pair.a) + ", " +
+                            ChipKindName(row.pair.b) + ") is already listed with \"" +
+                            earlier->function + "\"; keep one row per pair");
             return std::nullopt;
         }
         rows.push_back(std::move(row));

@@ -6,24 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "board/ChipKind.h"
 #include "board/Int2.h"
 
 // One row of the mix table: two special chips swapped together merge; the chip of
 // kind pair.a (the target) receives the entry point `function`, pair.b is absorbed.
 struct Mix {
-    Pair<std::string> pair{"", ""};
+    Pair<ChipKind> pair{ChipKind::None, ChipKind::None};
     std::string function;
 
-    // Either order; no copies, as the move search asks this for every pair it tries.
-    bool Compare(const std::string& _a, const std::string& _b) const {
+    // Either order.
+    bool Compare(ChipKind _a, ChipKind _b) const {
         return (pair.a == _a && pair.b == _b) || (pair.a == _b && pair.b == _a);
     }
     // The first row of the playing session's table for the two kinds in either order;
     // nullptr without a session.
-    static const Mix* FindMix(const std::string& _a, const std::string& _b);
-    static bool ContainsThisMix(const std::string& _a, const std::string& _b) {
-        return FindMix(_a, _b) != nullptr;
-    }
+    static const Mix* FindMix(ChipKind _a, ChipKind _b);
+    static bool ContainsThisMix(ChipKind _a, ChipKind _b) { return FindMix(_a, _b) != nullptr; }
 };
 
 struct MixTable {
@@ -35,11 +34,8 @@ struct MixTable {
                                                  std::string* error);
 
     // The first row for the unordered pair, or nullptr.
-    static const Mix* Find(const std::vector<Mix>& rows, const std::string& x,
-                           const std::string& y);
+    static const Mix* Find(const std::vector<Mix>& rows, ChipKind x, ChipKind y);
 
-    // The entry points a kind offers to the table ("SimpleMix" for "SimpleBomb" ...).
-    static std::vector<std::string> EntryPointsOf(const std::string& kind);
-    // Every chip kind name the game knows.
-    static const std::vector<std::string>& KindNames();
+    // The entry points a kind offers to the table ("SimpleMix" for SimpleBomb ...).
+    static std::vector<std::string> EntryPointsOf(ChipKind kind);
 };

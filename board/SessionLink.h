@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ChipKind.h"
 #include "engine/PerGame.h"
 #include "engine/Routine.h"
 
@@ -43,8 +44,8 @@ class SessionLink {
     virtual bool IsRunning() const = 0;
     // Share of the limit left: 1 at the start, 0 when used up.
     virtual float GetResource() const = 0;
-    // The first row of the chip-kind table named `name`, or nullptr.
-    virtual const ChipInfo* FindChipInfo(const std::string& name) const = 0;
+    // The first row of the chip-kind table of `kind`, or nullptr.
+    virtual const ChipInfo* FindChipInfo(ChipKind kind) const = 0;
     // The rows of the mix table, in order.
     virtual const std::vector<Mix>& Mixes() const = 0;
     // The session's steps of a level start: before the board is built (loading page,

@@ -175,19 +175,19 @@ void RegisterSpecialTemplates() {
             Picture(o, "SimpleBomb", id, true);
         });
         struct Line {
-            const char* kind;
+            ChipKind kind;
             std::vector<Side> sides;
         };
         for (const Line& line :
-             {Line{"CrossBomb", {Side::Left, Side::Right, Side::Top, Side::Bottom}},
-              Line{"HLineBomb", {Side::Left, Side::Right}},
-              Line{"VLineBomb", {Side::Top, Side::Bottom}}}) {
-            Add(line.kind + color, [id, line](engine::GameObject& o) {
+             {Line{ChipKind::CrossBomb, {Side::Left, Side::Right, Side::Top, Side::Bottom}},
+              Line{ChipKind::HLineBomb, {Side::Left, Side::Right}},
+              Line{ChipKind::VLineBomb, {Side::Top, Side::Bottom}}}) {
+            Add(ChipKindName(line.kind) + color, [id, line](engine::GameObject& o) {
                 AddChip(o, id);
                 auto* bomb = o.AddComponent<CrossBomb>();
                 bomb->type = line.kind;
                 bomb->sides = line.sides;
-                Picture(o, line.kind, id);
+                Picture(o, ChipKindName(line.kind), id);
                 for (Side s : line.sides) {
                     engine::GameObject* arrow = Child(o, CrossBomb::ArrowName(s));
                     arrow->localRotation = ArrowAngle(s);

@@ -1,4 +1,6 @@
 // The move search and the hints built on it.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,22 +47,19 @@ bool MayMatch(const Slot& cell) {
     return false;
 }
 
-// The mix table asked once per pair of kinds met in one search (boards hold few kinds).
+// The mix table asked once per pair of kinds met in one search.
 class MixMemo {
   public:
-    bool Contains(const std::string& a, const std::string& b) {
-        for (const Entry& e : entries_)
-            if (e.a == a && e.b == b) return e.mix;
-        entries_.push_back({a, b, SessionAssistant::Mix::ContainsThisMix(a, b)});
-        return entries_.back().mix;
+    bool Contains(ChipKind a, ChipKind b) {
+        Known& k = known_[static_cast<size_t>(a)][static_cast<size_t>(b)];
+        if (k == Known::Unasked)
+            k = SessionAssistant::Mix::ContainsThisMix(a, b) ? Known::Mix : Known::NoMix;
+        return k == Known::Mix;
     }
 
   private:
-    struct Entry {
-        std::string a, b;
-        bool mix;
-    };
-    std::vector<Entry> entries_;
+    enum class Known : std::uint8_t { Unasked, Mix, NoMix };
+    std::array<std::array<Known, kChipKindCount>, kChipKindCount> known_{};
 };
 
 }  // namespace

@@ -635,14 +635,12 @@ std::vector<std::pair<std::string, std::function<void()>>> SessionAssistant::Dev
         {"Add a bomb",
          [this] {
              if (!isPlaying) return;
-             std::vector<std::string> names;
+             std::vector<ChipKind> kinds;
              for (const ChipInfo& info : chipInfos)
-                 if (info.name != "SimpleChip" && info.name != "Sugar" && info.name != "Honey" &&
-                     info.name != "Lucky" && info.name != "Stone")
-                     names.push_back(info.name);
-             if (names.empty()) return;
+                 if (IsSpecialKind(info.kind)) kinds.push_back(info.kind);
+             if (kinds.empty()) return;
              if (FieldAssistant* field = FieldAssistant::main.get())
-                 field->AddPowerup(Utils::GetRandom(names));
+                 field->AddPowerup(Utils::GetRandom(kinds));
          }},
     };
 }

@@ -157,7 +157,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
 
     // --- the tables
     // The first row whose name is `name`, or nullptr.
-    const ChipInfo* FindChipInfo(const std::string& name) const override;
+    const ChipInfo* FindChipInfo(ChipKind kind) const override;
     const std::vector<Mix>& Mixes() const override { return mixes; }
     // Each reads one table. On failure: nullopt, and `error` names the file, the row
     // and what is wrong.

@@ -17,11 +17,11 @@ constexpr int kMostBonusChips = 45;
 constexpr int kChipsPerBatch = 15;
 constexpr float kSecondsPerChip = 3;
 
-const char* BonusKind(int r) {
-    if (r <= 2) return "SimpleBomb";
-    if (r <= 5) return "VLineBomb";
-    if (r <= 8) return "HLineBomb";
-    return "CrossBomb";
+ChipKind BonusKind(int r) {
+    if (r <= 2) return ChipKind::SimpleBomb;
+    if (r <= 5) return ChipKind::VLineBomb;
+    if (r <= 8) return ChipKind::HLineBomb;
+    return ChipKind::CrossBomb;
 }
 
 }  // namespace

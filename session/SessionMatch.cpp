@@ -294,7 +294,7 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& list) {
         for (int row = FitCombination(combinations, s); row >= 0;
              row = FitCombination(combinations, s, row + 1)) {
             auto ordinary = std::find_if(s.chips.begin(), s.chips.end(), [](const Chip* c) {
-                return c->chipType == "SimpleChip" && c->slot;
+                return c->chipType == ChipKind::SimpleChip && c->slot;
             });
             if (ordinary == s.chips.end()) continue;
             Slot* at = (*ordinary)->slot.get();

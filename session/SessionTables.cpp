@@ -66,9 +66,9 @@ bool Field(const Json& row, const char* name, T& out, const std::string& where, 
 
 }  // namespace
 
-const SessionAssistant::ChipInfo* SessionAssistant::FindChipInfo(const std::string& name) const {
+const SessionAssistant::ChipInfo* SessionAssistant::FindChipInfo(ChipKind kind) const {
     for (const ChipInfo& row : chipInfos)
-        if (row.name == name) return &row;
+        if (row.kind == kind) return &row;
     return nullptr;
 }
 
@@ -102,6 +102,12 @@ std::optional<std::vector<SessionAssistant::ChipInfo>> SessionAssistant::ParseCh
             return std::nullopt;
         }
         if (info.name.empty()) return fail(where + ": \"name\" must be a non-empty text");
+        const std::optional<ChipKind> kind = FindChipKind(info.name);
+        if (!kind)
+            return fail(where + ": \"" + info.name +
+                        "\" is no chip kind; a row names one of SimpleChip, Stone, Sugar, "
+                        "Honey, Lucky or a special chip (SimpleBomb, CrossBomb ...)");
+        info.kind = *kind;
         if (!r.contains("contentName")) info.contentName = info.name;
         rows.push_back(std::move(info));
     }
@@ -136,24 +142,26 @@ std::optional<std::vector<SessionAssistant::Combinations>> SessionAssistant::Par
             return std::nullopt;
         }
         Combinations c;
+        std::string chip;
         if (!Field(row, "priority", c.priority, where, error, "an integer") ||
-            !Field(row, "chip", c.chip, where, error, "a chip kind name") ||
+            !Field(row, "chip", chip, where, error, "a chip kind name") ||
             !Field(row, "horizontal", c.horizontal, where, error, "true or false") ||
             !Field(row, "vertical", c.vertical, where, error, "true or false") ||
             !Field(row, "square", c.square, where, error, "true or false") ||
             !Field(row, "minCount", c.minCount, where, error, "an integer"))
             return std::nullopt;
-        if (c.chip.empty()) {
+        if (chip.empty()) {
             if (error)
                 *error = where +
                          ": \"chip\" names the special chip to create, for example \"HLineBomb\"";
             return std::nullopt;
         }
-        const auto& kinds = MixTable::KindNames();
-        if (std::find(kinds.begin(), kinds.end(), c.chip) == kinds.end()) {
-            if (error) *error = where + ": \"" + c.chip + "\" is not a chip kind";
+        const std::optional<ChipKind> kind = FindChipKind(chip);
+        if (!kind) {
+            if (error) *error = where + ": \"" + chip + "\" is not a chip kind";
             return std::nullopt;
         }
+        c.chip = *kind;
         out.push_back(std::move(c));
     }
     return out;

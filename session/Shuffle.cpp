@@ -24,7 +24,7 @@ constexpr float kWobbleDegrees = 3;
 constexpr int kMostAttempts = 100;
 
 bool IsDrop(const Chip* c) {
-    return c->chipType == "Sugar" || c->chipType == "Honey" || c->chipType == "Lucky";
+    return IsDropKind(c->chipType);
 }
 
 float EaseInOutQuad(float t) {

@@ -70,7 +70,7 @@ const char* SideName(Side s) {
     return "?";
 }
 
-std::string KindOf(const Chip* c) {
+ChipKind KindOf(const Chip* c) {
     if (const IChipLogic* logic = c->logic.get()) return logic->GetChipType();
     return c->chipType;
 }
@@ -518,10 +518,11 @@ BoardView CaptureBoard(const engine::Runtime& runtime, int levelNumber, int star
             CellView& c = v.cells[static_cast<size_t>(y) * v.width + x];
             c.slot = true;
             if (const Chip* chip = slot->chip()) {
-                c.chip = KindOf(chip);
+                const ChipKind kind = KindOf(chip);
+                c.chip = ChipKindName(kind);
                 c.colorId = chip->id;
                 const SessionAssistant* s = Session();
-                const auto* info = s ? s->FindChipInfo(c.chip) : nullptr;
+                const auto* info = s ? s->FindChipInfo(kind) : nullptr;
                 c.chipColored = info ? info->color : chip->IsColored();
             }
             if (const IBlock* b = slot->block.get()) {

@@ -57,10 +57,10 @@ GoalState ReadGoal(const HeadlessGame& game) {
             if (jam == "Jam A") ++g.jamA;
             if (jam == "Jam B") ++g.jamB;
             if (const Chip* c = slot->chip()) {
-                const std::string kind = c->logic ? c->logic->GetChipType() : c->chipType;
-                if (kind == "Sugar" || kind == "Honey" || kind == "Lucky")
+                const ChipKind kind = c->logic ? c->logic->GetChipType() : c->chipType;
+                if (IsDropKind(kind))
                     g.dropHeight += slot->coord.y;
-                else if (kind != "SimpleChip" && kind != "Stone")
+                else if (kind != ChipKind::SimpleChip && kind != ChipKind::Stone)
                     ++g.specials;
             }
         }
@@ -126,14 +126,12 @@ MoveTrial ForkedTrial(HeadlessGame& game) {
 
 // --- where the bot aims its boosters
 
-std::string KindOf(const Chip* c) {
+ChipKind KindOf(const Chip* c) {
     return c->logic ? c->logic->GetChipType() : c->chipType;
 }
 
 bool IsDrop(const Chip* c) {
-    if (!c) return false;
-    const std::string kind = KindOf(c);
-    return kind == "Sugar" || kind == "Honey" || kind == "Lucky";
+    return c && IsDropKind(KindOf(c));
 }
 
 // What hitting a cell does for the goal: the jelly layers and blocker hits it holds, a
@@ -225,13 +223,14 @@ std::optional<BoosterUse> AimBooster(const std::string& item, const std::vector<
         if (item == "spoon") {
             if (!BoosterCut::TakesTarget(slot)) continue;
             // A special chip hit goes off: worth a blocker's hit.
-            const std::string kind = chip ? KindOf(chip) : "";
-            const bool special = chip && kind != "SimpleChip" && kind != "Stone" && !IsDrop(chip);
+            const ChipKind kind = chip ? KindOf(chip) : ChipKind::None;
+            const bool special =
+                chip && kind != ChipKind::SimpleChip && kind != ChipKind::Stone && !IsDrop(chip);
             if (!chip && CellWorth(slot) == 0) continue;
             aim.Offer(*slot, 4 * CellWorth(slot) + (special ? 4 : 0));
         } else if (item == "rocket" || item == "xrocket") {
             aim.Offer(*slot, AreaWorth(*slot, item == "xrocket" ? 1 : 0, tall));
-        } else if (chip && !slot->block && KindOf(chip) == "SimpleChip") {
+        } else if (chip && !slot->block && KindOf(chip) == ChipKind::SimpleChip) {
             aim.Offer(*slot, item == "xbomb" ? AreaWorth(*slot, 2, 2) : AreaWorth(*slot, 1, 1));
         }
     }

@@ -7,7 +7,7 @@
 class BigBomb : public IBomb {
   public:
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "BigBomb"; }
+    ChipKind GetChipType() const override { return ChipKind::BigBomb; }
     // Every chip in every slot, whatever `stack` holds (kept in the bomb, not in `stack`).
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return true; }

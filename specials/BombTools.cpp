@@ -96,7 +96,7 @@ bool PoseAsRandomOrdinary(Chip* chip) {
     const std::vector<Chip*> ordinary = OrdinaryChips();
     if (ordinary.empty()) return false;
     chip->id = Utils::GetRandom(ordinary)->id;
-    chip->chipType = "SimpleChip";
+    chip->chipType = ChipKind::SimpleChip;
     return true;
 }
 

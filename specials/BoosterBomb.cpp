@@ -13,7 +13,8 @@
 
 bool SpecialChipBooster::TakesTarget(Slot* slot) {
     const Chip* chip = slot ? slot->chip() : nullptr;
-    return chip && !chip->destroying && chip->logic && chip->logic->GetChipType() == "SimpleChip";
+    return chip && !chip->destroying && chip->logic &&
+           chip->logic->GetChipType() == ChipKind::SimpleChip;
 }
 
 engine::Routine SpecialChipBooster::Logic() {
@@ -34,7 +35,7 @@ engine::Routine SpecialChipBooster::Logic() {
 
     // 2. The chip turns special, if it is still there to turn.
     if (target && TakesTarget(target.get()) && FieldAssistant::main) {
-        const std::string kind = NewKind();
+        const ChipKind kind = NewKind();
         Spend(Item());
         FieldAssistant::main->AddPowerup(target->coord, kind);
         if (SessionAssistant* session = SessionAssistant::main.get()) session->EventCounter();
@@ -46,13 +47,13 @@ engine::Routine SpecialChipBooster::Logic() {
     co_await Finish();
 }
 
-std::string BoosterFinger::KindFor(float r) {
-    if (r < 0.35f) return "SimpleBomb";
-    if (r < 0.7f) return "CrossBomb";
-    if (r < 0.9f) return "ColorBomb";
-    return "RainbowHeart";
+ChipKind BoosterFinger::KindFor(float r) {
+    if (r < 0.35f) return ChipKind::SimpleBomb;
+    if (r < 0.7f) return ChipKind::CrossBomb;
+    if (r < 0.9f) return ChipKind::ColorBomb;
+    return ChipKind::RainbowHeart;
 }
 
-std::string BoosterFinger::NewKind() {
+ChipKind BoosterFinger::NewKind() {
     return KindFor(engine::Random::value());
 }

@@ -4,6 +4,7 @@
 // A special chip, a stone or a drop is not taken: the booster keeps waiting.
 #include <string>
 
+#include "board/ChipKind.h"
 #include "engine/Handle.h"
 #include "specials/IBoosterLogic.h"
 
@@ -24,24 +25,24 @@ class SpecialChipBooster : public IBoosterLogic {
   protected:
     virtual float WaitSeconds() const = 0;
     virtual const char* Item() const = 0;
-    virtual std::string NewKind() = 0;
+    virtual ChipKind NewKind() = 0;
 };
 
 class BoosterBomb : public SpecialChipBooster {
   protected:
     float WaitSeconds() const override { return 1.0f; }
     const char* Item() const override { return "xbomb"; }
-    std::string NewKind() override { return "BigBomb"; }
+    ChipKind NewKind() override { return ChipKind::BigBomb; }
 };
 
 class BoosterFinger : public SpecialChipBooster {
   public:
     // The kind for a draw r in [0, 1): a line bomb below 0.35, a cross bomb below 0.7,
     // a colour bomb below 0.9, else a rainbow heart.
-    static std::string KindFor(float r);
+    static ChipKind KindFor(float r);
 
   protected:
     float WaitSeconds() const override { return 1.5f; }
     const char* Item() const override { return "finger"; }
-    std::string NewKind() override;
+    ChipKind NewKind() override;
 };

@@ -41,7 +41,8 @@ void Bolt(int bend, engine::GameObject& from, Chip* to, engine::Color color) {
 // heart's colour is universal) would strike nothing, so it takes the colour of a
 // random ordinary chip, as an ultra colour bomb set off by a hit does.
 int StrikeColour(const Chip* secondary) {
-    if (secondary->IsColored() || secondary->chipType == "UltraColorBomb") return secondary->id;
+    if (secondary->IsColored() || secondary->chipType == ChipKind::UltraColorBomb)
+        return secondary->id;
     const std::vector<Chip*> ordinary = BombTools::OrdinaryChips();
     return ordinary.empty() ? secondary->id : Utils::GetRandom(ordinary)->id;
 }
@@ -73,7 +74,7 @@ void TakeJamOfCell(Chip* chip) {
 // first into the partner's kind when that is special, gets a bolt and is destroyed.
 // `everySecond` strikes only the 2nd, 4th ... of them. Awaited inside the bomb's own
 // routine, so `bomb` outlives it.
-engine::Routine ColorStrike(IBomb& bomb, Handle<Chip> secondary, std::string kind, int colorId,
+engine::Routine ColorStrike(IBomb& bomb, Handle<Chip> secondary, ChipKind kind, int colorId,
                             float pace, bool everySecond) {
     Chip* chip = bomb._chip.get();
     chip->SetBusy(true);
@@ -84,8 +85,8 @@ engine::Routine ColorStrike(IBomb& bomb, Handle<Chip> secondary, std::string kin
     BombTools::JellyCrush(BombTools::CoordOf(chip));
     TakeJamOfCell(chip);
 
-    const bool everything = kind == "UltraColorBomb";
-    const bool convert = kind != "SimpleChip" && !everything;
+    const bool everything = kind == ChipKind::UltraColorBomb;
+    const bool convert = kind != ChipKind::SimpleChip && !everything;
     std::vector<Handle<Slot>> slots;
     for (Slot* s : Slot::all->Values()) slots.emplace_back(s);
     std::vector<Handle<Chip>> targets;
@@ -214,7 +215,7 @@ void ColorBomb::ColorMix(Chip* secondary) {
     StartRoutine(ColorMixRoutine(secondary, secondary->chipType));
 }
 
-engine::Routine ColorBomb::ColorMixRoutine(Handle<Chip> secondary, std::string kind) {
+engine::Routine ColorBomb::ColorMixRoutine(Handle<Chip> secondary, ChipKind kind) {
     Chip* chip = _chip.get();
     chip->SetBusy(true);
     chip->SetGravity(false);
@@ -247,7 +248,7 @@ engine::Routine ColorBomb::ColorMixRoutine(Handle<Chip> secondary, std::string k
     BombTools::EventCounter();
 
     // Planted ultra colour bombs stay: they go off only when merged or hit.
-    if (kind != "UltraColorBomb")
+    if (kind != ChipKind::UltraColorBomb)
         for (const Handle<Slot>& target : targets) {
             Slot* s = target.get();
             Chip* c = s ? s->chip() : nullptr;
@@ -292,7 +293,7 @@ void UltraColorBomb::UltraColorMix(Chip* secondary) {
     StartRoutine(UltraColorMixRoutine(secondary, secondary->chipType, StrikeColour(secondary)));
 }
 
-engine::Routine UltraColorBomb::UltraColorMixRoutine(Handle<Chip> secondary, std::string kind,
+engine::Routine UltraColorBomb::UltraColorMixRoutine(Handle<Chip> secondary, ChipKind kind,
                                                      int colorId) {
     co_await ColorStrike(*this, secondary, kind, colorId, 0.02f, false);
 }
@@ -408,7 +409,7 @@ void RainbowHeart::RainbowMix(Chip* secondary) {
     StartRoutine(UltraColorMixRoutine(secondary, secondary->chipType, StrikeColour(secondary)));
 }
 
-engine::Routine RainbowHeart::UltraColorMixRoutine(Handle<Chip> secondary, std::string kind,
+engine::Routine RainbowHeart::UltraColorMixRoutine(Handle<Chip> secondary, ChipKind kind,
                                                    int colorId) {
     co_await ColorStrike(*this, secondary, kind, colorId, 0.03f, true);
 }

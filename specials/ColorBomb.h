@@ -11,7 +11,7 @@ class ColorBomb : public IBomb {
     engine::Color color = engine::Color::White();  // the colour of its bolts
 
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "ColorBomb"; }
+    ChipKind GetChipType() const override { return ChipKind::ColorBomb; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return true; }
     int GetPotencial() const override;
@@ -24,7 +24,7 @@ class ColorBomb : public IBomb {
     void Awake() override;
 
   private:
-    engine::Routine ColorMixRoutine(engine::Handle<Chip> secondary, std::string kind);
+    engine::Routine ColorMixRoutine(engine::Handle<Chip> secondary, ChipKind kind);
 };
 
 // Cannot be matched; merged with a chip it destroys every chip of that chip's colour,
@@ -33,7 +33,7 @@ class ColorBomb : public IBomb {
 class UltraColorBomb : public IBomb {
   public:
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "UltraColorBomb"; }
+    ChipKind GetChipType() const override { return ChipKind::UltraColorBomb; }
     // Every chip in every slot, whatever `stack` holds (kept in the bomb, not in `stack`).
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return false; }
@@ -47,7 +47,7 @@ class UltraColorBomb : public IBomb {
     void Awake() override;
 
   private:
-    engine::Routine UltraColorMixRoutine(engine::Handle<Chip> secondary, std::string kind,
+    engine::Routine UltraColorMixRoutine(engine::Handle<Chip> secondary, ChipKind kind,
                                          int colorId);
     std::vector<Chip*> dangered_;
 };
@@ -60,7 +60,7 @@ class RainbowHeart : public IBomb {
     int branchCount = 0;                      // branches still running; -1 once all ended
 
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "RainbowHeart"; }
+    ChipKind GetChipType() const override { return ChipKind::RainbowHeart; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return true; }
     int GetPotencial() const override;
@@ -76,7 +76,7 @@ class RainbowHeart : public IBomb {
   private:
     engine::Routine DestroyChipFunction();
     engine::Routine LightningBranch();
-    engine::Routine UltraColorMixRoutine(engine::Handle<Chip> secondary, std::string kind,
+    engine::Routine UltraColorMixRoutine(engine::Handle<Chip> secondary, ChipKind kind,
                                          int colorId);
     bool Claimed(const Chip* c) const;
 };

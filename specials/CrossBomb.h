@@ -8,11 +8,11 @@
 
 class CrossBomb : public IBomb {
   public:
-    std::string type = "CrossBomb";
+    ChipKind type = ChipKind::CrossBomb;
     std::vector<Side> sides = {Side::Left, Side::Right, Side::Top, Side::Bottom};
 
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return type; }
+    ChipKind GetChipType() const override { return type; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return true; }
     int GetPotencial() const override;

@@ -27,12 +27,20 @@ engine::PerGame<std::vector<Handle<Slot>>> Ladybird::targetStack;
 
 namespace {
 
-bool IsSpecialKind(const std::string& kind) {
-    static const char* const kinds[] = {"SimpleBomb", "ColorBomb",      "VLineBomb",   "HLineBomb",
-                                        "CrossBomb",  "UltraColorBomb", "RainbowHeart"};
-    for (const char* k : kinds)
-        if (kind == k) return true;
-    return false;
+// The bombs a ladybird carrying a bomb flies past (a big bomb and a ladybird it may take).
+bool IsBombKind(ChipKind kind) {
+    switch (kind) {
+        case ChipKind::SimpleBomb:
+        case ChipKind::ColorBomb:
+        case ChipKind::VLineBomb:
+        case ChipKind::HLineBomb:
+        case ChipKind::CrossBomb:
+        case ChipKind::UltraColorBomb:
+        case ChipKind::RainbowHeart:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -77,10 +85,10 @@ Slot* Ladybird::FindTarget() {
     } else {
         std::vector<Chip*> candidates;
         for (Chip* c : engine::Runtime::Current().FindObjectsOfType<Chip>()) {
-            if (c->busy() || c->chipType == "Ladybird" || !c->destroyable || c->destroying)
+            if (c->busy() || c->chipType == ChipKind::Ladybird || !c->destroyable || c->destroying)
                 continue;
             if (!c->slot || InTargetStack(c->slot.get())) continue;
-            if (chipMixType == "SimpleBomb" && IsSpecialKind(c->chipType)) continue;
+            if (chipMixType == ChipKind::SimpleBomb && IsBombKind(c->chipType)) continue;
             candidates.push_back(c);
         }
         std::vector<int> potencial;
@@ -172,7 +180,7 @@ engine::Routine Ladybird::Destroying() {
         BombTools::EventCounter();
         Handle<Chip> planted;
         if (Slot* s = target.get();
-            s && !seed.empty() && (!s->block || s->block->CanItContainChip()))
+            s && seed != ChipKind::None && (!s->block || s->block->CanItContainChip()))
             if (FieldAssistant* field = FieldAssistant::main.get()) {
                 planted = field->AddPowerup(s->coord, seed);
                 if (Chip* p = planted.get()) {
@@ -205,8 +213,7 @@ void Ladybird::LadybirdsMix(Chip* secondary) {
     StartRoutine(LadybirdsMixRoutine(secondary, secondary->chipType, secondary->id));
 }
 
-engine::Routine Ladybird::LadybirdsMixRoutine(Handle<Chip> secondary, std::string kind,
-                                              int colorId) {
+engine::Routine Ladybird::LadybirdsMixRoutine(Handle<Chip> secondary, ChipKind kind, int colorId) {
     (void)secondary;
     Chip* chip = _chip.get();
     chip->SetBusy(true);
@@ -215,7 +222,7 @@ engine::Routine Ladybird::LadybirdsMixRoutine(Handle<Chip> secondary, std::strin
     if (const Slot* s = chip->slot.get())
         if (const Jam* jam = s->jam.get()) chip->jamType = jam->type;
 
-    const int count = kind == "Ladybird" ? 6 : 4;
+    const int count = kind == ChipKind::Ladybird ? 6 : 4;
     const Vec3 from = chip->slot ? chip->slot->gameObject().position() : gameObject().position();
     std::vector<Handle<Chip>> swarm;
     ContentAssistant* content = ContentAssistant::main.get();
@@ -235,7 +242,7 @@ engine::Routine Ladybird::LadybirdsMixRoutine(Handle<Chip> secondary, std::strin
             body->localRotation = engine::Random::Range(0.0f, 360.0f);
         bird->jamType = chip->jamType;
         logic->chipMixType = kind;
-        if (kind != "Ladybird") logic->seed = kind;
+        if (kind != ChipKind::Ladybird) logic->seed = kind;
         swarm.emplace_back(bird);
     }
 

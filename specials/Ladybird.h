@@ -22,11 +22,11 @@ class Ladybird : public IBomb {
 
     engine::Handle<engine::GameObject> directionSprite;  // turns towards the flight
     engine::Handle<Slot> target;
-    std::string seed;         // a kind planted on the target before the crush ("" = none)
-    std::string chipMixType;  // the partner's kind when it comes from a mix
+    ChipKind seed = ChipKind::None;         // a kind planted on the target before the crush
+    ChipKind chipMixType = ChipKind::None;  // the partner's kind when it comes from a mix
 
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "Ladybird"; }
+    ChipKind GetChipType() const override { return ChipKind::Ladybird; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return true; }
     int GetPotencial() const override { return 15; }
@@ -47,8 +47,7 @@ class Ladybird : public IBomb {
     void OnDestroy() override;
 
   private:
-    engine::Routine LadybirdsMixRoutine(engine::Handle<Chip> secondary, std::string kind,
-                                        int colorId);
+    engine::Routine LadybirdsMixRoutine(engine::Handle<Chip> secondary, ChipKind kind, int colorId);
     void ReleaseTarget();
 
     engine::Handle<Slot> home_;  // the cell it took off from: never its own target

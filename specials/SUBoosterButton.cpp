@@ -169,13 +169,14 @@ engine::Routine SUBooster::Pacing() {
 }
 
 engine::Routine SUBoosterBombs::Release() {
-    if (FieldAssistant* field = FieldAssistant::main.get()) field->AddPowerup("SimpleBomb");
+    if (FieldAssistant* field = FieldAssistant::main.get()) field->AddPowerup(ChipKind::SimpleBomb);
     co_await Utils::WaitFor(Calm, kCalmSeconds);
-    if (FieldAssistant* field = FieldAssistant::main.get()) field->AddPowerup("CrossBomb");
+    if (FieldAssistant* field = FieldAssistant::main.get()) field->AddPowerup(ChipKind::CrossBomb);
 }
 
 engine::Routine SUBoosterRainbow::Release() {
-    if (FieldAssistant* field = FieldAssistant::main.get()) field->AddPowerup("RainbowHeart");
+    if (FieldAssistant* field = FieldAssistant::main.get())
+        field->AddPowerup(ChipKind::RainbowHeart);
     co_return;
 }
 

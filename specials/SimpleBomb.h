@@ -7,7 +7,7 @@
 class SimpleBomb : public IBomb {
   public:
     engine::Routine Destroying() override;
-    std::string GetChipType() const override { return "SimpleBomb"; }
+    ChipKind GetChipType() const override { return ChipKind::SimpleBomb; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
     bool IsMatchable() const override { return true; }
     int GetPotencial() const override { return 7; }

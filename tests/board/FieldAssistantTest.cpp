@@ -51,7 +51,7 @@ TEST_F(BoardFixture, BuildsNamedSlotsChipsAndLayersFromTheDescription) {
     EXPECT_EQ(ChipAt(2, 0)->gameObject().name,
               std::string("SimpleChip") + Chip::ColorName(ChipAt(2, 0)->id));
     EXPECT_EQ(ChipAt(2, 0)->slot.get(), s);
-    EXPECT_EQ(ChipAt(2, 0)->chipType, "SimpleChip");
+    EXPECT_EQ(ChipAt(2, 0)->chipType, ChipKind::SimpleChip);
 
     Slot* stone = Slot::GetSlot(2, 1);
     ASSERT_TRUE(ChipAt(2, 1));
@@ -181,7 +181,7 @@ TEST_F(BoardFixture, FactoriesAndPowerups) {
     EXPECT_FALSE(old->slot) << "the old chip loses its slot and is not destroyed";
     EXPECT_TRUE(old);
 
-    EXPECT_EQ(builder().GetNewBomb(s->coord, "NoSuchBomb", {}, 0), nullptr);
+    EXPECT_EQ(builder().GetNewBomb(s->coord, ChipKind::None, {}, 0), nullptr);
     EXPECT_EQ(s->chip(), stone);
 
     Chip* red = builder().GetNewSimpleChip({0, 0}, {}, 0);

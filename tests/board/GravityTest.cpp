@@ -78,7 +78,8 @@ TEST_F(BoardFixture, StonePortionDecidesBetweenStonesAndChips) {
         Build(level);
         Step(300);
         int stones = 0;
-        for (Slot* s : Slot::all->Values()) stones += s->chip() && s->chip()->chipType == "Stone";
+        for (Slot* s : Slot::all->Values())
+            stones += s->chip() && s->chip()->chipType == ChipKind::Stone;
         EXPECT_EQ(stones, portion > 0 ? 6 : 0);
     }
 }
@@ -189,7 +190,7 @@ TEST_F(BoardFixture, TeleportsWaitForAnEmptyTargetAndFeedTheShadeBehindThem) {
     EXPECT_FALSE(Slot::GetSlot(0, 0)->GetShadow());
     Step(120);
     // The stone fell from (0, 1) to (0, 0); the teleport filled (0, 1) and refills its own.
-    EXPECT_EQ(ChipAt(0, 0)->chipType, "Stone");
+    EXPECT_EQ(ChipAt(0, 0)->chipType, ChipKind::Stone);
     ASSERT_TRUE(ChipAt(0, 1));
     ASSERT_TRUE(source->chip());
     engine::Handle<Chip> waiting(source->chip());

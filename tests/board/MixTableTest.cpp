@@ -10,64 +10,65 @@ namespace {
 const std::string kPath = std::string(MATCH3_SOURCE_DIR) + "/data/tables/mixes.json";
 
 struct Expected {
-    const char* a;
-    const char* b;
+    ChipKind a;
+    ChipKind b;
     const char* function;
 };
 
 // The pairs designers agreed on: target kind first.
 const std::vector<Expected> kExpected = {
-    {"UltraColorBomb", "UltraColorBomb", "UltraColorMix"},
-    {"UltraColorBomb", "SimpleChip", "UltraColorMix"},
-    {"UltraColorBomb", "SimpleBomb", "UltraColorMix"},
-    {"UltraColorBomb", "CrossBomb", "UltraColorMix"},
-    {"UltraColorBomb", "HLineBomb", "UltraColorMix"},
-    {"UltraColorBomb", "VLineBomb", "UltraColorMix"},
-    {"UltraColorBomb", "ColorBomb", "UltraColorMix"},
-    {"UltraColorBomb", "RainbowHeart", "UltraColorMix"},
-    {"UltraColorBomb", "Ladybird", "UltraColorMix"},
-    {"UltraColorBomb", "BigBomb", "UltraColorMix"},
-    {"ColorBomb", "ColorBomb", "ColorMix"},
-    {"ColorBomb", "SimpleBomb", "ColorMix"},
-    {"ColorBomb", "CrossBomb", "ColorMix"},
-    {"ColorBomb", "HLineBomb", "ColorMix"},
-    {"ColorBomb", "VLineBomb", "ColorMix"},
-    {"ColorBomb", "Ladybird", "ColorMix"},
-    {"RainbowHeart", "RainbowHeart", "RainbowMix"},
-    {"RainbowHeart", "SimpleBomb", "RainbowMix"},
-    {"RainbowHeart", "CrossBomb", "RainbowMix"},
-    {"RainbowHeart", "HLineBomb", "RainbowMix"},
-    {"RainbowHeart", "VLineBomb", "RainbowMix"},
-    {"RainbowHeart", "ColorBomb", "RainbowMix"},
-    {"Ladybird", "Ladybird", "LadybirdsMix"},
-    {"Ladybird", "SimpleBomb", "LadybirdsMix"},
-    {"Ladybird", "CrossBomb", "LadybirdsMix"},
-    {"Ladybird", "HLineBomb", "LadybirdsMix"},
-    {"Ladybird", "VLineBomb", "LadybirdsMix"},
-    {"Ladybird", "RainbowHeart", "LadybirdsMix"},
-    {"CrossBomb", "CrossBomb", "CrossMix"},
-    {"CrossBomb", "HLineBomb", "CrossMix"},
-    {"CrossBomb", "VLineBomb", "CrossMix"},
-    {"HLineBomb", "HLineBomb", "LineMix"},
-    {"VLineBomb", "VLineBomb", "LineMix"},
-    {"HLineBomb", "VLineBomb", "LineMix"},
-    {"CrossBomb", "SimpleBomb", "CrossSimpleMix"},
-    {"HLineBomb", "SimpleBomb", "CrossSimpleMix"},
-    {"VLineBomb", "SimpleBomb", "CrossSimpleMix"},
-    {"SimpleBomb", "SimpleBomb", "SimpleMix"},
-    {"BigBomb", "BigBomb", "UltraColorMix"},
-    {"BigBomb", "SimpleBomb", "UltraColorMix"},
-    {"BigBomb", "CrossBomb", "UltraColorMix"},
-    {"BigBomb", "HLineBomb", "UltraColorMix"},
-    {"BigBomb", "VLineBomb", "UltraColorMix"},
-    {"BigBomb", "ColorBomb", "UltraColorMix"},
-    {"BigBomb", "RainbowHeart", "UltraColorMix"},
-    {"BigBomb", "Ladybird", "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::UltraColorBomb, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::SimpleChip, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::SimpleBomb, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::CrossBomb, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::HLineBomb, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::VLineBomb, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::ColorBomb, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::RainbowHeart, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::Ladybird, "UltraColorMix"},
+    {ChipKind::UltraColorBomb, ChipKind::BigBomb, "UltraColorMix"},
+    {ChipKind::ColorBomb, ChipKind::ColorBomb, "ColorMix"},
+    {ChipKind::ColorBomb, ChipKind::SimpleBomb, "ColorMix"},
+    {ChipKind::ColorBomb, ChipKind::CrossBomb, "ColorMix"},
+    {ChipKind::ColorBomb, ChipKind::HLineBomb, "ColorMix"},
+    {ChipKind::ColorBomb, ChipKind::VLineBomb, "ColorMix"},
+    {ChipKind::ColorBomb, ChipKind::Ladybird, "ColorMix"},
+    {ChipKind::RainbowHeart, ChipKind::RainbowHeart, "RainbowMix"},
+    {ChipKind::RainbowHeart, ChipKind::SimpleBomb, "RainbowMix"},
+    {ChipKind::RainbowHeart, ChipKind::CrossBomb, "RainbowMix"},
+    {ChipKind::RainbowHeart, ChipKind::HLineBomb, "RainbowMix"},
+    {ChipKind::RainbowHeart, ChipKind::VLineBomb, "RainbowMix"},
+    {ChipKind::RainbowHeart, ChipKind::ColorBomb, "RainbowMix"},
+    {ChipKind::Ladybird, ChipKind::Ladybird, "LadybirdsMix"},
+    {ChipKind::Ladybird, ChipKind::SimpleBomb, "LadybirdsMix"},
+    {ChipKind::Ladybird, ChipKind::CrossBomb, "LadybirdsMix"},
+    {ChipKind::Ladybird, ChipKind::HLineBomb, "LadybirdsMix"},
+    {ChipKind::Ladybird, ChipKind::VLineBomb, "LadybirdsMix"},
+    {ChipKind::Ladybird, ChipKind::RainbowHeart, "LadybirdsMix"},
+    {ChipKind::CrossBomb, ChipKind::CrossBomb, "CrossMix"},
+    {ChipKind::CrossBomb, ChipKind::HLineBomb, "CrossMix"},
+    {ChipKind::CrossBomb, ChipKind::VLineBomb, "CrossMix"},
+    {ChipKind::HLineBomb, ChipKind::HLineBomb, "LineMix"},
+    {ChipKind::VLineBomb, ChipKind::VLineBomb, "LineMix"},
+    {ChipKind::HLineBomb, ChipKind::VLineBomb, "LineMix"},
+    {ChipKind::CrossBomb, ChipKind::SimpleBomb, "CrossSimpleMix"},
+    {ChipKind::HLineBomb, ChipKind::SimpleBomb, "CrossSimpleMix"},
+    {ChipKind::VLineBomb, ChipKind::SimpleBomb, "CrossSimpleMix"},
+    {ChipKind::SimpleBomb, ChipKind::SimpleBomb, "SimpleMix"},
+    {ChipKind::BigBomb, ChipKind::BigBomb, "UltraColorMix"},
+    {ChipKind::BigBomb, ChipKind::SimpleBomb, "UltraColorMix"},
+    {ChipKind::BigBomb, ChipKind::CrossBomb, "UltraColorMix"},
+    {ChipKind::BigBomb, ChipKind::HLineBomb, "UltraColorMix"},
+    {ChipKind::BigBomb, ChipKind::VLineBomb, "UltraColorMix"},
+    {ChipKind::BigBomb, ChipKind::ColorBomb, "UltraColorMix"},
+    {ChipKind::BigBomb, ChipKind::RainbowHeart, "UltraColorMix"},
+    {ChipKind::BigBomb, ChipKind::Ladybird, "UltraColorMix"},
 };
 
-const std::vector<std::string> kSpecials = {"SimpleBomb",   "CrossBomb", "HLineBomb",
-                                            "VLineBomb",    "ColorBomb", "UltraColorBomb",
-                                            "RainbowHeart", "BigBomb",   "Ladybird"};
+const std::vector<ChipKind> kSpecials = {
+    ChipKind::SimpleBomb,   ChipKind::CrossBomb, ChipKind::HLineBomb,
+    ChipKind::VLineBomb,    ChipKind::ColorBomb, ChipKind::UltraColorBomb,
+    ChipKind::RainbowHeart, ChipKind::BigBomb,   ChipKind::Ladybird};
 
 std::vector<Mix> LoadShipped() {
     std::string error;
@@ -101,9 +102,9 @@ TEST(MixTable, EveryTwoSpecialChipsMergeAndFindWorksInEitherOrder) {
             EXPECT_EQ(ab, ba);
         }
     // An ordinary chip merges only with the ultra colour bomb.
-    EXPECT_NE(MixTable::Find(rows, "SimpleChip", "UltraColorBomb"), nullptr);
-    EXPECT_EQ(MixTable::Find(rows, "SimpleChip", "ColorBomb"), nullptr);
-    EXPECT_EQ(MixTable::Find(rows, "SimpleChip", "SimpleChip"), nullptr);
+    EXPECT_NE(MixTable::Find(rows, ChipKind::SimpleChip, ChipKind::UltraColorBomb), nullptr);
+    EXPECT_EQ(MixTable::Find(rows, ChipKind::SimpleChip, ChipKind::ColorBomb), nullptr);
+    EXPECT_EQ(MixTable::Find(rows, ChipKind::SimpleChip, ChipKind::SimpleChip), nullptr);
 }
 
 struct BadCase {

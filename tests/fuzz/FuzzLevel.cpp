@@ -11,7 +11,7 @@
 FUZZ_TARGET(level) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    const auto level = LevelFiles::Parse(text, "fuzz.json", MixTable::KindNames(), &error);
+    const auto level = LevelFiles::Parse(text, "fuzz.json", ChipKindNames(), &error);
     if (!level) {
         FUZZ_CHECK(error.rfind("fuzz.json: ", 0) == 0);
         // A message stays readable whatever the file held.

@@ -37,7 +37,7 @@ TEST_P(DropGoal, ADropShowsAtOnceAndTheGoalShowsThatDrop) {
     for (int frame = 0; frame < 60 && !drop; ++frame) {
         game->Step();
         for (const Chip* chip : game->runtime().FindObjectsOfType<Chip>())
-            if (chip->chipType == c.kind) drop = chip;
+            if (ChipKindName(chip->chipType) == c.kind) drop = chip;
     }
     ASSERT_NE(drop, nullptr) << "no " << c.kind << " on the board in the first second";
     const auto* picture = drop->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);

@@ -54,12 +54,12 @@ inline const char* kPages[] = {
 // chip of its kind that sits still, so the tests can see what a match made.
 class StandInSpecial : public IChipLogic {
   public:
-    std::string kind;
+    ChipKind kind = ChipKind::None;
     engine::Routine Destroying() override {
         if (Chip* c = chip()) c->gameObject().Destroy();
         co_return;
     }
-    std::string GetChipType() const override { return kind; }
+    ChipKind GetChipType() const override { return kind; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override {
         stack.push_back(chip());
         return stack;
@@ -70,18 +70,16 @@ class StandInSpecial : public IChipLogic {
 
 inline void RegisterStandInSpecials(const std::vector<SessionAssistant::ChipInfo>& kinds) {
     for (const auto& info : kinds) {
-        if (info.name == "SimpleChip" || info.name == "Stone" || info.name == "Sugar" ||
-            info.name == "Honey" || info.name == "Lucky")
-            continue;
+        if (!IsSpecialKind(info.kind)) continue;
         for (int id = 0; id < (info.color ? 6 : 1); ++id) {
             const std::string key = info.contentName + (info.color ? Chip::chipTypes[id] : "");
             if (ContentAssistant* content = ContentAssistant::main.get())
                 if (!content->content.count(key)) content->content[key] = key;
             if (engine::Templates::Has(key)) continue;
-            const std::string kind = info.name;
-            const int colour =
-                info.color ? id
-                           : (kind == "RainbowHeart" ? Chip::universalColorId : Chip::uncoloredId);
+            const ChipKind kind = info.kind;
+            const int colour = info.color ? id
+                                          : (kind == ChipKind::RainbowHeart ? Chip::universalColorId
+                                                                            : Chip::uncoloredId);
             engine::Templates::Register(key, [kind, colour](engine::GameObject& o) {
                 o.AddComponent<Chip>()->id = colour;
                 o.AddComponent<StandInSpecial>()->kind = kind;
@@ -193,7 +191,7 @@ class Scenario {
     // The kind at a cell ("" for an empty cell or a hole).
     std::string Kind(int2 c) const {
         const Chip* chip = ChipAt(c);
-        return chip ? chip->chipType : "";
+        return chip ? ChipKindName(chip->chipType) : "";
     }
     int ColorAt(int2 c) const {
         const Chip* chip = ChipAt(c);
@@ -230,10 +228,10 @@ class Scenario {
                     out += ' ';
                 else if (!c)
                     out += '.';
-                else if (c->chipType == "SimpleChip")
+                else if (c->chipType == ChipKind::SimpleChip)
                     out += c->IsColored() ? "RGBYPO"[c->id] : '?';
                 else
-                    out += static_cast<char>(std::tolower(c->chipType[0]));
+                    out += static_cast<char>(std::tolower(ChipKindName(c->chipType)[0]));
             }
             out += '\n';
         }

@@ -109,7 +109,7 @@ TEST(EndBonus, NothingLeftPlacesNothingButSetsOffTheSpecialChipsOnTheBoard) {
                    "legend": {"s": {"chip": "SimpleBomb", "color_id": 3}}})");
     ASSERT_TRUE(s.WaitCalm());
     engine::Handle<Chip> bomb(s.ChipAt({2, 1}));
-    ASSERT_EQ(bomb->chipType, "SimpleBomb");
+    ASSERT_EQ(bomb->chipType, ChipKind::SimpleBomb);
     s.Swap({3, 1}, {3, 0});  // R R R on the second row from the bottom
     ASSERT_TRUE(s.StepUntil([&] { return s.page() == "TargetIsReached"; }, 10)) << s.Dump();
     EXPECT_EQ(s.session().movesCount, 0);

@@ -202,7 +202,7 @@ TEST_F(MoveSearch, SameColouredSpecialChipsAreNotListedThoughTheyWouldMix) {
                   R"("h": {"chip": "HLineBomb", "color_id": 1},
                      "H": {"chip": "VLineBomb", "color_id": 1})"),
           false);
-    ASSERT_TRUE(SessionAssistant::Mix::ContainsThisMix("HLineBomb", "VLineBomb"));
+    ASSERT_TRUE(SessionAssistant::Mix::ContainsThisMix(ChipKind::HLineBomb, ChipKind::VLineBomb));
     EXPECT_FALSE(Find(Moves(), {0, 0}, {1, 0}));
 }
 

@@ -109,7 +109,7 @@ TEST(MatchSolutions, AUniversalChipBetweenTwoPairsServesOneOfThem) {
     // A chip of the universal colour in the middle.
     engine::Templates::Register("TestUniversal", [](engine::GameObject& o) {
         o.AddComponent<Chip>()->id = Chip::universalColorId;
-        o.AddComponent<scenario::StandInSpecial>()->kind = "Universal";
+        o.AddComponent<scenario::StandInSpecial>()->kind = ChipKind::RainbowHeart;
     });
     Slot* middle = s.SlotAt({2, 0});
     s.ChipAt({2, 0})->gameObject().Destroy();

@@ -46,7 +46,7 @@ SessionAssistant::Solution Shape(bool h, bool v, bool q, int count) {
 std::string ChipFor(const std::vector<SessionAssistant::Combinations>& rows,
                     const SessionAssistant::Solution& s) {
     const int row = SessionAssistant::FitCombination(rows, s);
-    return row < 0 ? "" : rows[row].chip;
+    return row < 0 ? "" : ChipKindName(rows[row].chip);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ TEST(PatternTable, AuthoredRowsLoadInPriorityOrder) {
     ASSERT_EQ(rows->size(), 9u);
     SessionAssistant::SortCombinations(*rows);
     for (size_t i = 0; i < rows->size(); ++i) EXPECT_EQ((*rows)[i].priority, static_cast<int>(i));
-    EXPECT_EQ(rows->back().chip, "Ladybird");
+    EXPECT_EQ(rows->back().chip, ChipKind::Ladybird);
     EXPECT_TRUE(rows->back().square);
 }
 
@@ -94,9 +94,9 @@ TEST(PatternTable, ShapesPickTheirSpecialChip) {
 
 TEST(PatternTable, FitWalksOnFromARow) {
     std::vector<SessionAssistant::Combinations> rows(3);
-    rows[0] = {0, "CrossBomb", true, true, false, 5};
-    rows[1] = {1, "HLineBomb", true, false, false, 4};
-    rows[2] = {2, "Ladybird", false, false, true, 0};
+    rows[0] = {0, ChipKind::CrossBomb, true, true, false, 5};
+    rows[1] = {1, ChipKind::HLineBomb, true, false, false, 4};
+    rows[2] = {2, ChipKind::Ladybird, false, false, true, 0};
     const auto line = Shape(true, false, false, 4);
     EXPECT_EQ(SessionAssistant::FitCombination(rows, line), 1);
     EXPECT_EQ(SessionAssistant::FitCombination(rows, line, 2),
@@ -195,6 +195,28 @@ TEST(Tables, HostileTextIsRefusedByEveryReader) {
     EXPECT_FALSE(SessionAssistant::ParseChipInfos(
         R"([{"name": ")" + std::string(100, 'x') + R"("}])", "chipInfos.json", &error));
     EXPECT_NE(error.find("row 1: \"name\" must be a non-empty text"), std::string::npos) << error;
+}
+
+// Each row's kind is read with the row, so the board never looks a name up; a name no
+// chip kind has is refused there, naming the row, instead of making nothing later.
+TEST(ChipKindTable, RowsCarryTheirKindAndUnknownNamesAreRefused) {
+    std::string error;
+    const auto rows = SessionAssistant::LoadChipInfos(TablePath("chipInfos.json"), &error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), ChipKindNames().size()) << "one row a kind";
+    for (const auto& row : *rows) {
+        EXPECT_NE(row.kind, ChipKind::None) << row.name;
+        EXPECT_EQ(ChipKindName(row.kind), row.name);
+    }
+    for (const char* name : {"Rocket", "None", "simplechip"}) {
+        const std::string text =
+            R"([{"name": "SimpleChip"}, {"name": ")" + std::string(name) + R"("}])";
+        EXPECT_FALSE(SessionAssistant::ParseChipInfos(text, "chipInfos.json", &error)) << name;
+        EXPECT_NE(
+            error.find("chipInfos.json: row 2: \"" + std::string(name) + "\" is no chip kind"),
+            std::string::npos)
+            << error;
+    }
 }
 
 TEST(Tables, AFolderOrAnOversizedFileIsNotRead) {

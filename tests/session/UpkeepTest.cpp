@@ -86,7 +86,7 @@ TEST(Shuffles, ABoardWithoutMovesIsShuffledButDropsAndHeldChipsStay) {
         ASSERT_TRUE(s.session().FindMoves().empty()) << s.Dump();
         Chip* sugar = s.ChipAt({3, 0});
         Chip* held = s.ChipAt({0, 0});
-        ASSERT_EQ(sugar->chipType, "Sugar");
+        ASSERT_EQ(sugar->chipType, ChipKind::Sugar);
         const int events = s.session().eventCount;
 
         ASSERT_TRUE(s.StepUntil([&] { return !s.session().isPlaying; }, 3)) << "no shuffle";

@@ -174,7 +174,7 @@ struct BoosterGame : ::testing::Test {
     }
     std::string KindAt(int x, int y) {
         Chip* c = ChipAt(x, y);
-        return c && c->logic ? c->logic->GetChipType() : "";
+        return c && c->logic ? ChipKindName(c->logic->GetChipType()) : "";
     }
     int BoosterObjects() const {
         return static_cast<int>(runtime->FindGameObjectsWithTag(IBoosterLogic::kTag).size());

@@ -52,7 +52,7 @@ TEST_F(BoosterGame, TheBombAndTheFingerTakeOnlyAnOrdinaryChipAndKeepWaitingOther
         SCOPED_TRACE(booster);
         Play(kMixedBoard, {{booster, 1}});
         // A special chip on the board to tap.
-        FieldAssistant::main->AddPowerup(int2{0, 5}, "SimpleBomb");
+        FieldAssistant::main->AddPowerup(int2{0, 5}, ChipKind::SimpleBomb);
         WaitCalm();
         StartBooster(booster);
         const std::vector<TargetCase> refused = {
@@ -85,10 +85,12 @@ TEST_F(BoosterGame, TheBombAndTheFingerTakeOnlyAnOrdinaryChipAndKeepWaitingOther
 TEST(BoosterFinger, TheDrawDecidesTheKind) {
     const struct {
         float r;
-        const char* kind;
-    } cases[] = {{0.0f, "SimpleBomb"},   {0.3499f, "SimpleBomb"}, {0.35f, "CrossBomb"},
-                 {0.5f, "CrossBomb"},    {0.6999f, "CrossBomb"},  {0.7f, "ColorBomb"},
-                 {0.8999f, "ColorBomb"}, {0.9f, "RainbowHeart"},  {0.9999f, "RainbowHeart"}};
+        ChipKind kind;
+    } cases[] = {{0.0f, ChipKind::SimpleBomb},     {0.3499f, ChipKind::SimpleBomb},
+                 {0.35f, ChipKind::CrossBomb},     {0.5f, ChipKind::CrossBomb},
+                 {0.6999f, ChipKind::CrossBomb},   {0.7f, ChipKind::ColorBomb},
+                 {0.8999f, ChipKind::ColorBomb},   {0.9f, ChipKind::RainbowHeart},
+                 {0.9999f, ChipKind::RainbowHeart}};
     for (const auto& c : cases) EXPECT_EQ(BoosterFinger::KindFor(c.r), c.kind) << c.r;
 }
 

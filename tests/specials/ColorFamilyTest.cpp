@@ -72,8 +72,8 @@ TEST_F(ColorFamilyTest, TwoUltraColorBombsClearTheBoardButThemselves) {
 TEST_F(ColorFamilyTest, UltraColorWithARowBombTurnsEveryChipOfItsColourIntoRowBombs) {
     BuildStill(kFourByFour);
     Paint({"0102", "1230", "2210", "3022"});
-    Chip* ultra = builder().AddPowerup({0, 0}, "UltraColorBomb");
-    Chip* row = builder().AddPowerup({1, 0}, "HLineBomb");
+    Chip* ultra = builder().AddPowerup({0, 0}, ChipKind::UltraColorBomb);
+    Chip* row = builder().AddPowerup({1, 0}, ChipKind::HLineBomb);
     Step();
     NextEvent();
     ASSERT_TRUE(ultra && row);
@@ -86,7 +86,8 @@ TEST_F(ColorFamilyTest, UltraColorWithARowBombTurnsEveryChipOfItsColourIntoRowBo
         Step();
         int rows = 0;
         for (const auto& e : Slot::all)
-            if (e.second && e.second->chip() && e.second->chip()->chipType == "HLineBomb") ++rows;
+            if (e.second && e.second->chip() && e.second->chip()->chipType == ChipKind::HLineBomb)
+                ++rows;
         converted = std::max(converted, rows);
     }
     RunOut();
@@ -125,7 +126,7 @@ TEST_F(ColorFamilyTest, ColorMixPlantsThePartnersKindOnOneChipOfEachColour) {
     })");
     Paint({"-01234", "012345", "543210"});
     Chip* bomb = ChipAt(0, 2);
-    Chip* partner = builder().AddPowerup({5, 2}, "UltraColorBomb");
+    Chip* partner = builder().AddPowerup({5, 2}, ChipKind::UltraColorBomb);
     Step();
     NextEvent();
     partner->HideChip(false);
@@ -135,7 +136,8 @@ TEST_F(ColorFamilyTest, ColorMixPlantsThePartnersKindOnOneChipOfEachColour) {
     int ultras = 0;
     std::set<int> colours;
     for (const auto& e : Slot::all)
-        if (Chip* c = e.second ? e.second->chip() : nullptr; c && c->chipType == "UltraColorBomb") {
+        if (Chip* c = e.second ? e.second->chip() : nullptr;
+            c && c->chipType == ChipKind::UltraColorBomb) {
             ++ultras;
             colours.insert(c->id);
         }
@@ -150,7 +152,7 @@ TEST_F(ColorFamilyTest, ColorMixWithAnAreaBombSetsOffOnePerColour) {
       "legend": {".": {"chip": "SimpleChip"}, "C": {"chip": "ColorBomb"}}
     })");
     Paint({"-0000000", "11111111", "22222222", "33333333"});
-    Chip* partner = builder().AddPowerup({7, 3}, "SimpleBomb");
+    Chip* partner = builder().AddPowerup({7, 3}, ChipKind::SimpleBomb);
     Step();
     NextEvent();
     Remember();
@@ -240,9 +242,9 @@ namespace specialstest {
 namespace {
 
 struct UncolouredPartnerCase {
-    const char* target;
+    ChipKind target;
     const char* entry;
-    const char* partner;
+    ChipKind partner;
 };
 
 class UncolouredPartner : public ColorFamilyTest,
@@ -275,9 +277,12 @@ TEST_P(UncolouredPartner, StrikesTheColourOfARandomOrdinaryChip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, UncolouredPartner,
-    ::testing::Values(UncolouredPartnerCase{"UltraColorBomb", "UltraColorMix", "RainbowHeart"},
-                      UncolouredPartnerCase{"RainbowHeart", "RainbowMix", "RainbowHeart"}),
-    [](const auto& info) { return std::string(info.param.target) + "With" + info.param.partner; });
+    ::testing::Values(
+        UncolouredPartnerCase{ChipKind::UltraColorBomb, "UltraColorMix", ChipKind::RainbowHeart},
+        UncolouredPartnerCase{ChipKind::RainbowHeart, "RainbowMix", ChipKind::RainbowHeart}),
+    [](const auto& info) {
+        return ChipKindName(info.param.target) + "With" + ChipKindName(info.param.partner);
+    });
 
 }  // namespace
 }  // namespace specialstest

@@ -121,7 +121,7 @@ TEST_F(LadybirdTest, PartnerAreaBombMakesItAvoidSpecialChips) {
       "legend": {".": {"chip": "SimpleChip"}, "L": {"chip": "Ladybird"}, "X": {"chip": "CrossBomb"}}
     })");
     Ladybird* bird = Bird(0, 1);
-    bird->chipMixType = "SimpleBomb";
+    bird->chipMixType = ChipKind::SimpleBomb;
     for (int i = 0; i < 8; ++i) {
         Slot* t = bird->FindTarget();
         ASSERT_NE(t, nullptr);
@@ -148,9 +148,9 @@ TEST_F(LadybirdTest, WithJamItPrefersCellsWithoutThatJam) {
 }
 
 struct SwarmCase {
-    const char* partner;
+    ChipKind partner;
     int birds;
-    const char* seed;
+    ChipKind seed;
 };
 
 class Swarm : public LadybirdTest, public ::testing::WithParamInterface<SwarmCase> {};
@@ -190,19 +190,20 @@ TEST_P(Swarm, SizeAndSeedFollowThePartner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Partners, Swarm,
-                         ::testing::Values(SwarmCase{"Ladybird", 6, ""},
-                                           SwarmCase{"ColorBomb", 4, "ColorBomb"},
-                                           SwarmCase{"HLineBomb", 4, "HLineBomb"},
-                                           SwarmCase{"SimpleBomb", 4, "SimpleBomb"},
-                                           SwarmCase{"RainbowHeart", 4, "RainbowHeart"}),
-                         [](const auto& info) { return std::string(info.param.partner); });
+                         ::testing::Values(SwarmCase{ChipKind::Ladybird, 6, ChipKind::None},
+                                           SwarmCase{ChipKind::ColorBomb, 4, ChipKind::ColorBomb},
+                                           SwarmCase{ChipKind::HLineBomb, 4, ChipKind::HLineBomb},
+                                           SwarmCase{ChipKind::SimpleBomb, 4, ChipKind::SimpleBomb},
+                                           SwarmCase{ChipKind::RainbowHeart, 4,
+                                                     ChipKind::RainbowHeart}),
+                         [](const auto& info) { return ChipKindName(info.param.partner); });
 
 TEST_F(LadybirdTest, SeededSwarmPlantsAndSetsOffItsKind) {
     BuildStill(R"({
       "rows": ["L......", ".......", ".......", "......."],
       "legend": {".": {"chip": "SimpleChip"}, "L": {"chip": "Ladybird"}}
     })");
-    Chip* partner = builder().AddPowerup({1, 3}, "VLineBomb");
+    Chip* partner = builder().AddPowerup({1, 3}, ChipKind::VLineBomb);
     Step();
     NextEvent();
     partner->HideChip(false);
@@ -277,14 +278,14 @@ TEST_P(SeedOnABlocker, IsPlantedOnlyWhereTheBlockerHoldsAChip) {
     Slot* cell = Slot::GetSlot(3, 0);
     ASSERT_TRUE(cell->block);
     Ladybird* bird = Bird(0, 0);
-    bird->seed = "HLineBomb";
+    bird->seed = ChipKind::HLineBomb;
     bird->target = cell;
     Ladybird::targetStack->emplace_back(cell);
     NextEvent();
     bird->_chip->DestroyChip();
     RunOut();
     Chip* left = ChipAt(3, 0);
-    EXPECT_EQ(left && left->chipType == "HLineBomb", GetParam().planted);
+    EXPECT_EQ(left && left->chipType == ChipKind::HLineBomb, GetParam().planted);
     if (left) {
         EXPECT_FALSE(left->busy());
     }

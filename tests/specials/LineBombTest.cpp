@@ -21,7 +21,7 @@ TEST_F(LineBombTest, RowBombAtTheLeftEdgeSweepsRightOnly) {
       "legend": {".": {"chip": "SimpleChip"}, "H": {"chip": "HLineBomb"}}
     })");
     Chip* bomb = ChipAt(0, 1);
-    ASSERT_EQ(bomb->chipType, "HLineBomb");
+    ASSERT_EQ(bomb->chipType, ChipKind::HLineBomb);
     bomb->DestroyChip();
     // The bomb holds its cell until the sweep has left the board: one cell per step.
     int frames = 0;
@@ -85,7 +85,7 @@ TEST_F(LineBombTest, BombBornInTheSweepsEventSurvivesAndDoesNotHoldTheBoard) {
     })");
     ChipAt(0, 0)->DestroyChip();
     // A match of the same event leaves an area bomb in the sweep's path.
-    Chip* young = builder().AddPowerup({2, 0}, "SimpleBomb");
+    Chip* young = builder().AddPowerup({2, 0}, ChipKind::SimpleBomb);
     ASSERT_NE(young, nullptr);
     RunOut();
     ASSERT_EQ(ChipAt(2, 0), young);

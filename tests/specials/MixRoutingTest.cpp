@@ -10,10 +10,11 @@
 
 namespace {
 
-std::string TemplateOf(const std::string& kind) {
-    if (kind == "UltraColorBomb" || kind == "RainbowHeart") return kind;
-    if (kind == "SimpleChip") return "";
-    return kind + "Red";
+std::string TemplateOf(ChipKind kind) {
+    if (kind == ChipKind::UltraColorBomb || kind == ChipKind::RainbowHeart)
+        return ChipKindName(kind);
+    if (kind == ChipKind::SimpleChip) return "";
+    return ChipKindName(kind) + "Red";
 }
 
 // Every row of the shipped table names a target kind whose template answers the row's

@@ -15,7 +15,7 @@ TEST_F(SimpleBombTest, BlastsItsEightNeighboursAndNothingElse) {
     BuildStill(kFiveByFive);
     Chip* bomb = ChipAt(2, 2);
     ASSERT_NE(bomb, nullptr);
-    EXPECT_EQ(bomb->chipType, "SimpleBomb");
+    EXPECT_EQ(bomb->chipType, ChipKind::SimpleBomb);
     bomb->DestroyChip();
     RunOut();
     EXPECT_EQ(Lost(), Rect(1, 1, 3, 3));
@@ -33,7 +33,7 @@ struct AreaBombTest : SpecialsFixture {};
 TEST_F(AreaBombTest, BombHitInItsOwnEventSurvivesAndGoesOffLater) {
     BuildStill(R"({"rows": ["...", "...", "..."], "legend": {".": {"chip": "SimpleChip"}}})");
     // Made in this event, as a match makes it.
-    Chip* bomb = builder().AddPowerup({1, 1}, "SimpleBomb");
+    Chip* bomb = builder().AddPowerup({1, 1}, ChipKind::SimpleBomb);
     Step();
     Remember();
     bomb->DestroyChip();

@@ -25,7 +25,7 @@ const char* kStill = R"({"limit": 20, "rows": [
     "PRRGBY",
     "RGBYPR"]})";
 
-int Chips(engine::Runtime& runtime, const char* kind) {
+int Chips(engine::Runtime& runtime, ChipKind kind) {
     int n = 0;
     for (const Chip* c : runtime.FindObjectsOfType<Chip>())
         if (c->logic && c->logic->GetChipType() == kind && !c->destroying) ++n;
@@ -49,8 +49,8 @@ TEST_F(BoosterGame, TheBombsOfTwentyMovesComeAtTheStartAndBelowFifteenTenAndFive
         SCOPED_TRACE(c.movesLeft);
         session().movesCount = c.movesLeft;
         Seconds(1.5f);
-        EXPECT_EQ(Chips(*runtime, "SimpleBomb"), c.pairs);
-        EXPECT_EQ(Chips(*runtime, "CrossBomb"), c.pairs);
+        EXPECT_EQ(Chips(*runtime, ChipKind::SimpleBomb), c.pairs);
+        EXPECT_EQ(Chips(*runtime, ChipKind::CrossBomb), c.pairs);
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F(BoosterGame, AnEquippedBoosterWithNoneLeftReleasesNothing) {
     SUBoosterButton::bag->push_back("rainbow");
     Play(kStill, {{"rainbow", 0}});
     Seconds(1.5f);
-    EXPECT_EQ(Chips(*runtime, "RainbowHeart"), 0);
+    EXPECT_EQ(Chips(*runtime, ChipKind::RainbowHeart), 0);
     EXPECT_TRUE(SUBoosterButton::bag->empty());
 }
 
