@@ -17,12 +17,16 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/Untrusted.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
 #include "screens/HelpCards.h"
 #include "screens/MainMenuManager.h"
+#include "sim/HeadlessGame.h"
+#include "sim/Replay.h"
+#include "sim/ReplayPlayback.h"
 #include "sim/ScriptDriver.h"
 
 #ifndef MATCH3_VERSION
@@ -58,6 +62,7 @@ struct Settings {
     std::string screenshot;
     std::string script;
     std::string renderer;
+    std::string replay;
     int width = 540, height = 960;
 };
 
@@ -98,6 +103,12 @@ void RegisterBuiltInOptions(Settings& s) {
                              s.script = v;
                              return !v.empty();
                          });
+    AppOptions::Register("--replay", true,
+                         "FILE  play a game match3-sim recorded (play --record), as it played it",
+                         [&s](const std::string& v) {
+                             s.replay = v;
+                             return !v.empty();
+                         });
     AppOptions::Register(
         "--renderer", true,
         "NAME  draw with this SDL renderer (" + JoinNames(SdlBackend::RendererNames()) +
@@ -119,6 +130,99 @@ void RegisterBuiltInOptions(Settings& s) {
                              s.height = static_cast<int>(*h);
                              return true;
                          });
+}
+
+// The script's hooks that only the program around the game has.
+sim::ScriptHooks HooksFor(Runtime& runtime, SdlBackend* window, const bool& quit) {
+    sim::ScriptHooks hooks;
+    hooks.quitRequested = [&runtime, &quit] { return quit || runtime.backend().QuitRequested(); };
+    hooks.refusal = [] { return content::StartupRefusal(); };
+    if (window) {
+        hooks.requestShot = [window](const std::string& path) {
+            window->RequestScreenshot(path, window->framesDrawn() + 1);
+        };
+        hooks.shotWritten = [window] { return window->screenshotWritten(); };
+        hooks.keyPressed = [window](Key key) {
+            if (key == Key::F11) window->ToggleFullscreen();
+        };
+    }
+    return hooks;
+}
+
+std::string Outcome(const sim::HeadlessGame& game) {
+    if (!game.IsOver()) return "not over";
+    return game.Won() ? "won" : "lost";
+}
+
+// A recorded game played as the simulator plays it: the game starts as match3-sim
+// starts it (its level, seed and items, a save in memory, no first-time help) and
+// takes each swap and booster at its frame, so the window shows the simulator's game
+// bit for bit, at the pace of play. Then the script, if any, or the window until it
+// is closed.
+int PlayReplay(const Settings& settings, const std::optional<sim::Script>& script,
+               std::unique_ptr<Backend> backend, SdlBackend* window) {
+    std::string error;
+    const auto text = ReadUntrustedFile(settings.replay, sim::kMaxReplayBytes, &error);
+    if (!text) {
+        std::cerr << "match3: " << settings.replay << ": " << error << "\n";
+        return 2;
+    }
+    const auto replay = sim::ParseReplay(*text, &error);
+    if (!replay) {
+        std::cerr << "match3: " << settings.replay << ": " << error << "\n";
+        return 2;
+    }
+    sim::GameStartError refused;
+    auto game =
+        sim::HeadlessGame::Start({replay->level, replay->levelFile, replay->seed}, &refused,
+                                 replay->boosters, replay->aiDifficulty, std::move(backend));
+    if (!game) {
+        std::cerr << "match3: " << refused.message << "\n";
+        return refused.status;
+    }
+    game->KeepFinalBoard();
+    Runtime& runtime = game->runtime();
+    bool quit = false;
+    MainMenuManager::quitApp = [&quit] { quit = true; };
+    const auto closed = [&] { return quit || runtime.backend().QuitRequested(); };
+    sim::ReplayPlayback playback(*game, *replay);
+    for (;;) {
+        if (closed()) return 0;
+        const bool stepped = playback.Step();
+        for (const std::string& warning : playback.TakeWarnings())
+            std::cerr << "match3: warning: " << warning << "\n";
+        if (!stepped) break;
+        Audio::device().Upkeep();
+        if (window) window->WaitForNextFrame();
+    }
+    if (!playback.error().empty()) {
+        std::cerr << "match3: " << settings.replay << ": " << playback.error() << "\n";
+        return 2;
+    }
+    const bool same = playback.MatchesRecording();
+    std::cout << "replay: " << Outcome(*game) << ", score " << game->score() << ", stars "
+              << game->stars() << ", moves " << game->movesUsed() << ", frame " << game->frame()
+              << "; the board is "
+              << (same ? "the recorded one"
+                       : "not the recorded one (digest " + playback.BoardDigest() + ", recorded " +
+                             replay->digest + ")")
+              << std::endl;
+    if (script) {
+        const sim::ScriptResult result =
+            sim::RunScript(runtime, *script, HooksFor(runtime, window, quit));
+        if (result.status != 0) {
+            std::cerr << "match3: " << result.message << "\n";
+            return result.status;
+        }
+    } else if (window) {
+        // The end stays on screen until the window is closed.
+        while (!closed()) {
+            game->Step();
+            Audio::device().Upkeep();
+            window->WaitForNextFrame();
+        }
+    }
+    return same ? 0 : 1;
 }
 
 }  // namespace
@@ -147,6 +251,17 @@ int main(int argc, char** argv) {
     if (!settings.screenshot.empty() && settings.headless) {
         std::cerr << "match3: --screenshot needs a window (drop --headless)\n";
         return 2;
+    }
+    if (!settings.replay.empty()) {
+        for (const char* other :
+             {"--level", "--page", "--seed", "--feed", "--screenshot", "--frames"})
+            if (AppOptions::Has(other)) {
+                std::cerr
+                    << "match3: --replay plays the recorded level with its seed from its start: "
+                       "drop "
+                    << other << "\n";
+                return 2;
+            }
     }
     std::optional<sim::Script> script;
     if (!settings.script.empty()) {
@@ -192,6 +307,15 @@ int main(int argc, char** argv) {
         backend = std::move(sdl);
     }
     InstallTtfFonts();
+    if (!settings.replay.empty()) {
+        // A replay plays on a save in memory, as the simulator's games do: the player's
+        // own is not touched.
+        if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
+        struct CloseAudio {
+            ~CloseAudio() { Audio::SetDevice(nullptr); }
+        } closeAudio;
+        return PlayReplay(settings, script, std::move(backend), window);
+    }
     // The player's save: one SQLite file in the data folder (after --data-dir), opened
     // before any scene wakes so the profile reads the real record.
     SettingsStore::SetCurrent(SettingsStore::OpenFile(DataDirectory()));
@@ -209,19 +333,8 @@ int main(int argc, char** argv) {
     MainMenuManager::quitApp = [&quit] { quit = true; };
     runtime.LoadSceneNow("Loader");
     if (script) {
-        sim::ScriptHooks hooks;
-        hooks.quitRequested = [&] { return quit || runtime.backend().QuitRequested(); };
-        hooks.refusal = [] { return content::StartupRefusal(); };
-        if (window) {
-            hooks.requestShot = [window](const std::string& path) {
-                window->RequestScreenshot(path, window->framesDrawn() + 1);
-            };
-            hooks.shotWritten = [window] { return window->screenshotWritten(); };
-            hooks.keyPressed = [window](Key key) {
-                if (key == Key::F11) window->ToggleFullscreen();
-            };
-        }
-        const sim::ScriptResult result = sim::RunScript(runtime, *script, hooks);
+        const sim::ScriptResult result =
+            sim::RunScript(runtime, *script, HooksFor(runtime, window, quit));
         SettingsStore::Current().Save();
         if (result.status != 0) std::cerr << "match3: " << result.message << "\n";
         return result.status;

@@ -230,16 +230,20 @@ std::vector<Candidate> HeadlessGame::Moves() const {
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameStartError* error,
                                                   const BoosterStock& boosters,
-                                                  std::optional<float> aiDifficulty) {
+                                                  std::optional<float> aiDifficulty,
+                                                  std::unique_ptr<engine::Backend> screen) {
     std::unique_ptr<HeadlessGame> game(new HeadlessGame());
     game->setup_ = setup;
     game->boosters_ = boosters;
-    game->runtime_ =
-        std::make_unique<engine::Runtime>(std::make_unique<engine::HeadlessBackend>(), setup.seed);
+    const bool unseen = !screen;
+    if (!screen) screen = std::make_unique<engine::HeadlessBackend>();
+    game->runtime_ = std::make_unique<engine::Runtime>(std::move(screen), setup.seed);
     // Nobody sees or hears the simulator's games: the cell marks stay as built and the
     // sounds keep their names without being made.
-    game->runtime_->SetUnseen(true);
-    engine::SetSilentSynthesis(true);
+    if (unseen) {
+        game->runtime_->SetUnseen(true);
+        engine::SetSilentSynthesis(true);
+    }
     // Every game starts from a fresh save in memory: the same seed gives the same game
     // whatever was played before on this machine.
     engine::SettingsStore::SetCurrent(engine::SettingsStore::CreateInMemory());

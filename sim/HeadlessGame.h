@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Backend.h"
 #include "engine/Handle.h"
 #include "sim/BoardView.h"
 #include "sim/Bots.h"
@@ -52,9 +53,12 @@ class HeadlessGame {
     // `boosters`: items the player holds when the level starts; the start-up ones are
     // equipped for it.
     // `aiDifficulty`: a duel opponent's strength (0..1) instead of the level's.
+    // `screen`: a backend that shows and sounds the game (the window); without one
+    // nothing is drawn or made audible. Either way the game plays the same.
     static std::unique_ptr<HeadlessGame> Start(const GameSetup& setup, GameStartError* error,
                                                const BoosterStock& boosters = {},
-                                               std::optional<float> aiDifficulty = {});
+                                               std::optional<float> aiDifficulty = {},
+                                               std::unique_ptr<engine::Backend> screen = nullptr);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -32,6 +32,7 @@
 #include "sim/LevelReport.h"
 #include "sim/Playout.h"
 #include "sim/Replay.h"
+#include "sim/ReplayPlayback.h"
 #include "sim/RunResult.h"
 #include "sim/SimOptions.h"
 
@@ -238,37 +239,21 @@ int PlayReplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
     auto game = StartOrReport(setup, err, &status, replay->boosters, replay->aiDifficulty);
     if (!game) return status;
     game->KeepFinalBoard();
-    // The boosters go in at their frames between the swaps, as they were played.
-    size_t nextBooster = 0;
-    auto boostersUntil = [&](uint64_t frame) {
-        for (; nextBooster < replay->uses.size() && replay->uses[nextBooster].frame <= frame;
-             ++nextBooster) {
-            const ReplayBooster& b = replay->uses[nextBooster];
-            while (game->frame() < b.frame) game->Step();
-            if (!game->UseBooster(b.use))
-                err << "match3-sim: warning: frame " << b.frame << ": booster "
-                    << FormatBoosterUse(b.use) << " was not taken\n";
-        }
+    ReplayPlayback playback(*game, *replay);
+    const auto warn = [&] {
+        for (const std::string& warning : playback.TakeWarnings())
+            err << "match3-sim: warning: " << warning << "\n";
     };
-    for (const ReplaySwap& s : replay->swaps) {
-        boostersUntil(s.frame);
-        while (game->frame() < s.frame) game->Step();
-        if (const auto off = OffTheBoard(*game, s.cells)) {
-            err << "match3-sim: " << o.replayFile << ": frame " << s.frame << ": swap "
-                << FormatCellSwap(s.cells) << " names " << *off << "\n";
-            return kExitUsage;
-        }
-        if (!game->RequestSwap(s.cells))
-            err << "match3-sim: warning: frame " << s.frame << ": swap " << FormatCellSwap(s.cells)
-                << " names a cell without a chip\n";
+    while (playback.Step()) warn();
+    warn();
+    if (!playback.error().empty()) {
+        err << "match3-sim: " << o.replayFile << ": " << playback.error() << "\n";
+        return kExitUsage;
     }
-    boostersUntil(replay->frames);
-    while (game->frame() < replay->frames) game->Step();
-    const std::string board = DigestText(game->Capture());
     out << BoardText(*game, o);
-    if (!replay->digest.empty() && Digest(board) != replay->digest) {
+    if (!playback.MatchesRecording()) {
         err << "match3-sim: the replay ends on another board than the recorded one (digest "
-            << Digest(board) << ", recorded " << replay->digest << ")\n";
+            << playback.BoardDigest() << ", recorded " << replay->digest << ")\n";
         return kExitFailed;
     }
     return kExitOk;
