@@ -162,7 +162,7 @@ std::optional<std::vector<SessionAssistant::Combinations>> SessionAssistant::Par
             return std::nullopt;
         }
         c.chip = *kind;
-        out.push_back(std::move(c));
+        out.push_back(c);
     }
     return out;
 }
