@@ -60,17 +60,15 @@ struct Board : bench::BenchBoard {
 
 void BM_FindSolutions(benchmark::State& state) {
     Board board(BoardText(static_cast<int>(state.range(0)), false));
-    SessionAssistant& session = *SessionAssistant::main;
-    for (auto _ : state) benchmark::DoNotOptimize(session.FindSolutions());
+    for (auto _ : state) benchmark::DoNotOptimize(FindSolutions());
 }
 BENCHMARK(BM_FindSolutions)->Arg(9)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 void BM_FindSolutionsWithMatches(benchmark::State& state) {
     Board board(BoardText(static_cast<int>(state.range(0)), true));
-    SessionAssistant& session = *SessionAssistant::main;
     size_t found = 0;
     for (auto _ : state) {
-        auto s = session.FindSolutions();
+        auto s = FindSolutions();
         found = s.size();
         benchmark::DoNotOptimize(s);
     }
@@ -84,7 +82,7 @@ void BM_MatchSolutions(benchmark::State& state) {
     SessionAssistant& session = *SessionAssistant::main;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<SessionAssistant::Solution> found = session.FindSolutions();
+        std::vector<SessionAssistant::Solution> found = FindSolutions();
         session.isPlaying = true;
         state.ResumeTiming();
         session.MatchSolutions(found);

@@ -21,11 +21,10 @@ using engine::Seconds;
 namespace {
 
 // The better of a cell's line and square match; ties go to the line.
-std::optional<SessionAssistant::Solution> BestAt(SessionAssistant& session, Slot* cell, int& p) {
-    std::optional<SessionAssistant::Solution> best = session.MatchAnaliz(cell);
+std::optional<Solution> BestAt(Slot* cell, int& p) {
+    std::optional<Solution> best = MatchAnaliz(cell);
     p = best ? best->potential : 0;
-    if (std::optional<SessionAssistant::Solution> square = session.MatchSquareAnaliz(cell);
-        square && square->potential > p) {
+    if (std::optional<Solution> square = MatchSquareAnaliz(cell); square && square->potential > p) {
         best = std::move(square);
         p = best->potential;
     }
@@ -88,8 +87,8 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
             AnalizSwap(m);
             int pA = 0, pB = 0;
             std::optional<Solution> bestA, bestB;
-            if (MayMatch(*a)) bestA = BestAt(*this, a, pA);
-            if (MayMatch(*b)) bestB = BestAt(*this, b, pB);
+            if (MayMatch(*a)) bestA = BestAt(a, pA);
+            if (MayMatch(*b)) bestB = BestAt(b, pB);
             m.potencial = pA + pB;
             // Equal matches at both cells keep the one at the cell the chip moves to.
             const bool keepA = !bestB || (bestA && pB < pA);

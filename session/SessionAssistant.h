@@ -19,6 +19,7 @@
 #include "engine/Handle.h"
 #include "engine/PerGame.h"
 #include "engine/Routine.h"
+#include "session/MatchAnalysis.h"
 
 class Chip;
 class Slot;
@@ -38,19 +39,8 @@ class SessionAssistant final : public engine::Component, public SessionLink {
 
     using Combinations = ::Combinations;
 
-    // One match on the board. The chips are valid during the frame it was found in
-    // (removals happen at the end of a frame).
-    struct Solution {
-        int count = 0;
-        int potential = 0;
-        int id = 0;                // colour of the match
-        std::vector<Chip*> chips;  // the anchor first
-        int x = 0;
-        int y = 0;
-        bool v = false;
-        bool h = false;
-        bool q = false;
-    };
+    // One match on the board (session/MatchAnalysis.h).
+    using Solution = ::Solution;
 
     // One row of the mix table (data/tables/mixes.json).
     using Mix = ::Mix;
@@ -124,10 +114,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     // The developer commands ("Complete the level", "Fail the level", "Add a bomb").
     std::vector<std::pair<std::string, std::function<void()>>> DeveloperCommands();
 
-    // --- match analysis
-    std::optional<Solution> MatchAnaliz(Slot* slot);
-    std::optional<Solution> MatchSquareAnaliz(Slot* slot);
-    std::vector<Solution> FindSolutions();
+    // --- matches (found by the functions of session/MatchAnalysis.h)
     void MatchSolutions(std::vector<Solution>& solutions);
     // The chip of every special chip on the board.
     std::vector<Chip*> FindPowerups() const;
@@ -175,9 +162,6 @@ class SessionAssistant final : public engine::Component, public SessionLink {
                                                                       std::string* error);
     // Ascending priority.
     static void SortCombinations(std::vector<Combinations>& rows);
-    // The first row of `rows` (sorted) that fits the solution, from `start` on; -1 when none.
-    static int FitCombination(const std::vector<Combinations>& rows, const Solution& s,
-                              int start = 0);
     // Takes the chip-kind, pattern and mix tables of data/tables/ into the play.
     void LoadTables();
     // The three tables of the data folder, read once for every game of the process

@@ -17,7 +17,7 @@ FUZZ_TARGET(patterns) {
     SessionAssistant::Solution line;
     line.h = true;
     line.count = 5;
-    const int row = SessionAssistant::FitCombination(*rows, line);
+    const int row = FitCombination(*rows, line);
     FUZZ_CHECK(row >= -1 && row < static_cast<int>(rows->size()));
     return 0;
 }

@@ -98,8 +98,7 @@ TEST(MatchScenario, PatternsLeaveTheirSpecialChipAtTheMovedChip) {
         Scenario s(LevelText(c.rows));
         ASSERT_TRUE(s.built());
         ASSERT_TRUE(s.WaitCalm());
-        ASSERT_TRUE(s.session().FindSolutions().empty()) << "the board starts with a match\n"
-                                                         << s.Dump();
+        ASSERT_TRUE(FindSolutions().empty()) << "the board starts with a match\n" << s.Dump();
         const int red = s.RealColor(1);
         ASSERT_EQ(s.ColorAt(c.from), red);
         const int before = s.ChipCount();

@@ -262,13 +262,13 @@ TEST_F(MoveSearch, AShuffleBreaksReadyMatchesAndLeavesAMove) {
         NewGame(seed);
         Build(Literal(R"(["RRBG", "GGYR", "RYRB", "GGGB"])"));
         ASSERT_TRUE(Moves().empty());
-        ASSERT_FALSE(session().FindSolutions().empty());
+        ASSERT_FALSE(FindSolutions().empty());
         session().StartRoutine(session().Shuffle(false));
         Step();
         ASSERT_FALSE(session().isPlaying);
         for (int i = 0; i < 300 && !session().isPlaying; ++i) Step();
         ASSERT_TRUE(session().isPlaying);
-        EXPECT_TRUE(session().FindSolutions().empty());
+        EXPECT_TRUE(FindSolutions().empty());
         EXPECT_FALSE(Moves().empty());
     }
 }

@@ -27,7 +27,7 @@ std::vector<int2> Cells(const Solution& s) {
 TEST(MatchAnalysis, ALineOfThreeIsFoundFromEachOfItsCells) {
     Scenario s(Board(R"(["YPOBG", "RRRBG"])"));
     ASSERT_TRUE(s.built());
-    auto found = s.session().FindSolutions();
+    auto found = FindSolutions();
     ASSERT_EQ(found.size(), 3u);
     for (const Solution& sol : found) {
         EXPECT_TRUE(sol.h);
@@ -39,24 +39,24 @@ TEST(MatchAnalysis, ALineOfThreeIsFoundFromEachOfItsCells) {
         EXPECT_EQ(sol.potential, 6);  // two per ordinary chip on a score level
     }
     // From the middle: the anchor, then the right run, then the left run.
-    auto middle = s.session().MatchAnaliz(s.SlotAt({1, 0}));
+    auto middle = MatchAnaliz(s.SlotAt({1, 0}));
     ASSERT_TRUE(middle);
     EXPECT_EQ(Cells(*middle), (std::vector<int2>{{1, 0}, {2, 0}, {0, 0}}));
     // A cell next to the line but of another colour has none.
-    EXPECT_FALSE(s.session().MatchAnaliz(s.SlotAt({3, 0})));
-    EXPECT_FALSE(s.session().MatchAnaliz(nullptr));
+    EXPECT_FALSE(MatchAnaliz(s.SlotAt({3, 0})));
+    EXPECT_FALSE(MatchAnaliz(nullptr));
 }
 
 TEST(MatchAnalysis, ACornerSeesBothRunsAnArmSeesALine) {
     // An L of five with its corner at (0, 0).
     Scenario s(Board(R"(["RPO", "RYB", "RRR"])"));
-    auto corner = s.session().MatchAnaliz(s.SlotAt({0, 0}));
+    auto corner = MatchAnaliz(s.SlotAt({0, 0}));
     ASSERT_TRUE(corner);
     EXPECT_TRUE(corner->h);
     EXPECT_TRUE(corner->v);
     EXPECT_EQ(corner->count, 5);
     EXPECT_EQ(Cells(*corner), (std::vector<int2>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}));
-    auto arm = s.session().MatchAnaliz(s.SlotAt({2, 0}));
+    auto arm = MatchAnaliz(s.SlotAt({2, 0}));
     ASSERT_TRUE(arm);
     EXPECT_TRUE(arm->h);
     EXPECT_FALSE(arm->v);
@@ -66,30 +66,30 @@ TEST(MatchAnalysis, ACornerSeesBothRunsAnArmSeesALine) {
 TEST(MatchAnalysis, SquaresAroundACell) {
     // A 2x3 block of reds: the middle cells of the long sides touch two squares.
     Scenario s(Board(R"(["YPOB", "RRRG", "RRRB"])"));
-    auto corner = s.session().MatchSquareAnaliz(s.SlotAt({0, 0}));
+    auto corner = MatchSquareAnaliz(s.SlotAt({0, 0}));
     ASSERT_TRUE(corner);
     EXPECT_TRUE(corner->q);
     EXPECT_FALSE(corner->h || corner->v);
     EXPECT_EQ(corner->count, 4);
-    auto middle = s.session().MatchSquareAnaliz(s.SlotAt({1, 0}));
+    auto middle = MatchSquareAnaliz(s.SlotAt({1, 0}));
     ASSERT_TRUE(middle);
     EXPECT_EQ(middle->count, 6);
     // Every chip appears once.
     auto cells = Cells(*middle);
     for (size_t i = 0; i < cells.size(); ++i)
         for (size_t j = i + 1; j < cells.size(); ++j) EXPECT_FALSE(cells[i] == cells[j]);
-    EXPECT_FALSE(s.session().MatchSquareAnaliz(s.SlotAt({3, 1})));
+    EXPECT_FALSE(MatchSquareAnaliz(s.SlotAt({3, 1})));
 }
 
 TEST(MatchAnalysis, WallsPlayNoPartInMatching) {
     Scenario s(Board(R"(["YPOBG", "RRRBG"])", R"(, "wall_vertical": [[1, 0], [2, 0]])"));
-    EXPECT_EQ(s.session().FindSolutions().size(), 3u);
+    EXPECT_EQ(FindSolutions().size(), 3u);
 }
 
 TEST(MatchSolutions, OverlappingSolutionsResolveOnceAtTheBestOne) {
     // A T of five: the corner sees all five, every arm only its line.
     Scenario s(Board(R"(["YRO", "PRB", "RRR"])"));
-    auto found = s.session().FindSolutions();
+    auto found = FindSolutions();
     ASSERT_GE(found.size(), 3u);
     const int events = s.session().eventCount;
     s.session().MatchSolutions(found);
@@ -119,7 +119,7 @@ TEST(MatchSolutions, AUniversalChipBetweenTwoPairsServesOneOfThem) {
     middle->SetChip(heart);
     s.Step();
 
-    auto found = s.session().FindSolutions();
+    auto found = FindSolutions();
     // The universal chip sees both colours; each pair sees its own colour through it.
     auto has = [&](int colour) {
         return std::any_of(found.begin(), found.end(),
@@ -159,7 +159,7 @@ TEST(MatchSolutions, JamSpreadsFromAJammedCellOverTheMatch) {
                       c.jam + R"("}})"));
         ASSERT_TRUE(s.built());
         SessionHooks::duelPlayerTurn = c.playerTurn;
-        auto found = s.session().FindSolutions();
+        auto found = FindSolutions();
         s.session().MatchSolutions(found);
         const std::string expected = c.expected;
         for (int x = 0; x < 3; ++x) {

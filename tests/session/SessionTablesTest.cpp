@@ -45,7 +45,7 @@ SessionAssistant::Solution Shape(bool h, bool v, bool q, int count) {
 // The chip the authored table leaves for a match of this shape ("" = none).
 std::string ChipFor(const std::vector<SessionAssistant::Combinations>& rows,
                     const SessionAssistant::Solution& s) {
-    const int row = SessionAssistant::FitCombination(rows, s);
+    const int row = FitCombination(rows, s);
     return row < 0 ? "" : ChipKindName(rows[row].chip);
 }
 
@@ -98,12 +98,12 @@ TEST(PatternTable, FitWalksOnFromARow) {
     rows[1] = {1, ChipKind::HLineBomb, true, false, false, 4};
     rows[2] = {2, ChipKind::Ladybird, false, false, true, 0};
     const auto line = Shape(true, false, false, 4);
-    EXPECT_EQ(SessionAssistant::FitCombination(rows, line), 1);
-    EXPECT_EQ(SessionAssistant::FitCombination(rows, line, 2),
+    EXPECT_EQ(FitCombination(rows, line), 1);
+    EXPECT_EQ(FitCombination(rows, line, 2),
               -1);  // a square row never fits a line
     const auto l = Shape(true, true, false, 5);
-    EXPECT_EQ(SessionAssistant::FitCombination(rows, l), 0);
-    EXPECT_EQ(SessionAssistant::FitCombination(rows, l, 1), 1);  // an L also holds a row
+    EXPECT_EQ(FitCombination(rows, l), 0);
+    EXPECT_EQ(FitCombination(rows, l, 1), 1);  // an L also holds a row
 }
 
 TEST(PatternTable, BadFilesNameTheRowAndTheField) {

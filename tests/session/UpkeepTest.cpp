@@ -93,7 +93,7 @@ TEST(Shuffles, ABoardWithoutMovesIsShuffledButDropsAndHeldChipsStay) {
         ASSERT_TRUE(s.StepUntil([&] { return s.session().isPlaying; }, 5)) << s.page();
         EXPECT_EQ(s.ChipAt({3, 0}), sugar);
         EXPECT_EQ(s.ChipAt({0, 0}), held);
-        EXPECT_TRUE(s.session().FindSolutions().empty()) << s.Dump();
+        EXPECT_TRUE(FindSolutions().empty()) << s.Dump();
         EXPECT_FALSE(s.session().FindMoves().empty()) << s.Dump();
         EXPECT_GT(s.session().eventCount, events);
         EXPECT_EQ(sounds.Count("Shuffle"), 1);
@@ -147,7 +147,7 @@ TEST(Shuffles, AForcedShuffleRearrangesABoardThatHasMoves) {
     EXPECT_NE(s.Dump(), before);
     EXPECT_GT(s.session().eventCount, events);
     EXPECT_EQ(sounds.Count("Shuffle"), 1);
-    EXPECT_TRUE(s.session().FindSolutions().empty());
+    EXPECT_TRUE(FindSolutions().empty());
     EXPECT_FALSE(s.session().FindMoves().empty());
 
     // Unforced, a board with moves is left alone.
