@@ -136,7 +136,7 @@ engine::Routine LoadListAds::FeedRoutine() {
     feedDownload_ = 0;
     // A failed download leaves the list empty until the next start; the download has
     // logged its error.
-    if (result.ok) Processjson(result.bytes);
+    downloadFailed_ = !result.ok || !Processjson(result.bytes);
     busy_ = false;
 }
 

@@ -48,6 +48,10 @@ class LoadListAds : public engine::Component {
     void SeedShuffle(uint64_t seed) { random_.Seed(seed); }
     // Whether the feed routine is still at work (tests).
     bool Busy() const { return busy_; }
+    // Whether the feed is being downloaded now, and whether this run's download (or
+    // what it brought) failed: what the player is told while the menu waits for it.
+    bool Downloading() const { return feedDownload_ != 0; }
+    bool DownloadFailed() const { return downloadFailed_; }
 
     AppData appdata;
 
@@ -66,5 +70,6 @@ class LoadListAds : public engine::Component {
     engine::RandomSource random_;
     bool second_ = false;
     bool busy_ = false;
+    bool downloadFailed_ = false;
     int feedDownload_ = 0;
 };

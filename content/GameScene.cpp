@@ -8,6 +8,7 @@
 #include "board/GameCamera.h"
 #include "board/LevelProfile.h"
 #include "content/BoardTemplates.h"
+#include "content/ConnectionPanel.h"
 #include "content/Languages.h"
 #include "content/LevelPages.h"
 #include "content/PromotedApps.h"
@@ -29,6 +30,7 @@
 #include "screens/DinaLabel.h"
 #include "screens/KeyboardFocus.h"
 #include "screens/LevelMap.h"
+#include "screens/Question.h"
 #include "screens/ServiceAssistant.h"
 #include "screens/UIAssistant.h"
 #include "services/Leaderboard.h"
@@ -161,7 +163,8 @@ class FirstPage : public Component {
     }
 };
 
-// Offers the session's and the profile's developer commands on the overlay.
+// Offers the session's and the profile's developer commands on the overlay. Clearing
+// the save cannot be undone, so a stray click on it asks first.
 class DeveloperCommands : public Component {
   protected:
     void Start() override {
@@ -169,8 +172,31 @@ class DeveloperCommands : public Component {
             for (auto& [name, action] : session->DeveloperCommands())
                 DebugPanel::AddDelegate(name, action);
         if (ProfileAssistant* profile = ProfileAssistant::main.get())
-            for (auto& [name, action] : profile->DeveloperActions())
-                DebugPanel::AddDelegate(name, action);
+            for (auto& [name, action] : profile->DeveloperActions()) {
+                if (name != "Clear Data") {
+                    DebugPanel::AddDelegate(name, action);
+                    continue;
+                }
+                const Handle<DeveloperCommands> self(this);
+                DebugPanel::AddDelegate(name, [self, action] {
+                    if (self) self->StartRoutine(self->AskFirst(action));
+                });
+            }
+    }
+
+  private:
+    Routine AskFirst(std::function<void()> action) {
+        Question* question = Question::main.get();
+        if (!question || question->Wait()) co_return;
+        // The overlay lies over every page: it steps aside while the question is open.
+        DebugPanel* overlay = DebugPanel::main.get();
+        const bool overlayShown = overlay && overlay->shown();
+        if (overlayShown) overlay->Show(false);
+        question->Ask("Clear Data?\nThe save and the settings are erased.", {"Clear Data", "Keep"});
+        while (Question::main && Question::main->Wait()) co_await NextFrame();
+        const bool yes = Question::main && Question::main->GetResult() == 0;
+        if (overlayShown && DebugPanel::main) DebugPanel::main->Show(true);
+        if (yes) action();
     }
 };
 
@@ -200,6 +226,7 @@ void BuildGameScene(Runtime& runtime) {
     CreateSessionObjects(runtime);
     InstallSessionHooks();
     CreateAdsObjects(runtime);
+    CreateConnectionView(runtime);
     // Menus and dialogs on the keyboard; the board and the map keep their own keys.
     runtime.CreateObject("KeyboardFocus")->AddComponent<KeyboardFocus>()->pagesWithOwnKeys = {
         "Field", "LevelList"};

@@ -214,6 +214,7 @@ engine::GameObject* CreatePages(engine::Runtime& runtime) {
     BuildRateItPage(kit);
     BuildNewVersionPage(kit);
     BuildRankPage(kit);
+    BuildQuestionPanel(kit);
     BuildLoadingPage(kit);  // last: it covers whatever is leaving while it fades in
 
     if (auto page = engine::AppOptions::Value("--page"))

@@ -36,6 +36,7 @@ void BuildNotEnoughLifesPage(PageKit& kit);         // "NotEnoughLifes": over th
 void BuildRateItPage(PageKit& kit);                 // "RateIt": the request to rate, over the map
 void BuildNewVersionPage(PageKit& kit);             // "NewVersion": an update to download
 void BuildRankPage(PageKit& kit);                   // "Rank": the player among the characters
+void BuildQuestionPanel(PageKit& kit);              // "Question": a question and its answers
 void BuildSpinWheelPage(PageKit& kit);  // "SpinWheel" and "SpinWheelReward": the reward wheel
 
 // Resources made on demand under "UI".

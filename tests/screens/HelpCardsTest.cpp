@@ -128,7 +128,8 @@ TEST(HelpCardsInGame, EachCardShowsOnceFollowingWhatTheLevelHoldsAndClearDataFor
         "key Escape\nuntil-page Pause\ntap Pause/Quit\n" +
         // Past level 9 the map asks for a rating now and then: this run, here.
         "until-page RateIt\ntap Later\nuntil-page LevelList\nkey Escape\nuntil-page MainMenu\n" +
-        "key F12\ntap Clear Data\nkey F12\nwait 0.5\ndump cleared.json\n");
+        "key F12\ntap Clear Data\nuntil-shown Question/Answer1\ntap Question/Clear Data\n"
+        "key F12\nwait 0.5\ndump cleared.json\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.Dump("jelly.json")["help"]["card"], "Goal_Jelly");
     const json clock = run.Dump("clock.json");
