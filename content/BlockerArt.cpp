@@ -15,6 +15,7 @@
 #include "engine/Paint.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+#include "screens/ParticleEffect.h"
 
 namespace content {
 namespace {
@@ -314,8 +315,7 @@ void Burst(engine::GameObject& o, Color from, Color to, int count, float speed) 
     p->endSize = 0.03f;
     p->sizeVariation = 0.5f;
     p->playOnAwake = true;
-    p->destroyWhenDone = true;
-    p->sortingLayer = "Effects";
+    o.AddComponent<ParticleEffect>()->sortingLayer = "Effects";
 }
 
 }  // namespace

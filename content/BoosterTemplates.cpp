@@ -10,6 +10,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
+#include "screens/ParticleEffect.h"
 #include "services/ProjectParameters.h"
 #include "specials/BoosterBomb.h"
 #include "specials/BoosterCut.h"
@@ -120,10 +121,18 @@ void SpecialChipPieces(GameObject& o, SpecialChipBooster* booster, float change)
     booster->finger = piece;
 }
 
+// The booster's particles draw in its layer, at `order` in it.
+void DrawIn(GameObject& o, int order) {
+    auto* sorting = o.AddComponent<SetSortingLayer>();
+    sorting->type = SetSortingLayer::Type::Particle;
+    sorting->sortingLayerName = kLayer;
+    sorting->sortingOrder = order;
+}
+
 engine::ParticleSystem* Sparks(GameObject& parent, const char* name, int count, float speed) {
     GameObject* o = parent.runtime().CreateObject(name, &parent);
     auto* p = o->AddComponent<engine::ParticleSystem>();
-    p->sortingLayer = kLayer;
+    DrawIn(*o, 0);
     p->startColor = engine::Color(1, 0.95f, 0.6f);
     p->endColor = engine::Color(1, 0.35f, 0.1f, 0);
     p->speedMin = speed * 0.4f;
@@ -154,8 +163,7 @@ void RocketRecipe(GameObject& o, const char* sprite, int rockets, float width) {
     GameObject* trail = o.runtime().CreateObject("Trail", &o);
     trail->localPosition = Vec3(0, -0.35f, 0);
     auto* p = trail->AddComponent<engine::ParticleSystem>();
-    p->sortingLayer = kLayer;
-    p->sortingOrder = 1;
+    DrawIn(*trail, 1);
     p->startColor = engine::Color(1, 0.85f, 0.35f);
     p->endColor = engine::Color(1, 0.3f, 0.1f, 0);
     p->direction = 270;

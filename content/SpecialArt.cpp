@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "screens/ParticleEffect.h"
 
 namespace content {
 namespace {
@@ -437,7 +438,6 @@ void SpecialChipView::LateUpdate() {
             engine::GameObject* fx = runtime().CreateObject("Sparks");
             fx->SetPosition(gameObject().position());
             auto* p = fx->AddComponent<engine::ParticleSystem>();
-            p->sortingLayer = "Effects";
             p->startColor = Color(1, 0.85f, 0.4f);
             p->endColor = Color(1, 0.3f, 0.1f, 0);
             p->speedMin = 1.5f;
@@ -447,7 +447,9 @@ void SpecialChipView::LateUpdate() {
             p->startSize = 0.16f;
             p->endSize = 0.02f;
             p->drag = 2;
-            p->destroyWhenDone = true;
+            p->duration = 0;  // one burst, emitted here
+            auto* effect = fx->AddComponent<ParticleEffect>();
+            effect->sortingLayer = "Effects";
             p->Emit(28);
         }
     }

@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
+#include "screens/ParticleEffect.h"
 #include "services/ReduceFlashing.h"
 #include "specials/BigBomb.h"
 #include "specials/ColorBomb.h"
@@ -137,7 +138,9 @@ void RegisterClips() {
 // A burst of sparks from the effect's centre.
 void Sparks(engine::GameObject& o, int count, float speed) {
     auto* p = o.AddComponent<engine::ParticleSystem>();
-    p->sortingLayer = "Effects";
+    auto* order = o.AddComponent<SetSortingLayer>();
+    order->type = SetSortingLayer::Type::Particle;
+    order->sortingLayerName = "Effects";
     p->startColor = engine::Color(1, 0.95f, 0.6f);
     p->endColor = engine::Color(1, 0.4f, 0.1f, 0);
     p->speedMin = speed * 0.4f;
