@@ -8,6 +8,7 @@
 #include "board/SessionLink.h"
 #include "board/Slot.h"
 #include "engine/Camera.h"
+#include "engine/EasingFunctions.h"
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -23,10 +24,6 @@ namespace {
 std::vector<Chip*>& AddSelf(Chip* self, std::vector<Chip*>& stack) {
     if (self && !Chip::InDangered(stack, self)) stack.push_back(self);
     return stack;
-}
-
-float EaseInOut(float t) {
-    return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
 }
 
 // A chip that leaves the board draws over everything else, the interface too.
@@ -83,8 +80,8 @@ engine::Routine SimpleChip::Destroying() {
             const float speed = engine::Random::Range(1.0f, 1.8f);
             float t = 0;
             while (self && targetHandle && t < 1) {
-                self->gameObject().SetPosition(
-                    Vec3::Lerp(start, WorldPositionOf(*targetHandle), EaseInOut(t)));
+                self->gameObject().SetPosition(Vec3::Lerp(start, WorldPositionOf(*targetHandle),
+                                                          EasingFunctions::easeInOutQuad(0, 1, t)));
                 t += engine::Time::unscaledDeltaTime() * speed;
                 co_await NextFrame();
             }

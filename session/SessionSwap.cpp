@@ -7,6 +7,7 @@
 #include "board/IBlock.h"
 #include "board/Slot.h"
 #include "board/Utils.h"
+#include "engine/EasingFunctions.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -32,10 +33,6 @@ void SessionAssistant::SwapByPlayer(const Move& move, bool onlyForMatching, bool
 }
 
 namespace {
-
-float EaseInOutQuad(float t) {
-    return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-}
 
 bool UnderBlock(const Chip& c) {
     const Slot* s = c.slot.get();
@@ -93,7 +90,7 @@ engine::Routine SessionAssistant::SwapByPlayerRoutine(Handle<Chip> a, Handle<Chi
             release();
             co_return;
         }
-        const float t = EaseInOutQuad(progress / duration);
+        const float t = EasingFunctions::easeInOutQuad(0, 1, progress / duration);
         a->gameObject().SetPosition(Vec3::Lerp(posA, posB, t) + n * arc(t));
         if (!mixing) b->gameObject().SetPosition(Vec3::Lerp(posB, posA, t) - n * arc(t));
         progress += engine::Time::deltaTime();
@@ -150,7 +147,7 @@ engine::Routine SessionAssistant::SwapByPlayerRoutine(Handle<Chip> a, Handle<Chi
                 release();
                 co_return;
             }
-            const float t = EaseInOutQuad(progress / duration);
+            const float t = EasingFunctions::easeInOutQuad(0, 1, progress / duration);
             a->gameObject().SetPosition(Vec3::Lerp(posA, posB, t) - n * arc(t));
             b->gameObject().SetPosition(Vec3::Lerp(posB, posA, t) + n * arc(t));
             progress -= engine::Time::deltaTime();

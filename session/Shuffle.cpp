@@ -8,6 +8,7 @@
 #include "board/Chip.h"
 #include "board/Slot.h"
 #include "board/Utils.h"
+#include "engine/EasingFunctions.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -28,8 +29,7 @@ bool IsDrop(const Chip* c) {
 }
 
 float EaseInOutQuad(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    return EasingFunctions::easeInOutQuad(0, 1, std::clamp(t, 0.0f, 1.0f));
 }
 
 float Lerp(float a, float b, float t) {

@@ -4,14 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/EasingFunctions.h"
 #include "engine/Math.h"
 
 namespace Curves {
-
-// 2t² up to the middle, then (4 − 2t)·t − 1: slow start, slow arrival.
-inline float EaseInOutQuad(float t) {
-    return t < 0.5f ? 2 * t * t : (4 - 2 * t) * t - 1;
-}
 
 // The sideways bulge of a flight from `start` to `target`: the direction turned a
 // quarter counter-clockwise, `share` of the distance long, reversed when `flip`.
@@ -28,7 +24,7 @@ inline engine::Vec3 FlightNormal(engine::Vec3 start, engine::Vec3 target, float 
 inline engine::Vec3 FlightPosition(engine::Vec3 start, engine::Vec3 target, engine::Vec3 normal,
                                    float t) {
     const engine::Vec3 end = target + normal * std::sin(t * engine::kPi);
-    return engine::Vec3::Lerp(start, end, EaseInOutQuad(t));
+    return engine::Vec3::Lerp(start, end, EasingFunctions::easeInOutQuad(0, 1, t));
 }
 
 // The polyline of a bolt from `a` to `b`: `a`, one point per kink at its share of the

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/EasingFunctions.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
-#include "screens/EasingFunctions.h"
 #include "screens/Funstion.h"
 #include "screens/HSBColor.h"
 #include "screens/ScreenOrientationMask.h"
@@ -360,6 +360,18 @@ TEST(EasingFunctions, CurvesHaveTheirTextbookShape) {
     }
     EXPECT_GT(highest, 100);
     EXPECT_LT(lowest, 0);
+}
+
+TEST(EasingFunctions, TheInOutQuadraticIsTheChipsCurveBitForBit) {
+    float last = -1;
+    for (int i = 0; i <= 1000; ++i) {
+        const float t = static_cast<float>(i) / 1000;
+        const float expected = t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        const float eased = EasingFunctions::easeInOutQuad(0, 1, t);
+        ASSERT_EQ(eased, expected) << "at " << t;
+        EXPECT_GT(eased, last) << "rises all the way, at " << t;
+        last = eased;
+    }
 }
 
 // --- HSBColor

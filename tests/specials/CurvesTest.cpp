@@ -12,19 +12,6 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-TEST(Curves, EaseInOutQuadIsContinuousAndMonotonic) {
-    EXPECT_FLOAT_EQ(Curves::EaseInOutQuad(0), 0);
-    EXPECT_FLOAT_EQ(Curves::EaseInOutQuad(0.25f), 0.125f);
-    EXPECT_FLOAT_EQ(Curves::EaseInOutQuad(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(Curves::EaseInOutQuad(1), 1);
-    float last = 0;
-    for (int i = 1; i <= 100; ++i) {
-        const float v = Curves::EaseInOutQuad(i / 100.0f);
-        EXPECT_GT(v, last);
-        last = v;
-    }
-}
-
 TEST(Curves, FlightBulgesSidewaysAndLandsOnTheTarget) {
     const Vec3 start(0, 0), target(4, 0);
     const Vec3 normal = Curves::FlightNormal(start, target, 0.25f, false);

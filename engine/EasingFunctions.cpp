@@ -1,4 +1,4 @@
-#include "screens/EasingFunctions.h"
+#include "engine/EasingFunctions.h"
 
 #include <cmath>
 #include <numbers>
@@ -58,8 +58,9 @@ float EasingFunctions::easeInQuad(float s, float e, float v) {
 float EasingFunctions::easeOutQuad(float s, float e, float v) {
     return Between(s, e, 1 - Quad(1 - v));
 }
+// 2t² then (4 − 2t)·t − 1, computed in this order: callers rely on every bit.
 float EasingFunctions::easeInOutQuad(float s, float e, float v) {
-    return Between(s, e, InOut(Quad, v));
+    return Between(s, e, v < 0.5f ? 2 * v * v : (4 - 2 * v) * v - 1);
 }
 float EasingFunctions::easeInCubic(float s, float e, float v) {
     return Between(s, e, Cubic(v));
