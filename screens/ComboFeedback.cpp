@@ -1,9 +1,12 @@
 #include "screens/ComboFeedback.h"
 
+#include <algorithm>
+
 #include "engine/Animation.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/UILabel.h"
+#include "screens/HSBColor.h"
 #include "services/AudioAssistant.h"
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
@@ -29,6 +32,13 @@ std::vector<std::string> ComboFeedback::RequriedLocalizationKeys() const {
     std::vector<std::string> keys;
     for (const auto& f : ProjectParameters::Values().feedbacks) keys.push_back(f.text);
     return keys;
+}
+
+engine::Color ComboFeedback::ColorFor(int comboLength) const {
+    const float t = std::clamp(static_cast<float>(comboLength - kPraiseFrom) /
+                                   static_cast<float>(kHottestCombo - kPraiseFrom),
+                               0.0f, 1.0f);
+    return HSBColor::Lerp(HSBColor(mildColor), HSBColor(hotColor), t).ToColor();
 }
 
 engine::Routine ComboFeedback::Praise() {
@@ -65,6 +75,7 @@ engine::Routine ComboFeedback::Praise() {
             const auto& entry =
                 lines[std::uniform_int_distribution<size_t>(0, lines.size() - 1)(pick_)];
             line->text = LocalizationAssistant::Text(entry.text);
+            line->color = ColorFor(combo);
             line->gameObject().SetActive(true);
             if (!entry.audioClipName.empty()) AudioAssistant::Shot(entry.audioClipName);
             engine::Animation* clip = anim.get();

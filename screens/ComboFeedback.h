@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/PerGame.h"
 #include "engine/Routine.h"
 #include "services/LocalizationAssistant.h"
@@ -27,11 +28,18 @@ class ComboFeedback : public engine::Component, public INeedLocalization {
     // How long a line stays when the object has no clip to play.
     static constexpr float kShowSeconds = 1.2f;
 
+    // A longer cascade reads hotter: the line takes `mildColor` at the first praised
+    // combo and turns to `hotColor` by kHottestCombo, the short way round the hues.
+    static constexpr int kHottestCombo = 10;
+    engine::Color mildColor = engine::Color::White();
+    engine::Color hotColor = engine::Color::White();
+
     int combo = 1;
     engine::Handle<engine::UILabel> text;  // the first text among its children
     engine::Handle<engine::Animation> anim;
 
     std::vector<std::string> RequriedLocalizationKeys() const override;
+    engine::Color ColorFor(int comboLength) const;
 
   protected:
     void Awake() override;

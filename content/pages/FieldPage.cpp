@@ -362,7 +362,9 @@ void BuildFieldPage(PageKit& kit) {
     auto* comboAnim = combo->AddComponent<engine::Animation>();
     comboAnim->AddClip(std::make_shared<const engine::AnimationClip>(std::move(pop)));
     comboAnim->clip = "Praise";
-    combo->AddComponent<ComboFeedback>();
+    auto* feedback = combo->AddComponent<ComboFeedback>();
+    feedback->mildColor = Color::Hex(0xffd84a);  // gold
+    feedback->hotColor = Color::Hex(0xff4fc0);   // through orange and red to pink
 
     auto& page = kit.AddPage("Field", {"FieldHud"});
     page.soundtrack = "Field";

@@ -6,6 +6,7 @@
 #include "board/Chip.h"
 #include "engine/ui/UILabel.h"
 #include "screens/ComboFeedback.h"
+#include "screens/HSBColor.h"
 #include "services/AudioAssistant.h"
 #include "services/ProjectParameters.h"
 #include "tests/screens/HudFixture.h"
@@ -94,3 +95,23 @@ TEST_F(ComboFixture, APauseInTheCascadeEndsIt) {
 }
 
 }  // namespace
+
+// A longer cascade reads hotter: from gold at the first praised combo round the hues
+// (the short way, through orange and red) to pink, and no further.
+TEST_F(ComboFixture, ALongerCascadeReadsHotter) {
+    praise->mildColor = Color::Hex(0xffd84a);
+    praise->hotColor = Color::Hex(0xff4fc0);
+    const auto hue = [&](int combo) { return HSBColor(praise->ColorFor(combo)).h; };
+    EXPECT_NEAR(hue(ComboFeedback::kPraiseFrom), HSBColor(praise->mildColor).h, 1e-3);
+    EXPECT_NEAR(hue(ComboFeedback::kHottestCombo), HSBColor(praise->hotColor).h, 1e-3);
+    EXPECT_NEAR(hue(ComboFeedback::kHottestCombo + 5), HSBColor(praise->hotColor).h, 1e-3);
+    // Halfway it is red-orange: between gold (about 0.14) and red (0), not green or blue.
+    const float middle = hue((ComboFeedback::kPraiseFrom + ComboFeedback::kHottestCombo) / 2);
+    EXPECT_TRUE(middle < 0.14f || middle > 0.9f) << middle;
+
+    Cascade(7);
+    Frames(40);
+    ASSERT_TRUE(text->gameObject().activeSelf());
+    EXPECT_NEAR(HSBColor(text->color).h, hue(praise->combo), 1e-3)
+        << "the shown line takes its colour";
+}
