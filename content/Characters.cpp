@@ -9,6 +9,7 @@
 #include "engine/Paint.h"
 #include "engine/Sprite.h"
 #include "screens/DuelTargetPanel.h"
+#include "screens/Funstion.h"
 
 namespace content {
 namespace {
@@ -362,26 +363,20 @@ void PaintExtras(cairo_t* cr, const Face& f, Mood mood) {
     }
 }
 
-void PaintFace(cairo_t* cr, int w, int h, const Face& f, Mood mood = Mood::Own) {
+// The face as a square portrait: the badge's colour fills the square and long hair runs
+// to its edges. The round avatar is cut out of it.
+void PaintPortrait(cairo_t* cr, int w, int h, const Face& f, Mood mood) {
     cairo_scale(cr, w / 100.0, h / 100.0);
-    // The badge.
-    cairo_arc(cr, 50, 50, 47, 0, 2 * kPi);
-    cairo_pattern_t* p = cairo_pattern_create_radial(38, 30, 6, 50, 50, 48);
+    cairo_rectangle(cr, 0, 0, 100, 100);
+    cairo_pattern_t* p = cairo_pattern_create_radial(38, 30, 6, 50, 50, 60);
     const unsigned light = Shade(f.ring, 1.25), dark = Shade(f.ring, 0.8);
     cairo_pattern_add_color_stop_rgb(p, 0, ((light >> 16) & 0xff) / 255.0,
                                      ((light >> 8) & 0xff) / 255.0, (light & 0xff) / 255.0);
     cairo_pattern_add_color_stop_rgb(p, 1, ((dark >> 16) & 0xff) / 255.0,
                                      ((dark >> 8) & 0xff) / 255.0, (dark & 0xff) / 255.0);
     cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(p);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
-    // The face, clipped to the badge so long hair stops at its edge.
-    cairo_save(cr);
-    cairo_arc(cr, 50, 50, 45.5, 0, 2 * kPi);
-    cairo_clip(cr);
     HairBehind(cr, f);
     Rgb(cr, f.skin);
     Ellipse(cr, 24, 58, 5, 7);  // ears
@@ -419,7 +414,43 @@ void PaintFace(cairo_t* cr, int w, int h, const Face& f, Mood mood = Mood::Own) 
         cairo_curve_to(cr, 41, 70, 41, 66, 37, 60);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
+}
+
+// The avatar: the portrait cropped to a circle, with a white rim over the cut.
+void PaintFace(cairo_t* cr, int w, int h, const Face& f, Mood mood = Mood::Own) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* portrait = cairo_create(scratch);
+    PaintPortrait(portrait, w, h, f, mood);
+    cairo_destroy(portrait);
+    cairo_surface_flush(scratch);
+    unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    const engine::Image square = engine::SpriteLibrary::FromPremultipliedArgb(data, w, h, stride);
+    // The crop's edge lies under the rim, which hides its steps. Pixel i's centre is at
+    // i + 0.5, so the circle's centre is half a pixel before the middle index.
+    const engine::Image round = Funstion::CornerRadiusTexture(
+        h, w, 0.465f * static_cast<float>(w), static_cast<float>(w) / 2 - 0.5f,
+        static_cast<float>(h) / 2 - 0.5f, square);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* px = &round.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            const auto premultiply = [a = px[3]](uint8_t c) -> uint32_t {
+                return (c * a + 127) / 255;
+            };
+            row[x] = uint32_t{px[3]} << 24 | premultiply(px[0]) << 16 | premultiply(px[1]) << 8 |
+                     premultiply(px[2]);
+        }
+    }
+    cairo_surface_mark_dirty(scratch);
+    cairo_set_source_surface(cr, scratch, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(scratch);
+    cairo_scale(cr, w / 100.0, h / 100.0);
+    cairo_arc(cr, 50, 50, 47, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
 }
 
 // Who has not picked a face yet: a soft silhouette with a question mark.
