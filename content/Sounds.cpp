@@ -627,6 +627,22 @@ void MapMusic() {
 
 const std::vector<std::string> kTracks = {"Menu", "Map", "Field"};
 
+// Each track is made the first time it plays: the three together hold about ten
+// megabytes of samples, and a game shows one page at a time.
+using TrackMaker = void (*)();
+const std::pair<const char*, TrackMaker> kTrackMakers[] = {
+    {"Menu", MenuMusic}, {"Map", MapMusic}, {"Field", FieldMusic}};
+
+std::shared_ptr<const engine::AudioClip> MakeTrack(const std::string& name) {
+    if (auto clip = AudioLibrary::Find(name)) return clip;
+    for (const auto& [trackName, make] : kTrackMakers)
+        if (name == trackName) {
+            make();
+            return AudioLibrary::Find(name);
+        }
+    return nullptr;
+}
+
 // Groups the clips "Name#1", "Name#2" under "Name".
 std::vector<Sound> Group(const std::vector<std::string>& names) {
     std::vector<Sound> out;
@@ -643,7 +659,18 @@ std::vector<Sound> Group(const std::vector<std::string>& names) {
     return out;
 }
 
-bool gRegistered = false;
+bool gEffectsMade = false;
+
+void RegisterEffects() {
+    if (gEffectsMade && AudioLibrary::Has("StoneCrush")) return;
+    ChipSounds();
+    BlockSounds();
+    MoveSounds();
+    BombSounds();
+    BoosterSounds();
+    JingleSounds();
+    gEffectsMade = true;
+}
 
 }  // namespace
 
@@ -700,21 +727,12 @@ const std::vector<std::string>& TrackNames() {
 }
 
 void RegisterSounds() {
-    if (gRegistered && AudioLibrary::Has("Field")) return;
-    ChipSounds();
-    BlockSounds();
-    MoveSounds();
-    BombSounds();
-    BoosterSounds();
-    JingleSounds();
-    MenuMusic();
-    FieldMusic();
-    MapMusic();
-    gRegistered = true;
+    RegisterEffects();
+    for (const std::string& track : kTracks) MakeTrack(track);
 }
 
 engine::GameObject* CreateAudioAssistant(engine::GameObject* parent) {
-    RegisterSounds();
+    RegisterEffects();
     engine::Runtime& runtime = engine::Runtime::Current();
     // Built inactive, so the assistant wakes with its lists and both sources in place.
     engine::GameObject* o = runtime.CreateObject("AudioAssistant", parent);
@@ -725,6 +743,7 @@ engine::GameObject* CreateAudioAssistant(engine::GameObject* parent) {
     AudioAssistant* assistant = o->AddComponent<AudioAssistant>();
     assistant->sounds = Group(SoundNames());
     assistant->tracks = Group(TrackNames());
+    assistant->makeTrack = MakeTrack;
     o->SetActive(true);
     return o;
 }

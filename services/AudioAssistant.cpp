@@ -105,8 +105,10 @@ void AudioAssistant::Shot(const std::string& name) {
 void AudioAssistant::PlayMusic(const std::string& trackName) {
     if (!trackName.empty()) currentTrack = trackName;
     std::shared_ptr<const engine::AudioClip> clip;
-    for (const Sound& t : tracks)
+    for (Sound& t : tracks)
         if (t.name == trackName) {
+            if (t.clips.empty() && makeTrack)
+                if (auto made = makeTrack(t.name)) t.clips.push_back(std::move(made));
             if (!t.clips.empty())
                 clip = t.clips[random_.Range(0, static_cast<int>(t.clips.size()))];
             break;

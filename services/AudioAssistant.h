@@ -2,6 +2,7 @@
 // The game's sound service: plays music tracks and sound effects by name with the
 // player's stored volumes and mute switch. Every part of the game plays a sound
 // with AudioAssistant::Shot("ChipHit"); pages change the music with PlayMusic.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class AudioAssistant : public engine::Component {
     engine::AudioSource* music = nullptr;
     engine::AudioSource* sfx = nullptr;
     std::vector<Sound> tracks;
+    // Makes the clip of a track that has none yet when it first plays (music is long:
+    // a game makes only what it plays); empty or giving null: the track stays silent.
+    std::function<std::shared_ptr<const engine::AudioClip>(const std::string& track)> makeTrack;
     std::vector<Sound> sounds;
     bool mute = false;
     bool quiet_mode = false;

@@ -92,6 +92,29 @@ TEST(Sounds, EveryNameHasShortCleanClipsAndTheTracksLoop) {
     Audio::SetDevice(nullptr);
 }
 
+// The tracks are long: the game's assistant makes each the first time it plays.
+TEST(Sounds, ATrackIsSynthesisedOnlyWhenItFirstPlays) {
+    AudioLibrary::Clear();
+    Runtime runtime;
+    SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
+    Audio::UseNullDevice();
+    auto* assistant = CreateAudioAssistant()->GetComponent<AudioAssistant>();
+    EXPECT_TRUE(AudioLibrary::Has("StoneCrush"));
+    for (const std::string& track : content::TrackNames())
+        EXPECT_FALSE(AudioLibrary::Has(track)) << track;
+    assistant->PlayMusic("Field");
+    EXPECT_TRUE(AudioLibrary::Has("Field"));
+    EXPECT_FALSE(AudioLibrary::Has("Menu"));
+    runtime.SetTimeScale(0);
+    for (int i = 0; i < 40; ++i) runtime.Step(1.0f / 60);
+    ASSERT_TRUE(assistant->music->clip);
+    EXPECT_EQ(assistant->music->clip->name, "Field");
+    EXPECT_GE(assistant->music->clip->length(), 8.0f);
+    Audio::SetDevice(nullptr);
+    RegisterSounds();
+    EXPECT_TRUE(AudioLibrary::Has("Menu") && AudioLibrary::Has("Map"));
+}
+
 // Every sound or track name written anywhere in the game's code, gathered from the
 // sources themselves, so a new Shot("Name") without its synthesised sound fails here
 // rather than playing silence.

@@ -146,6 +146,30 @@ TEST_F(AudioAssistantTest, MusicFadesInSwitchesTracksAndStopsForAnUnknownTrack) 
     EXPECT_FALSE(a->music->isPlaying());
 }
 
+TEST_F(AudioAssistantTest, ATrackMadeOnDemandIsMadeOnceWhenItFirstPlays) {
+    auto* a = Make();
+    runtime->SetTimeScale(0);
+    int made = 0;
+    a->tracks.push_back({"Map", {}});
+    a->makeTrack = [&made](const std::string& track) {
+        ++made;
+        return track == "Map" ? Clip("MapLoop", 30) : nullptr;
+    };
+    a->PlayMusic("Menu");
+    Frames(40);
+    EXPECT_EQ(made, 0);
+    a->PlayMusic("Map");
+    Frames(70);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(a->music->clip->name, "MapLoop");
+    a->PlayMusic("Menu");
+    Frames(70);
+    a->PlayMusic("Map");
+    Frames(70);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Plays("MapLoop"), 2);
+}
+
 TEST_F(AudioAssistantTest, MutingStopsTheMusicAfterItsFadeAndUnmutingBringsItBack) {
     auto* a = Make();
     a->PlayMusic("Menu");
