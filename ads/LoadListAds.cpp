@@ -12,8 +12,10 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
 #include "engine/Untrusted.h"
 #include "profile/Clock.h"
+#include "services/Versions.h"
 
 namespace {
 
@@ -153,6 +155,18 @@ bool LoadListAds::Processjson(std::string_view json) {
     if (!parsed->is_object()) return refuse("it is not a JSON object");
     const auto list = parsed->find("appsads");
     if (list == parsed->end() || !list->is_array()) return refuse("it has no array \"appsads\"");
+    // The publisher names the game's newest release beside the apps.
+    if (const auto version = parsed->find("version"); version != parsed->end()) {
+        if (version->is_string() && Versions::IsVersion(version->get<std::string>())) {
+            auto& store = engine::SettingsStore::Current();
+            store.SetString(Versions::kNewestKey, version->get<std::string>());
+            store.Save();
+        } else {
+            engine::Log::Warning(kLog, kName,
+                                 "the feed's version is skipped: it is not a version such as "
+                                 "\"1.2.0\"");
+        }
+    }
     int index = 0;
     for (const nlohmann::json& element : *list) {
         ++index;

@@ -7,6 +7,7 @@
 #include "screens/UIAssistant.h"
 #include "services/Links.h"
 #include "services/Pages.h"
+#include "services/Versions.h"
 
 engine::PerGamePtr<engine::Handle<ServiceAssistant>> ServiceAssistant::main;
 
@@ -23,7 +24,9 @@ void ServiceAssistant::Awake() {
     random_.Seed(static_cast<uint64_t>(Clock::Current().UtcNow().Ticks()));
     const engine::Handle<ServiceAssistant> self(this);
     subscription_ = Pages::onShowPage->Add([self](const std::string& page) {
-        if (self) self->LevelMapPopup(page);
+        if (!self) return;
+        self->LevelMapPopup(page);
+        if (self) self->MainMenuPopup(page);
     });
     subscribed_ = true;
     rate_it_showed = engine::SettingsStore::Current().GetInt(kRated, 0) == 1;
@@ -59,6 +62,21 @@ engine::Routine ServiceAssistant::PromptRoutine() {
     } else if (prompt == Prompt::RateIt) {
         ShowPage("RateIt");
     }
+}
+
+void ServiceAssistant::MainMenuPopup(const std::string& page) {
+    if (page != "MainMenu" || new_version_showed || !gameObject().activeInHierarchy()) return;
+    StartRoutine(UpdatePromptRoutine());
+}
+
+engine::Routine ServiceAssistant::UpdatePromptRoutine() {
+    co_await engine::NextFrame();
+    while (Pages::InTransition()) co_await engine::NextFrame();
+    if (Pages::Current() != "MainMenu" || new_version_showed) co_return;
+    const std::string newest = engine::SettingsStore::Current().GetString(Versions::kNewestKey, "");
+    if (!Versions::IsNewer(newest, Versions::Running())) co_return;
+    new_version_showed = true;
+    ShowPage("NewVersion");
 }
 
 void ServiceAssistant::ShowPage(const std::string& page) {

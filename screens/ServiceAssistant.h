@@ -1,7 +1,8 @@
 #pragma once
 // The prompts the game puts up over the story map, and the service links: once a run
 // the daily spin of the wheel when it is due, otherwise now and then the request to
-// rate the game (from level 10 on, until the player rated or declined); the rating,
+// rate the game (from level 10 on, until the player rated or declined); over the main
+// menu, once a run, the update prompt when a newer release is known; the rating,
 // update and more-games links; quitting.
 #include <string>
 
@@ -22,6 +23,7 @@ class ServiceAssistant : public engine::Component {
 
     bool rate_it_showed = false;
     bool daily_reward_showed = false;  // this run
+    bool new_version_showed = false;   // this run
     // Notification settings of the platform, kept for a later use.
     bool lifes_refilled_notification = true;
     bool daily_reward_notification = true;
@@ -37,6 +39,9 @@ class ServiceAssistant : public engine::Component {
 
     // The page manager's page-shown event: the prompts act over "LevelList" only.
     void LevelMapPopup(const std::string& page);
+    // The same event for the main menu: once a run, when the publisher's feed has named
+    // a release newer than this one, the update prompt "NewVersion".
+    void MainMenuPopup(const std::string& page);
     void RateIt();
     void Later();
     void NoThanks();
@@ -50,6 +55,7 @@ class ServiceAssistant : public engine::Component {
 
   private:
     engine::Routine PromptRoutine();
+    engine::Routine UpdatePromptRoutine();
     void ShowPage(const std::string& page);
 
     int subscription_ = 0;

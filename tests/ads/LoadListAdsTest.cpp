@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,7 +15,9 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
 #include "profile/Clock.h"
+#include "services/Versions.h"
 #include "tests/ads/FeedServer.h"
 #include "tests/engine/StorageTestSupport.h"
 
@@ -208,6 +211,32 @@ TEST_F(LoaderTest, ABadFeedLoadsNothing) {
 }
 
 // Processjson keeps the apps a tile can show and skips each other one.
+// The feed may name the game's newest release beside its apps: a version is kept in the
+// save for the update prompt, anything else is skipped without costing the apps.
+TEST_F(LoaderTest, TheFeedsVersionOfTheGameIsKeptWhenItIsOne) {
+    struct Case {
+        const char* what;
+        std::string member;  // the feed's "version" member, as JSON
+        std::string kept;
+    };
+    const Case cases[] = {{"a version", R"("2.3.1")", "2.3.1"},
+                          {"not a version", R"("2.3 beta")", ""},
+                          {"a number", "2.3", ""},
+                          {"none", "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string feed = kGoodFeed;
+        if (!c.member.empty()) feed.insert(1, R"("version": )" + c.member + ", ");
+        std::filesystem::remove(CachePath());
+        server->Put("versioned.json", feed);
+        const LoadListAds& loader = Load(server->Url("versioned.json"));
+        EXPECT_EQ(loader.Appdata().listApp.size(), 2u);
+        auto& store = engine::SettingsStore::Current();
+        EXPECT_EQ(store.GetString(Versions::kNewestKey, ""), c.kept);
+        store.DeleteKey(Versions::kNewestKey);
+    }
+}
+
 TEST_F(LoaderTest, TheFeedsAppsAreCheckedOneByOne) {
     const struct {
         const char* name;

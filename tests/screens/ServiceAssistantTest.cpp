@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
+#include "engine/SettingsStore.h"
 #include "profile/Clock.h"
 #include "screens/ServiceAssistant.h"
 #include "services/Links.h"
 #include "services/Pages.h"
+#include "services/Versions.h"
 #include "tests/screens/HudFixture.h"
 #include "tests/support/GameScript.h"
 
@@ -175,6 +178,51 @@ TEST(ServicePromptsInGame, TheBackKeyOnTheRatingRequestIsLaterForThisRun) {
     int asked = 0;
     for (const auto& page : visits["history"]) asked += page == "RateIt";
     EXPECT_EQ(asked, 1);
+}
+
+// The update prompt: a save that knows of a newer release than this one (the feed named
+// it) gets "NewVersion" over the main menu once a run; its close goes back to the menu.
+// A known release that is not newer asks nothing.
+TEST(ServicePromptsInGame, TheMainMenuOffersANewerReleaseOnceARun) {
+    struct Case {
+        const char* what;
+        std::string newest;
+        bool offered;
+    };
+    const Case cases[] = {{"a newer release", "99.0", true},
+                          {"this release", Versions::Running(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_test::GameScript game;
+        const std::string save = game.folder() + "/save";
+        ASSERT_TRUE(engine::EnsureDirectory(save));
+        {
+            auto store = engine::SettingsStore::OpenFile(save);
+            store->SetString(Versions::kNewestKey, c.newest);
+            store->Save();
+        }
+        const std::string ask = c.offered ? "until-page NewVersion\ndump offer.json\n"
+                                            "tap NewVersion/Close\nuntil-page MainMenu\n"
+                                          : "until-page MainMenu\nwait 2\n";
+        const game_test::ScriptOutcome run =
+            game.Play(ask +
+                      "tap Settings\nuntil-page Settings\nkey Escape\nuntil-page MainMenu\n"
+                      "wait 2\ndump menu.json\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        if (c.offered) {
+            const nlohmann::json offer = run.Dump("offer.json");
+            EXPECT_EQ(offer["page"], "NewVersion");
+            bool download = false;
+            for (const auto& b : offer["buttons"]) download |= b["name"] == "Download";
+            EXPECT_TRUE(download);
+        }
+        // Asked again after the settings, the menu would stand under the prompt.
+        const nlohmann::json menu = run.Dump("menu.json");
+        EXPECT_EQ(menu["page"], "MainMenu");
+        if (!c.offered) {
+            for (const auto& page : menu["history"]) EXPECT_NE(page, "NewVersion");
+        }
+    }
 }
 
 }  // namespace
