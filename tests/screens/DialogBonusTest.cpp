@@ -60,4 +60,22 @@ TEST_F(DialogBonusTest, EachItemWaitsForATapAndTheLastAnswersYesOnce) {
     EXPECT_TRUE(profile->local_profile->inventory.empty()) << "the dialog only shows the gift";
 }
 
+// The dialog takes the first tap the moment it is open; the only taps it lets pass are
+// those in the pause after each item, while its amount leaves and the next one comes.
+TEST_F(DialogBonusTest, TheFirstTapCountsAtOnceAndEachItemPausesBeforeTheNext) {
+    profile->local_profile->inventory = {};
+    Open({1, {"seed", "finger"}, {100, 2}});
+    ASSERT_EQ(dialog->shownItem(), 0);
+    dialog->onConfirmPostYes();
+    Seconds(0.5f);
+    EXPECT_EQ(dialog->title->text, "") << "the first tap was taken";
+    dialog->onConfirmPostYes();  // in the pause: the next item is not taken with it
+    Seconds(0.9f);
+    EXPECT_EQ(dialog->shownItem(), 1);
+    EXPECT_EQ(dialog->title->text, "x2");
+    Seconds(2);
+    EXPECT_EQ(dialog->shownItem(), 1) << "the second item waits for a tap of its own";
+    EXPECT_EQ(yes, 0);
+}
+
 }  // namespace
