@@ -324,6 +324,8 @@ class SlotView : public engine::Component {
 class ScoreBubbleView : public engine::Component {
   protected:
     void LateUpdate() override {
+        // Only drawn: where nobody sees the game, the bubble's own clock is enough.
+        if (runtime().unseen()) return engine::Component::LateUpdate();
         const ScoreBubble* b = gameObject().GetComponent<ScoreBubble>();
         engine::GameObject* label = gameObject().FindChild("Text");
         auto* text = label ? label->GetComponent<engine::TextRenderer>() : nullptr;

@@ -47,6 +47,8 @@ using namespace engine;
 class CoverView : public Component {
   protected:
     void LateUpdate() override {
+        // Only the picture follows the view: where nobody sees the game, nothing to do.
+        if (runtime().unseen()) return Component::LateUpdate();
         Camera* cam = Camera::main();
         auto* r = gameObject().GetComponent<SpriteRenderer>();
         if (!cam || !r) return;

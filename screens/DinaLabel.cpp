@@ -262,6 +262,8 @@ void DinaLabel::Refresh() {
 }
 
 void DinaLabel::Update() {
+    // The text is only read on screen: where nobody sees the game it need not follow.
+    if (runtime().unseen()) return engine::Component::Update();
     if (!update) return;
     const float now = static_cast<float>(runtime().unscaledTime());
     if (now - lastTime < delay) return;

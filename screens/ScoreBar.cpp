@@ -164,6 +164,8 @@ void ScoreCounter::OnEnable() {
 }
 
 void ScoreCounter::Update() {
+    // Only the shown number counts up: where nobody sees the game it need not.
+    if (runtime().unseen()) return engine::Component::Update();
     const SessionAssistant* session = SessionAssistant::main.get();
     const LevelProfile* level = LevelProfile::main.get();
     if (!session || !level) return;

@@ -59,10 +59,14 @@ constexpr float kSpacing = 76;
 class ShelfLayout : public engine::Component {
   protected:
     void LateUpdate() override {
+        // Counted first: the buttons are laid out again only when their number changes.
+        size_t count = 0;
+        for (int i = 0; i < gameObject().childCount(); ++i)
+            if (gameObject().GetChild(i)->activeSelf()) ++count;
+        if (count == laidOut_) return;
         std::vector<GameObject*> shown;
         for (int i = 0; i < gameObject().childCount(); ++i)
             if (gameObject().GetChild(i)->activeSelf()) shown.push_back(gameObject().GetChild(i));
-        if (shown.size() == laidOut_) return;
         laidOut_ = shown.size();
         const float first = -(static_cast<float>(shown.size()) - 1) * kSpacing / 2;
         for (size_t i = 0; i < shown.size(); ++i)

@@ -69,6 +69,8 @@ class LimitWarning : public engine::Component {
 
   protected:
     void LateUpdate() override {
+        // Only colours: where nobody sees the game, nothing to warm up.
+        if (runtime().unseen()) return engine::Component::LateUpdate();
         const SessionAssistant* session = SessionAssistant::main.get();
         const LevelProfile* level = LevelProfile::main.get();
         if (!session || !level) return;
