@@ -21,29 +21,19 @@
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
+#include "tests/support/MenuPages.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 // The game's UI on a 720 x 1280 screen (canvas units are pixels) over a session that
 // is not playing, a level of 1000/2000/3000 points and a record in memory.
-struct PagesFixture : ::testing::Test {
-    std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
-    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
-    HeadlessBackend* backend = owned.get();
-    Runtime runtime{std::move(owned)};
-    GameObject* root = nullptr;
-    UIAssistant* ui = nullptr;
+struct PagesFixture : game_test::MenuPages {
     SessionAssistant* session = nullptr;
-    ProfileAssistant* profile = nullptr;
     std::vector<std::string> calls;
 
-    PagesFixture() { SettingsStore::SetCurrent(store); }
     void SetUp() override {
-        AppOptions::Reset();
         LevelProfile::main = std::make_shared<LevelProfile>();
         Level().level = 1;
         Level().firstStarScore = 1000;
@@ -52,10 +42,7 @@ struct PagesFixture : ::testing::Test {
         Level().limit = 20;
         session = runtime.CreateObject("Session")->AddComponent<SessionAssistant>();
         session->movesCount = 20;
-        profile = runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
-        root = content::CreatePages(runtime);
-        ui = root->GetComponent<UIAssistant>();
-        runtime.Step(kFrame);
+        BuildPages(false);
     }
     LevelProfile& Level() { return *LevelProfile::main; }
     void TearDown() override {
@@ -63,34 +50,17 @@ struct PagesFixture : ::testing::Test {
         LevelProfile::main.reset();
         EXPECT_EQ(CPanel::uiAnimation, 0) << "a transition was left running";
     }
-    ~PagesFixture() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(kFrame);
-    }
     // Shows a page and waits for its clips to end.
     void Show(const std::string& page) {
         ui->ShowPage(page);
         Settle();
-    }
-    void Settle() {
-        for (int i = 0; i < 300 && CPanel::uiAnimation > 0; ++i) runtime.Step(kFrame);
     }
     GameObject* Find(const std::string& path) { return root->FindDescendant(path); }
     void Click(const std::string& path) {
         GameObject* o = Find(path);
         ASSERT_NE(o, nullptr) << path;
         ASSERT_TRUE(o->activeInHierarchy()) << path;
-        const Vec2 at = o->GetComponent<RectTransform>()->screenRect().center();
-        backend->QueueInput([at](Input& in) { in.PressMouse(0, at); });
-        runtime.Step(kFrame);
-        backend->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
-        runtime.Step(kFrame);
-    }
-    void PressBack() {
-        backend->QueueInput([](Input& in) { in.PressKey(Key::Escape); });
-        runtime.Step(kFrame);
-        backend->QueueInput([](Input& in) { in.ReleaseKey(Key::Escape); });
-        runtime.Step(kFrame);
+        PressAt(*o);
     }
     std::string Text(const std::string& path) {
         GameObject* o = Find(path);
@@ -465,7 +435,7 @@ TEST(PageOption, ThePageIsShownAtOnceWithASampleOfTheLevel) {
     LevelProfile::main->thirdStarScore = 3000;
     runtime.CreateObject("Session")->AddComponent<SessionAssistant>();
     content::CreatePages(runtime);
-    runtime.Step(kFrame);
+    runtime.Step(game_test::MenuPages::kFrame);
     ASSERT_NE(UIAssistant::main, nullptr);
     EXPECT_EQ(UIAssistant::main->history, (std::vector<std::string>{"Loading", "YouWin"}));
     EXPECT_EQ(CPanel::uiAnimation, 0);

@@ -16,12 +16,11 @@
 #include "screens/ChallengeManager.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
+#include "tests/support/MenuPages.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 TEST(ChallengeTotal, DigitsAreGroupedByDots) {
     const std::pair<long long, const char*> cases[] = {{0, "0"},          {7, "7"},
@@ -32,37 +31,20 @@ TEST(ChallengeTotal, DigitsAreGroupedByDots) {
 
 // The challenge page of the real game, its levels 301-321 registered, over a record
 // in memory, on a 720 x 1280 screen.
-struct ChallengeFixture : ::testing::Test {
-    std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
-    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
-    HeadlessBackend* backend = owned.get();
-    Runtime runtime{std::move(owned)};
-    UIAssistant* ui = nullptr;
-    ProfileAssistant* profile = nullptr;
-
-    ChallengeFixture() { SettingsStore::SetCurrent(store); }
-    ~ChallengeFixture() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
+struct ChallengeFixture : game_test::MenuPages {
     void SetUp() override {
-        AppOptions::Reset();
         for (int n = 1; n <= 321; ++n) {
             auto level = std::make_shared<LevelProfile>();
             level->level = n;
             Level::all[n] = level;
         }
-        profile = runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
-        ui = content::CreatePages(runtime)->GetComponent<UIAssistant>();
-        Frames(1);
-        ui->ShowPage("MainMenu", true);
-        Frames(1);
+        BuildPages(true);
     }
     void TearDown() override { Level::all->clear(); }
     void Open(int stars) {
         ui->ShowPage("ChallengePanel");
         Frames(40);
         MainMenuManager::totalStar = stars;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(kFrame);
     }
     GameObject* Row(int level) {
         return ui->gameObject().FindDescendant("ChallengePanel/List/Content/Challenge_" +

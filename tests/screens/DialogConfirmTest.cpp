@@ -20,12 +20,11 @@
 #include "screens/LevelPageLink.h"
 #include "screens/Toast.h"
 #include "screens/UIAssistant.h"
+#include "tests/support/MenuPages.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // Counts the answers a dialog hands to its listener.
 class CountingListener : public Component, public DialogConfirmListener {
@@ -37,32 +36,12 @@ class CountingListener : public Component, public DialogConfirmListener {
 };
 
 // The game's pages and dialogs on a 720 x 1280 screen, over a record in memory.
-struct DialogFixture : ::testing::Test {
-    std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
-    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
-    HeadlessBackend* backend = owned.get();
-    Runtime runtime{std::move(owned)};
-    GameObject* root = nullptr;
-    UIAssistant* ui = nullptr;
-    ProfileAssistant* profile = nullptr;
+struct DialogFixture : game_test::MenuPages {
     int yes = 0;
     int no = 0;
 
-    DialogFixture() { SettingsStore::SetCurrent(store); }
-    void SetUp() override {
-        AppOptions::Reset();
-        profile = runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
-        root = content::CreatePages(runtime);
-        ui = root->GetComponent<UIAssistant>();
-        Frames(1);
-        ui->ShowPage("MainMenu", true);
-        Frames(1);
-    }
-    ~DialogFixture() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
+    void SetUp() override { BuildPages(true); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(kFrame);
-    }
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
     DialogAnswers::Action CountYes() {
         return [this] { ++yes; };
@@ -76,17 +55,7 @@ struct DialogFixture : ::testing::Test {
         if (!o) o = dialog->FindDescendant("BG/" + button);
         ASSERT_NE(o, nullptr) << button;
         ASSERT_TRUE(o->activeInHierarchy()) << button;
-        const Vec2 at = o->GetComponent<RectTransform>()->screenRect().center();
-        backend->QueueInput([at](Input& in) { in.PressMouse(0, at); });
-        runtime.Step(kFrame);
-        backend->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
-        runtime.Step(kFrame);
-    }
-    void PressBack() {
-        backend->QueueInput([](Input& in) { in.PressKey(Key::Escape); });
-        runtime.Step(kFrame);
-        backend->QueueInput([](Input& in) { in.ReleaseKey(Key::Escape); });
-        runtime.Step(kFrame);
+        PressAt(*o);
     }
     static std::string Title(GameObject* dialog) {
         GameObject* t = dialog->FindDescendant("Card/Body/Title");

@@ -16,27 +16,16 @@
 #include "screens/DialogPickPlayer.h"
 #include "screens/MainMenuManager.h"
 #include "screens/UIAssistant.h"
+#include "tests/support/MenuPages.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 // The game's pages over a record in memory and levels 1..5 (stars at 100, 200 and
 // 300 points), on a 720 x 1280 screen.
-struct MenuFixture : ::testing::Test {
-    std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
-    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
-    HeadlessBackend* backend = owned.get();
-    Runtime runtime{std::move(owned)};
-    UIAssistant* ui = nullptr;
-    ProfileAssistant* profile = nullptr;
-
-    MenuFixture() { SettingsStore::SetCurrent(store); }
-    ~MenuFixture() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
+struct MenuFixture : game_test::MenuPages {
     void SetUp() override {
-        AppOptions::Reset();
         for (int n = 1; n <= 5; ++n) {
             auto level = std::make_shared<LevelProfile>();
             level->level = n;
@@ -45,25 +34,14 @@ struct MenuFixture : ::testing::Test {
             level->thirdStarScore = 300;
             Level::all[n] = level;
         }
-        profile = runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
-        ui = content::CreatePages(runtime)->GetComponent<UIAssistant>();
-        Frames(1);
-        ui->ShowPage("MainMenu", true);
-        Frames(1);
+        BuildPages(true);
     }
     void TearDown() override { Level::all->clear(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(kFrame);
-    }
     MainMenuManager& menu() { return *MainMenuManager::instane; }
     UserProfile& record() { return *profile->local_profile; }
     void Tap(GameObject* o) {
         ASSERT_NE(o, nullptr);
-        const Vec2 at = o->GetComponent<RectTransform>()->screenRect().center();
-        backend->QueueInput([at](Input& in) { in.PressMouse(0, at); });
-        Frames(1);
-        backend->QueueInput([at](Input& in) { in.ReleaseMouse(0, at); });
-        Frames(1);
+        PressAt(*o);
     }
     GameObject* Picker() { return ui->gameObject().FindChild("DialogPickPlayer"); }
     static std::vector<std::string> Names(const std::vector<BotPlayer>& bots) {

@@ -17,42 +17,19 @@
 #include "screens/MosaicStoreAssistant.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
+#include "tests/support/MenuPages.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 // The game's pages (the store among them) over a record in memory, on the main menu.
-struct StoreFixture : ::testing::Test {
-    std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
-    std::unique_ptr<HeadlessBackend> owned = std::make_unique<HeadlessBackend>(Vec2{720, 1280});
-    HeadlessBackend* backend = owned.get();
-    Runtime runtime{std::move(owned)};
-    GameObject* root = nullptr;
-    UIAssistant* ui = nullptr;
-    ProfileAssistant* profile = nullptr;
-
-    StoreFixture() { SettingsStore::SetCurrent(store); }
+struct StoreFixture : game_test::MenuPages {
     void SetUp() override {
-        AppOptions::Reset();
-        profile = runtime.CreateObject("Profile")->AddComponent<ProfileAssistant>();
-        root = content::CreatePages(runtime);
-        ui = root->GetComponent<UIAssistant>();
-        Frames(1);
-        ui->ShowPage("MainMenu", true);
-        Frames(1);
+        BuildPages(true);
         AudioAssistant::TakeShots();
     }
-    ~StoreFixture() override { SettingsStore::SetCurrent(SettingsStore::CreateInMemory()); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(kFrame);
-    }
-    void Settle() {
-        for (int i = 0; i < 300 && CPanel::uiAnimation > 0; ++i) runtime.Step(kFrame);
-    }
     UserProfile& Record() { return *profile->local_profile; }
     bool Heard(const std::string& sound) {
         const auto shots = AudioAssistant::TakeShots();
