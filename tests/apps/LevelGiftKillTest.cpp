@@ -24,8 +24,6 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kLevel = game_test::kOneSwapLevel;
-
 const char* kPickAFace = R"(until-page MainMenu
 tap Story
 wait 0.5
@@ -47,13 +45,7 @@ struct LevelGiftKill : ::testing::Test {
     std::string data = dir.File("data");
     std::string save = dir.File("save");
 
-    void SetUp() override {
-        std::filesystem::create_directories(data + "/levels");
-        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/tables", data + "/tables");
-        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/languages", data + "/languages");
-        for (const char* name : {"001.json", "002.json"})
-            std::ofstream(data + "/levels/" + name) << kLevel;
-    }
+    void SetUp() override { game_test::WriteOneSwapData(data); }
 
     // Starts the game on `script` in the test's folder.
     pid_t Start(const std::string& script, const std::string& name) const {

@@ -34,6 +34,7 @@
 #include "sim/Script.h"
 #include "sim/ScriptDriver.h"
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/GameScript.h"
 #include "tests/support/KillTestSupport.h"
 #include "tests/support/OneSwapLevel.h"
 
@@ -42,16 +43,7 @@ namespace {
 // Every key of a store with its value.
 using SaveState = std::map<std::string, engine::SettingsValue>;
 
-const char* const kLevel = game_test::kOneSwapLevel;
-
-const char* kScript = R"(until-page MainMenu
-tap Story
-wait 0.5
-tap Avatar_0
-until-page SpinWheel
-tap SpinWheel/Close
-until-page LevelList
-tap LevelButton_1
+const std::string kScript = std::string(game_test::kToTheMap) + R"(tap LevelButton_1
 until-page LevelSelectedPopup
 tap LevelSelectedPopup/Play
 until-page Field
@@ -117,11 +109,7 @@ struct KillFixture : ::testing::Test {
     std::string data = dir.File("data");
 
     void SetUp() override {
-        std::filesystem::create_directories(data + "/levels");
-        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/tables", data + "/tables");
-        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/languages", data + "/languages");
-        for (const char* name : {"001.json", "002.json"})
-            std::ofstream(data + "/levels/" + name) << kLevel;
+        game_test::WriteOneSwapData(data);
         std::ofstream(dir.File("play.txt")) << kScript;
     }
 

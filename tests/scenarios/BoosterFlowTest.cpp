@@ -12,6 +12,7 @@
 namespace {
 
 using game_test::GameScript;
+using game_test::kToTheMap;
 using nlohmann::json;
 
 // A save in the game's folder before it starts: the record's items and level reached.
@@ -81,15 +82,7 @@ TEST(BoosterFlow, AHammerBoughtInTheStoreCostsItsPriceAndTakesTheChipItIsUsedOn)
 TEST(BoosterFlow, TheBombPairEquippedOnTheStartCardIsOnTheNewBoard) {
     GameScript game;
     Seed(game, "life:5;seed:100;bombs:1", 4);
-    const auto run = game.Play(R"(
-        until-page MainMenu
-        tap Story
-        wait 0.5
-        tap Avatar_0
-        # the day's free spin is offered on the first visit
-        until-page SpinWheel
-        tap SpinWheel/Close
-        until-page LevelList
+    const auto run = game.Play(std::string(kToTheMap) + R"(
         tap LevelButton_4
         until-page LevelSelectedPopup
         tap SUBooster_bombs

@@ -21,6 +21,7 @@
 namespace {
 
 using game_test::GameScript;
+using game_test::kToTheMap;
 using game_test::ScriptOutcome;
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -161,14 +162,7 @@ TEST(ModesScript, TheFirstStoryPressPicksAFaceAndAWinOpensTheNextLevel) {
 TEST(ModesScript, TheWheelZoomsTheMapBetweenItsLimits) {
     OneMoveLevels levels;
     GameScript game;
-    const ScriptOutcome run = game.Play(R"(
-        until-page MainMenu
-        tap Story
-        wait 0.5
-        tap Avatar_0
-        until-page SpinWheel
-        tap SpinWheel/Close
-        until-page LevelList
+    const ScriptOutcome run = game.Play(std::string(kToTheMap) + R"(
         dump out.json
         wheel -1
         dump in.json
@@ -192,16 +186,7 @@ TEST(ModesScript, TheWheelZoomsTheMapBetweenItsLimits) {
 TEST(ModesScript, TheStarsOfTheStoryBuyAChallenge) {
     OneMoveLevels levels;
     GameScript game;
-    std::string script = R"(
-        until-page MainMenu
-        tap Story
-        wait 0.5
-        tap Avatar_0
-        # the day's free spin is offered on the first visit
-        until-page SpinWheel
-        tap SpinWheel/Close
-        until-page LevelList
-    )";
+    std::string script = kToTheMap;
     // Four levels of three stars: 12, two more than the first challenge's price.
     for (int level = 1; level <= 4; ++level) script += WinFromTheMap(level);
     script += R"(

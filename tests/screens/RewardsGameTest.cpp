@@ -18,8 +18,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const char* const kLevel = game_test::kOneSwapLevel;
-
 // A dump lists only the items the player holds, and only the texts that show; a key a
 // dump does not have is read as missing, never looked up (a const lookup of a missing
 // key is undefined).
@@ -58,11 +56,7 @@ struct RewardsGame : ::testing::Test {
     std::string data = game.folder() + "data";
 
     void SetUp() override {
-        std::filesystem::create_directories(data + "/levels");
-        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/tables", data + "/tables");
-        std::filesystem::copy(MATCH3_SOURCE_DIR "/data/languages", data + "/languages");
-        for (const char* name : {"001.json", "002.json"})
-            std::ofstream(data + "/levels/" + name) << kLevel;
+        game_test::WriteOneSwapData(data);
         // The game this test starts reads the levels above.
         setenv("MATCH3_DATA_DIR", data.c_str(), 1);
     }

@@ -31,6 +31,18 @@
 
 namespace game_test {
 
+// From the main menu to the story map as a new player gets there: the first avatar
+// picked, and the day's free spin (offered on the first visit of a run) closed.
+inline constexpr const char* kToTheMap = R"(
+until-page MainMenu
+tap Story
+wait 0.5
+tap Avatar_0
+until-page SpinWheel
+tap SpinWheel/Close
+until-page LevelList
+)";
+
 struct ScriptOutcome {
     int status = -1;     // the exit status; -1 when the game was stopped for running too long
     std::string errors;  // what the game wrote on stderr
