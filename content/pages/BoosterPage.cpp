@@ -90,26 +90,31 @@ GameObject* Badge(GameObject* group, const char* name, Color color) {
     return &badge->gameObject();
 }
 
-void ShelfButton(GameObject* shelf, const ShelfEntry& entry) {
-    GameObject* obj = UiStyle::Box(shelf, std::string("Booster_") + entry.item, {kButton, kButton});
-    auto* icon = obj->AddComponent<engine::UIImage>();
-    icon->sprite = content::ItemIcon(entry.item);
-    obj->AddComponent<engine::UIButton>();
-    // How many the player has; a plus when there are none (a press opens the store).
-    GameObject* have = UiStyle::Box(obj, "Have");
+// An item button's two faces: "Have", a purple badge with the count, while the player
+// holds one or more, and "Buy", returned to be dressed, while none is left.
+GameObject* HaveOrBuy(GameObject* button) {
+    GameObject* have = UiStyle::Box(button, "Have");
     UiStyle::Stretch(*have);
-    auto* haveMask = have->AddComponent<ItemMask>();
-    haveMask->mustBe = ItemMask::ComparisonOperator::EqualGreater;
-    haveMask->value = 1;
+    have->AddComponent<ItemMask>()->mustBe = ItemMask::ComparisonOperator::EqualGreater;
     GameObject* count = Badge(have, "Badge", Color::Hex(0x5a2aa0));
     auto* number = UiStyle::Text(count, "Count", "0", TextStyle::Caption, {34, 30});
     number->color = Color::White();
     number->fontSize = 20;
     UiStyle::Stretch(number->gameObject());
     number->gameObject().AddComponent<ItemCounter>();
-    GameObject* buy = UiStyle::Box(obj, "Buy");
+    GameObject* buy = UiStyle::Box(button, "Buy");
     UiStyle::Stretch(*buy);
     buy->AddComponent<ItemMask>()->mustBe = ItemMask::ComparisonOperator::Less;
+    return buy;
+}
+
+void ShelfButton(GameObject* shelf, const ShelfEntry& entry) {
+    GameObject* obj = UiStyle::Box(shelf, std::string("Booster_") + entry.item, {kButton, kButton});
+    auto* icon = obj->AddComponent<engine::UIImage>();
+    icon->sprite = content::ItemIcon(entry.item);
+    obj->AddComponent<engine::UIButton>();
+    // How many the player has; a plus when there are none (a press opens the store).
+    GameObject* buy = HaveOrBuy(obj);
     GameObject* plus = Badge(buy, "Plus", Color::Hex(0x35b83c));
     auto* plusIcon = UiStyle::Image(plus, "Icon", UiStyle::IconSprite(Icon::Plus), {22, 22});
     plusIcon->raycastTarget = false;
@@ -263,19 +268,7 @@ void StartButton(GameObject* row, const StartEntry& entry, float x) {
     check->raycastTarget = false;
     UiStyle::Place(check->gameObject(), {0.5f, 0.5f}, {0, 0}, {24, 24});
     // How many the player has, or the price with a coin when there are none.
-    GameObject* have = UiStyle::Box(obj, "Have");
-    UiStyle::Stretch(*have);
-    auto* haveMask = have->AddComponent<ItemMask>();
-    haveMask->mustBe = ItemMask::ComparisonOperator::EqualGreater;
-    GameObject* count = Badge(have, "Badge", Color::Hex(0x5a2aa0));
-    auto* number = UiStyle::Text(count, "Count", "0", TextStyle::Caption, {34, 30});
-    number->color = Color::White();
-    number->fontSize = 20;
-    UiStyle::Stretch(number->gameObject());
-    number->gameObject().AddComponent<ItemCounter>();
-    GameObject* buy = UiStyle::Box(obj, "Buy");
-    UiStyle::Stretch(*buy);
-    buy->AddComponent<ItemMask>()->mustBe = ItemMask::ComparisonOperator::Less;
+    GameObject* buy = HaveOrBuy(obj);
     auto* price = UiStyle::Image(buy, "Price", UiStyle::ButtonSprite(ButtonStyle::Green), {86, 34});
     price->raycastTarget = false;
     UiStyle::Place(price->gameObject(), {0.5f, 0}, {0, -6}, {86, 34}, {0.5f, 0.5f});
