@@ -24,9 +24,11 @@
 #include "engine/platform/SdlFonts.h"
 #include "screens/HelpCards.h"
 #include "screens/MainMenuManager.h"
+#include "screens/UIAssistant.h"
 #include "sim/HeadlessGame.h"
 #include "sim/Replay.h"
 #include "sim/ReplayPlayback.h"
+#include "sim/ReplayRecorder.h"
 #include "sim/ScriptDriver.h"
 
 #ifndef MATCH3_VERSION
@@ -63,6 +65,7 @@ struct Settings {
     std::string script;
     std::string renderer;
     std::string replay;
+    std::string record;
     int width = 540, height = 960;
 };
 
@@ -107,6 +110,13 @@ void RegisterBuiltInOptions(Settings& s) {
                          "FILE  play a game match3-sim recorded (play --record), as it played it",
                          [&s](const std::string& v) {
                              s.replay = v;
+                             return !v.empty();
+                         });
+    AppOptions::Register("--record", true,
+                         "FILE  play the level of --level as match3-sim starts it and keep the "
+                         "game in FILE as a replay match3-sim can play back",
+                         [&s](const std::string& v) {
+                             s.record = v;
                              return !v.empty();
                          });
     AppOptions::Register(
@@ -227,6 +237,85 @@ int PlayReplay(const Settings& settings, const std::optional<sim::Script>& scrip
 
 }  // namespace
 
+// A page the player opens from the board that the simulator's games never show: what
+// the game does from there on is not the simulator's.
+bool LeavesTheSimulatorsGame() {
+    if (!UIAssistant::main) return false;
+    const std::string page = UIAssistant::main->GetCurrentPage();
+    return page == "Pause" || page == "Booster" || page == "Store" || page == "Settings";
+}
+
+// The player's game kept as a replay: the level starts as match3-sim starts it (a save
+// in memory, no first-time help, the same frames from the first) and each swap goes to
+// the session between frames, where the simulator asks for its own, so match3-sim
+// replay plays the same game. The file is written after every swap and once the level
+// is over (that is where the recording ends); a window stays open until it is closed.
+int RecordGame(const Settings& settings, uint64_t seed, const std::optional<sim::Script>& script,
+               std::unique_ptr<Backend> backend, SdlBackend* window) {
+    const auto level = AppOptions::Value("--level");
+    sim::GameStartError refused;
+    auto game = sim::HeadlessGame::Start({std::stoi(*level), "", seed}, &refused, {}, {},
+                                         std::move(backend));
+    if (!game) {
+        std::cerr << "match3: " << refused.message << "\n";
+        return refused.status;
+    }
+    Runtime& runtime = game->runtime();
+    bool quit = false;
+    MainMenuManager::quitApp = [&quit] { quit = true; };
+    const auto closed = [&] { return quit || runtime.backend().QuitRequested(); };
+    sim::ReplayRecorder recorder(*game);
+    std::optional<sim::Replay> ended;
+    bool written = true;
+    const auto write = [&](const sim::Replay& replay) {
+        written = WriteFileAtomically(settings.record, sim::FormatReplay(replay));
+        if (!written) std::cerr << "match3: cannot write the replay to " << settings.record << "\n";
+    };
+    // The last frame the simulator would have played the same way.
+    sim::Replay kept = recorder.Finish();
+    const auto end = [&](const sim::Replay& replay, const std::string& how) {
+        ended = replay;
+        write(replay);
+        std::cout << "record: " << how << "; kept in " << settings.record << std::endl;
+    };
+    const auto frame = [&] {
+        game->Step();
+        if (ended) return;
+        const bool swapped = recorder.AfterFrame();
+        if (LeavesTheSimulatorsGame()) {
+            end(kept, "the recording ends at frame " + std::to_string(kept.frames) +
+                          ", where the player left the board for the page " +
+                          UIAssistant::main->GetCurrentPage() +
+                          " (the simulator never pauses or uses the shelf)");
+            return;
+        }
+        kept = recorder.Finish();
+        if (game->IsOver())
+            end(kept, Outcome(*game) + ", score " + std::to_string(game->score()) + ", stars " +
+                          std::to_string(game->stars()) + ", moves " +
+                          std::to_string(game->movesUsed()) + ", frame " +
+                          std::to_string(game->frame()));
+        else if (swapped)
+            write(kept);
+    };
+    write(recorder.Finish());
+    if (script) {
+        sim::ScriptHooks hooks = HooksFor(runtime, window, quit);
+        hooks.stepFrame = frame;
+        const sim::ScriptResult result = sim::RunScript(runtime, *script, hooks);
+        if (result.status != 0) std::cerr << "match3: " << result.message << "\n";
+        if (!ended) write(recorder.Finish());
+        return result.status != 0 ? result.status : (written ? 0 : 1);
+    }
+    while (!closed()) {
+        frame();
+        Audio::device().Upkeep();
+        if (window) window->WaitForNextFrame();
+    }
+    if (!ended) write(recorder.Finish());
+    return written ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     platform::KeepLargeBlocksOffTheHeap();
     Settings settings;
@@ -251,6 +340,18 @@ int main(int argc, char** argv) {
     if (!settings.screenshot.empty() && settings.headless) {
         std::cerr << "match3: --screenshot needs a window (drop --headless)\n";
         return 2;
+    }
+    if (!settings.record.empty()) {
+        if (!AppOptions::Has("--level")) {
+            std::cerr << "match3: --record plays the level --level N names\n";
+            return 2;
+        }
+        for (const char* other : {"--replay", "--page", "--feed", "--screenshot", "--frames"})
+            if (AppOptions::Has(other)) {
+                std::cerr << "match3: --record keeps one level from its start: drop " << other
+                          << "\n";
+                return 2;
+            }
     }
     if (!settings.replay.empty()) {
         for (const char* other :
@@ -307,13 +408,18 @@ int main(int argc, char** argv) {
         backend = std::move(sdl);
     }
     InstallTtfFonts();
-    if (!settings.replay.empty()) {
-        // A replay plays on a save in memory, as the simulator's games do: the player's
-        // own is not touched.
+    if (!settings.replay.empty() || !settings.record.empty()) {
+        // A replay and a recording play on a save in memory, as the simulator's games do:
+        // the player's own is not touched.
         if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
         struct CloseAudio {
             ~CloseAudio() { Audio::SetDevice(nullptr); }
         } closeAudio;
+        if (!settings.record.empty()) {
+            // A recording needs a seed it can name: the clock's when none is given.
+            const uint64_t own = settings.seed ? *settings.seed : seed;
+            return RecordGame(settings, own, script, std::move(backend), window);
+        }
         return PlayReplay(settings, script, std::move(backend), window);
     }
     // The player's save: one SQLite file in the data folder (after --data-dir), opened

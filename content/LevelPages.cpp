@@ -229,7 +229,8 @@ bool PageShowsTheBoard(const std::string& page) {
 bool CommandLineOpensALevel() {
     const auto page = engine::AppOptions::Value("--page");
     if (page) return PageShowsTheBoard(*page);
-    return engine::AppOptions::Has("--level");
+    // A recording opens its level itself, the way the simulator does.
+    return engine::AppOptions::Has("--level") && !engine::AppOptions::Has("--record");
 }
 
 std::string CommandLinePage() {

@@ -16,6 +16,7 @@
 
 engine::PerGamePtr<engine::Handle<ControlAssistant>> ControlAssistant::main;
 engine::PerGame<engine::Event<Chip*, Side>> ControlAssistant::swap;
+engine::PerGame<std::function<void(int2, int2)>> ControlAssistant::holdSwap;
 
 void ControlAssistant::SwapChip(Chip* chip, Side side) {
     if (!chip) return;
@@ -23,6 +24,10 @@ void ControlAssistant::SwapChip(Chip* chip, Side side) {
     const Slot* neighbour = slot ? slot->Near(side) : nullptr;
     SessionAssistant* session = SessionAssistant::main.get();
     if (!neighbour || !session) return;
+    if (holdSwap && slot) {
+        holdSwap(slot->coord, neighbour->coord);
+        return;
+    }
     session->SwapByPlayer(chip, neighbour->chip(), false, false);
 }
 

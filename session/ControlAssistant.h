@@ -2,6 +2,9 @@
 // The board's input: a press on a cell followed by a drag towards one of its four
 // straight neighbours asks for a swap with that neighbour. Touches on phones, the
 // mouse elsewhere (the window mirrors the first touch to the mouse).
+#include <functional>
+
+#include "board/Int2.h"
 #include "board/Side.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -38,6 +41,9 @@ class ControlAssistant : public engine::Component {
 
     // Asks the session to swap `chip` with the chip of its slot's neighbour on `side`.
     static void SwapChip(Chip* chip, Side side);
+    // When set, SwapChip hands it the two cells instead of asking the session: a
+    // recording asks for the swap between frames, where the simulator asks for its own.
+    static engine::PerGame<std::function<void(int2 from, int2 to)>> holdSwap;
     // Makes SwapChip the one answer to a drag again, after a booster took the drags
     // for itself.
     static void RestoreSwap();

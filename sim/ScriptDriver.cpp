@@ -113,7 +113,10 @@ class ScriptRun {
   private:
     bool Frame() {
         if (hooks_.quitRequested && hooks_.quitRequested()) return false;
-        runtime_.Step(kFrameSeconds);
+        if (hooks_.stepFrame)
+            hooks_.stepFrame();
+        else
+            runtime_.Step(kFrameSeconds);
         if (hooks_.refusal)
             if (std::string why = hooks_.refusal(); !why.empty()) throw GameRefused{why};
         return !(hooks_.quitRequested && hooks_.quitRequested());

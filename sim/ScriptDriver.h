@@ -38,6 +38,9 @@ struct ScriptHooks {
     std::function<bool()> shotWritten;
     // The window's own answer to a key (F11 toggles full screen), on its press.
     std::function<void(engine::Key)> keyPressed;
+    // Steps one frame of the game in place of the runtime's own step (a recording asks
+    // for the player's swap between frames, where the simulator asks). Unset: the step.
+    std::function<void()> stepFrame;
     // Why the game cannot go on (its data is missing, the level asked for does not
     // exist); asked after every frame, and anything but "" ends the run with status 2.
     std::function<std::string()> refusal;
