@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "ads/IconCache.h"
 #include "ads/IconImage.h"
 #include "ads/LoadListAds.h"
 #include "engine/Animation.h"
@@ -61,9 +62,10 @@ std::string IconSpriteName(const App& app) {
 }
 
 bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprite,
-                    std::string* error) {
+                    std::string* error, IconPicture* decoded) {
     const IconPicture picture = DecodeIcon(bytes, AppTilesPanel::kMaxIconPixels, error);
     if (!picture) return false;
+    if (decoded) *decoded = picture;
     const int width = cairo_image_surface_get_width(picture.get());
     const int height = cairo_image_surface_get_height(picture.get());
     const std::string name = IconSpriteName(app);
@@ -80,6 +82,42 @@ bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprit
     *sprite = name;
     return true;
 }
+
+namespace {
+
+// The sprite of an app's icon into *sprite (left empty when there is none): the picture
+// kept from this feed's day when there is one, else the download, which is then kept.
+// `pause` seconds pass meanwhile either way (a tile's roll).
+engine::Routine IconSprite(LoadListAds* loader, App app, float pause,
+                           std::shared_ptr<std::string> sprite, std::string who) {
+    const int day = loader->appdata.id;
+    std::string error;
+    if (const auto kept = IconCache::Load(app, day)) {
+        if (pause > 0) co_await engine::Seconds(pause);
+        if (MakeIconSprite(*kept, app, sprite.get(), &error)) co_return;
+        engine::Log::Warning(kLog, who,
+                             "the kept icon of " + app.package + " is refused: " + error);
+        IconCache::Forget(app);
+        pause = 0;
+        if (LoadListAds::instane() != loader) co_return;
+    }
+    const int id = loader->StartDownload(app.icon, AppTilesPanel::kMaxIconBytes);
+    if (pause > 0) co_await engine::Seconds(pause);
+    while (LoadListAds::instane() == loader && !loader->downloads().IsDone(id))
+        co_await engine::NextFrame();
+    if (LoadListAds::instane() != loader) co_return;
+    const engine::WebResult result = loader->downloads().Take(id);
+    error = result.error;
+    IconPicture picture;
+    if (!result.ok || !MakeIconSprite(result.bytes, app, sprite.get(), &error, &picture)) {
+        sprite->clear();
+        engine::Log::Warning(kLog, who, "the icon of " + app.package + ": " + error);
+        co_return;
+    }
+    IconCache::Store(app, day, picture.get());
+}
+
+}  // namespace
 
 void AppTilesPanel::SeedRolls(uint64_t seed) {
     random_.Seed(seed);
@@ -187,18 +225,11 @@ engine::Routine AppTilesPanel::IconRoutine(Handle<GameObject> tile) {
             "the icon of " + app.package + " is not fetched: only https addresses are");
         co_return;
     }
-    const int id = loader->StartDownload(app.icon, kMaxIconBytes);
-    co_await engine::Seconds(0.5f * static_cast<float>(Rolls().Range(0, 3)));
-    while (LoadListAds::instane() == loader && !loader->downloads().IsDone(id))
-        co_await engine::NextFrame();
-    if (LoadListAds::instane() != loader) co_return;
-    const engine::WebResult result = loader->downloads().Take(id);
-    if (!tile) co_return;
-    std::string sprite, error = result.error;
-    if (!result.ok || !MakeIconSprite(result.bytes, app, &sprite, &error)) {
-        engine::Log::Warning(kLog, "AppTiles", "the icon of " + app.package + ": " + error);
-        co_return;
-    }
+    const float pause = 0.5f * static_cast<float>(Rolls().Range(0, 3));
+    const auto icon = std::make_shared<std::string>();
+    co_await IconSprite(loader, app, pause, icon, "AppTiles");
+    if (!tile || icon->empty()) co_return;
+    const std::string sprite = *icon;
     PlayTileAnimation(tile.get());
     SetImage(tile.get(), sprite);
     if (auto* it = tile->GetComponent<appaditem>()) it->setImg(sprite);
@@ -285,17 +316,9 @@ void AdsDialogList::Fill() {
 engine::Routine AdsDialogList::IconRoutine(Handle<GameObject> row, App app) {
     LoadListAds* loader = LoadListAds::instane();
     if (!loader || !AppRules::IsHttpsAddress(app.icon)) co_return;
-    const int id = loader->StartDownload(app.icon, AppTilesPanel::kMaxIconBytes);
-    while (LoadListAds::instane() == loader && !loader->downloads().IsDone(id))
-        co_await engine::NextFrame();
-    if (LoadListAds::instane() != loader) co_return;
-    const engine::WebResult result = loader->downloads().Take(id);
-    std::string sprite, error = result.error;
-    if (!result.ok || !MakeIconSprite(result.bytes, app, &sprite, &error)) {
-        engine::Log::Warning(kLog, "AdsDialog", "the icon of " + app.package + ": " + error);
-        co_return;
-    }
-    if (row) SetImage(row.get(), sprite);
+    const auto icon = std::make_shared<std::string>();
+    co_await IconSprite(loader, app, 0, icon, "AdsDialog");
+    if (row && !icon->empty()) SetImage(row.get(), *icon);
 }
 
 void ExitApp::onClick(const std::string& packageName) {

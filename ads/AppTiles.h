@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AppData.h"
+#include "ads/IconImage.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -35,8 +36,9 @@ class appaditem : public engine::Component {
 // An icon as a sprite: only a PNG or JPEG of at most kMaxIconPixels a side is decoded;
 // false with the reason otherwise. The sprite's name is made from the app, never a path.
 std::string IconSpriteName(const App& app);
+// `picture`, when given, receives the decoded picture.
 bool MakeIconSprite(const std::string& bytes, const App& app, std::string* sprite,
-                    std::string* error);
+                    std::string* error, IconPicture* picture = nullptr);
 
 // Opens a store or web link from a promoted app, only when it is a market:// link or an
 // https address; false (logged) otherwise.

@@ -16,12 +16,12 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
+#include "engine/Utilities.h"
 #include "screens/Funstion.h"
 #include "screens/HSBColor.h"
 #include "screens/ScreenOrientationMask.h"
 #include "screens/Tutorial.h"
 #include "screens/UIAssistant.h"
-#include "screens/Utilities.h"
 
 using namespace engine;
 

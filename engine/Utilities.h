@@ -1,6 +1,6 @@
 #pragma once
-// Pictures as text, for a save or a web form that only carries text: a picture as PNG
-// then Base64, and Base64 text back to its bytes.
+// Pictures as text, for a store that keeps only text (the promoted apps' icons): a
+// picture as PNG then Base64, and Base64 text back to its bytes.
 #include <optional>
 #include <string>
 #include <string_view>

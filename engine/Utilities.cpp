@@ -1,4 +1,4 @@
-#include "screens/Utilities.h"
+#include "engine/Utilities.h"
 
 #include <cstdint>
 
