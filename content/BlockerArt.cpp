@@ -315,6 +315,9 @@ void Burst(engine::GameObject& o, Color from, Color to, int count, float speed) 
     p->endSize = 0.03f;
     p->sizeVariation = 0.5f;
     p->playOnAwake = true;
+    // The burst leaves as the effect wakes, before it is moved to the blocker: its sparks
+    // go with the effect's object, or they would fly from where it was made.
+    p->useWorldSpace = false;
     o.AddComponent<ParticleEffect>()->sortingLayer = "Effects";
 }
 

@@ -153,6 +153,8 @@ void Sparks(engine::GameObject& o, int count, float speed) {
     p->bursts = {{0, count}};
     p->duration = 0.1f;
     p->playOnAwake = true;
+    // Made before its effect is moved where it goes off: the sparks go with the effect.
+    p->useWorldSpace = false;
 }
 
 // Removes the object when a clip event asks for it.
