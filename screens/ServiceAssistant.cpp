@@ -1,5 +1,6 @@
 #include "screens/ServiceAssistant.h"
 
+#include "engine/Object.h"
 #include "engine/SettingsStore.h"
 #include "profile/Clock.h"
 #include "profile/ProfileAssistant.h"
