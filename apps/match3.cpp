@@ -142,6 +142,15 @@ void RegisterBuiltInOptions(Settings& s) {
                          });
 }
 
+// Closes the mixer when it goes: declared after the game (or the runtime), so the mixer
+// closes before the window does.
+struct CloseAudio {
+    CloseAudio() = default;
+    CloseAudio(const CloseAudio&) = delete;
+    CloseAudio& operator=(const CloseAudio&) = delete;
+    ~CloseAudio() { Audio::SetDevice(nullptr); }
+};
+
 // The script's hooks that only the program around the game has.
 sim::ScriptHooks HooksFor(Runtime& runtime, SdlBackend* window, const bool& quit) {
     sim::ScriptHooks hooks;
@@ -182,14 +191,18 @@ int PlayReplay(const Settings& settings, const std::optional<sim::Script>& scrip
         std::cerr << "match3: " << settings.replay << ": " << error << "\n";
         return 2;
     }
+    // The game owns the window: the mixer opens before it starts and closes before it goes.
+    if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
     sim::GameStartError refused;
     auto game =
         sim::HeadlessGame::Start({replay->level, replay->levelFile, replay->seed}, &refused,
                                  replay->boosters, replay->aiDifficulty, std::move(backend));
     if (!game) {
+        Audio::SetDevice(nullptr);
         std::cerr << "match3: " << refused.message << "\n";
         return refused.status;
     }
+    const CloseAudio closeAudio;
     game->KeepFinalBoard();
     Runtime& runtime = game->runtime();
     bool quit = false;
@@ -253,13 +266,17 @@ bool LeavesTheSimulatorsGame() {
 int RecordGame(const Settings& settings, uint64_t seed, const std::optional<sim::Script>& script,
                std::unique_ptr<Backend> backend, SdlBackend* window) {
     const auto level = AppOptions::Value("--level");
+    // The game owns the window: the mixer opens before it starts and closes before it goes.
+    if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
     sim::GameStartError refused;
     auto game = sim::HeadlessGame::Start({std::stoi(*level), "", seed}, &refused, {}, {},
                                          std::move(backend));
     if (!game) {
+        Audio::SetDevice(nullptr);
         std::cerr << "match3: " << refused.message << "\n";
         return refused.status;
     }
+    const CloseAudio closeAudio;
     Runtime& runtime = game->runtime();
     bool quit = false;
     MainMenuManager::quitApp = [&quit] { quit = true; };
@@ -411,10 +428,6 @@ int main(int argc, char** argv) {
     if (!settings.replay.empty() || !settings.record.empty()) {
         // A replay and a recording play on a save in memory, as the simulator's games do:
         // the player's own is not touched.
-        if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
-        struct CloseAudio {
-            ~CloseAudio() { Audio::SetDevice(nullptr); }
-        } closeAudio;
         if (!settings.record.empty()) {
             // A recording needs a seed it can name: the clock's when none is given.
             const uint64_t own = settings.seed ? *settings.seed : seed;
@@ -431,9 +444,7 @@ int main(int argc, char** argv) {
     HelpCards::offered = true;
     // Sound plays in the window only; the mixer closes before the window does.
     if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
-    struct CloseAudio {
-        ~CloseAudio() { Audio::SetDevice(nullptr); }
-    } closeAudio;
+    const CloseAudio closeAudio;
     // The main menu's quit button ends the loop like closing the window does.
     bool quit = false;
     MainMenuManager::quitApp = [&quit] { quit = true; };
