@@ -46,8 +46,10 @@ class FieldAreaLayout : public engine::Component {
         auto* area = gameObject().GetComponent<FieldArea>();
         auto* rect = gameObject().GetComponent<engine::RectTransform>();
         if (!area || !rect) return;
+        // The parent's size once: the area's own size is worked out from it.
         const Vec2 parent = engine::RectTransform::ParentSizeOf(gameObject());
-        const Vec2 size = rect->size(), position = rect->anchoredPosition();
+        const Vec2 size = engine::RectTransform::SizeOf(gameObject(), parent),
+                   position = rect->anchoredPosition();
         if (size == area->rectSize && position == area->rectPosition && parent == area->parentSize)
             return;
         area->rectSize = size;
