@@ -18,6 +18,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Untrusted.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
@@ -30,6 +31,15 @@
 #include "sim/ReplayPlayback.h"
 #include "sim/ReplayRecorder.h"
 #include "sim/ScriptDriver.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "services/Pages.h"
+#include "session/SessionAssistant.h"
+#include "sim/ScriptDump.h"
+#include "sim/ScriptTargets.h"
+#endif
 
 #ifndef MATCH3_VERSION
 #define MATCH3_VERSION "0.0.0"
@@ -248,6 +258,21 @@ int PlayReplay(const Settings& settings, const std::optional<sim::Script>& scrip
     return same ? 0 : 1;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page hears of each page the game shows (its first menu frame is the load time).
+void TellPageShown() {
+    static std::string shown;  // what the page was told last
+    const std::string page = Pages::Current();
+    if (page == shown) return;
+    shown = page;
+    EM_ASM(
+        {
+            if (Module.match3PageShown) Module.match3PageShown(UTF8ToString($0));
+        },
+        page.c_str());
+}
+#endif
+
 }  // namespace
 
 // A page the player opens from the board that the simulator's games never show: what
@@ -332,6 +357,62 @@ int RecordGame(const Settings& settings, uint64_t seed, const std::optional<sim:
     if (!ended) write(recorder.Finish());
     return written ? 0 : 1;
 }
+
+#ifdef __EMSCRIPTEN__
+// What the browser test asks of the running game (tools/web-test). Each answer stays
+// valid until the next call.
+extern "C" {
+
+// The script driver's dump of the game as it is now (JSON).
+EMSCRIPTEN_KEEPALIVE const char* match3_dump() {
+    static std::string text;
+    text = sim::FormatScriptDump({});
+    return text.c_str();
+}
+
+// Where a press reaches the element or scene object a script's tap names ("Story",
+// "LevelButton_1", "Slot_3x4", "SpinWheel/Close"): "x y" in the canvas's pixels from
+// its top-left corner, or "" when it is not shown or a page transition (which drops
+// presses) plays.
+EMSCRIPTEN_KEEPALIVE const char* match3_aim(const char* path) {
+    static std::string text;
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = path; *c; ++c) {
+        if (*c == '/') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += *c;
+        }
+    }
+    parts.push_back(part);
+    text.clear();
+    if (Pages::InTransition()) return text.c_str();
+    const sim::TapAim aim = sim::AimAt(parts);
+    if (aim.screen && Runtime::HasCurrent())
+        text = std::to_string(aim.screen->x) + " " +
+               std::to_string(Runtime::Current().backend().ScreenSize().y - aim.screen->y);
+    return text.c_str();
+}
+
+// A swap the board takes now, as "x1 y1 x2 y2" in board cells, or "" when the level is
+// not being played.
+EMSCRIPTEN_KEEPALIVE const char* match3_move() {
+    static std::string text;
+    text.clear();
+    SessionAssistant* session = SessionAssistant::main.get();
+    if (!session || !session->isPlaying) return text.c_str();
+    for (const SessionAssistant::Move& m : session->FindMoves()) {
+        if (!m.solution) continue;
+        text = std::to_string(m.from.x) + " " + std::to_string(m.from.y) + " " +
+               std::to_string(m.to.x) + " " + std::to_string(m.to.y);
+        break;
+    }
+    return text.c_str();
+}
+}
+#endif
 
 int main(int argc, char** argv) {
     platform::KeepLargeBlocksOffTheHeap();
@@ -460,8 +541,11 @@ int main(int argc, char** argv) {
     bool shotRequested = false;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (long long frame = 0; settings.frames == 0 || frame < settings.frames; ++frame) {
-        if (quit || runtime.backend().QuitRequested()) break;
+    long long frame = 0;
+    std::optional<int> endStatus;  // a frame that ends the run with its own status
+    const auto runFrame = [&]() -> bool {
+        if (settings.frames != 0 && frame >= settings.frames) return false;
+        if (quit || runtime.backend().QuitRequested()) return false;
         float dt = 1.0f / 60;
         if (!fixedStep) {
             const auto now = Clock::now();
@@ -472,7 +556,8 @@ int main(int argc, char** argv) {
         // Missing data or a level that does not exist ends the run, not a page that waits.
         if (const std::string why = content::StartupRefusal(); !why.empty()) {
             std::cerr << "match3: " << why;
-            return 2;
+            endStatus = 2;
+            return false;
         }
         if (window && screenshot) {
             if (!shotRequested && content::PageIsShown(firstPage)) {
@@ -480,16 +565,24 @@ int main(int argc, char** argv) {
                                           window->framesDrawn() + static_cast<uint64_t>(shotDelay));
                 shotRequested = true;
             }
-            if (window->screenshotWritten()) break;
+            if (window->screenshotWritten()) return false;
             if (frame >= kPageWaitFrames && !shotRequested) {
                 std::cerr << "match3: the page " << firstPage << " was not shown within "
                           << kPageWaitFrames / 60 << " s; no screenshot was taken\n";
-                return 1;
+                endStatus = 1;
+                return false;
             }
         }
         Audio::device().Upkeep();
+#ifdef __EMSCRIPTEN__
+        TellPageShown();
+#endif
         if (window && !fixedStep) window->WaitForNextFrame();
-    }
+        ++frame;
+        return true;
+    };
+    platform::RunMainLoop(runFrame);
+    if (endStatus) return *endStatus;
     // Keys changed since the last flush (volumes, prompts) reach the disk on quit.
     SettingsStore::Current().Save();
     if (window && screenshot && !window->screenshotWritten()) {

@@ -24,7 +24,20 @@
 // Captures by reference, `this` and raw pointers are safe inline.
 //
 // This is the only header that includes <coroutine>.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library (libc++ 14) has them only under experimental, and the
+// compiler finds them through std as well.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>

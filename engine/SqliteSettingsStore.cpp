@@ -15,6 +15,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/platform/SaveFiles.h"
 
 namespace engine {
 namespace {
@@ -398,6 +399,7 @@ bool SqliteSettingsStore::Save() {
     }
     clearAll_ = false;
     changes_.clear();
+    platform::SaveFilesWritten();
     return true;
 }
 

@@ -187,7 +187,9 @@ std::string FilesStamp(const std::vector<std::string>& paths) {
         const auto size = std::filesystem::file_size(path, ec);
         const auto time = std::filesystem::last_write_time(path, ec);
         stamp += path + "|" + (ec ? std::string("-") : std::to_string(size)) + "|" +
-                 (ec ? std::string("-") : std::to_string(time.time_since_epoch().count())) + "\n";
+                 (ec ? std::string("-")
+                     : std::to_string(static_cast<long long>(time.time_since_epoch().count()))) +
+                 "\n";
     }
     return stamp;
 }

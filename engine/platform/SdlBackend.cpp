@@ -865,6 +865,10 @@ void SdlBackend::Present(const DrawChange* change) {
 }
 
 void SdlBackend::WaitForNextFrame() {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames itself and cannot sleep in one.
+    return;
+#endif
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = freq / 60;
     const Uint64 now = SDL_GetPerformanceCounter();

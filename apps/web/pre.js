@@ -1,0 +1,35 @@
+// The game's save folder lives in the page's IndexedDB: read from it before the game
+// starts, written back after every save (one copy at a time; a save during a copy
+// queues one more).
+Module['arguments'] = ['--data-dir', '/save'];
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('match3-save');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('match3: the save could not be read: ' + err);
+    removeRunDependency('match3-save');
+  });
+});
+var match3Copy = { running: false, again: false, done: 0 };
+Module['match3SyncSave'] = function () {
+  if (match3Copy.running) {
+    match3Copy.again = true;
+    return;
+  }
+  match3Copy.running = true;
+  FS.syncfs(false, function (err) {
+    match3Copy.running = false;
+    if (err) console.error('match3: the save could not be written: ' + err);
+    match3Copy.done++;
+    if (match3Copy.again) {
+      match3Copy.again = false;
+      Module['match3SyncSave']();
+    }
+  });
+};
+// Copies of the save finished so far, and whether one is still to come.
+Module['match3SaveCopies'] = function () {
+  return { done: match3Copy.done, pending: match3Copy.running || match3Copy.again };
+};
