@@ -123,7 +123,7 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('console', (m) => log.push(m.text()));
-    page.on('pageerror', (e) => log.push('page error: ' + e.message));
+    page.on('pageerror', (e) => log.push('page error: ' + (e.stack || e.message)));
 
     // The main menu's first frame, timed by the page from the start of its navigation.
     await page.goto(url);

@@ -35,8 +35,11 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
                       INTERFACE_INCLUDE_DIRECTORIES "${web_include}")
 
 # C++ exceptions are part of the game's error handling (the readers of outside files).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# A routine that hands over to the next one (await_suspend returning a handle) needs
+# wasm's tail calls. The coroutine types are libc++ 14's experimental ones, which the
+# compiler warns are going away: they are what this library has.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call)
 
 # match3.html with its .js, .wasm and .data: the game's data and the fonts are packed
 # at the paths the game looks in.
@@ -47,10 +50,12 @@ function(match3_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFETCH=1 -sFORCE_FILESYSTEM=1
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json" -sMINIFY_HTML=0
-    --shell-file ${web}/shell.html --pre-js ${web}/pre.js
-    --preload-file ${CMAKE_SOURCE_DIR}/data@/data
-    --preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    --preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+    "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${fonts}/${font}@${fonts}/${font}")
+  endforeach()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js
                ${web}/library-funcs.json)
 endfunction()
