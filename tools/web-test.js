@@ -108,7 +108,10 @@ async function main() {
   for (const f of files)
     if (!fs.existsSync(path.join(buildDir, f))) fail(`${f} is missing in ${buildDir}`);
   const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/match3.html`;
+  // MATCH3_WEB_ARGS: more options for the game ("--renderer software").
+  const args = (process.env.MATCH3_WEB_ARGS || '').split(' ').filter(Boolean);
+  const query = args.map((a) => 'arg=' + encodeURIComponent(a)).join('&');
+  const url = `http://127.0.0.1:${server.address().port}/match3.html` + (query ? '?' + query : '');
   const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-web-test-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -129,7 +132,10 @@ async function main() {
     await page.goto(url);
     await until('the main menu', 30,
                 () => page.evaluate(() => window.match3Pages && match3Pages.MainMenu));
-    figures.firstMenuFrameMs = Math.round(await page.evaluate(() => match3Pages.MainMenu));
+    const pages = await page.evaluate(() => match3Pages);
+    figures.firstMenuFrameMs = Math.round(pages.MainMenu);
+    figures.gameStartedMs = Math.round(pages['(started)']);
+    figures.renderer = (log.find((l) => /renderer/i.test(l)) || '').trim();
     await aimAt(page, 'Story');
     await page.screenshot({path: path.join(outDir, 'menu.png')});
 

@@ -1,7 +1,9 @@
 // The game's save folder lives in the page's IndexedDB: read from it before the game
 // starts, written back after every save (one copy at a time; a save during a copy
 // queues one more).
-Module['arguments'] = ['--data-dir', '/save'];
+// More options for the game come as ?arg=--renderer&arg=software.
+Module['arguments'] = ['--data-dir', '/save'].concat(
+    new URLSearchParams(location.search).getAll('arg'));
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/save');
@@ -33,3 +35,20 @@ Module['match3SyncSave'] = function () {
 Module['match3SaveCopies'] = function () {
   return { done: match3Copy.done, pending: match3Copy.running || match3Copy.again };
 };
+
+// Where WebGL is drawn by the processor (SwiftShader, llvmpipe: no GPU), SDL's software
+// renderer, which redraws only what changed, is the faster one, as on the desktop.
+(function () {
+  if (Module['arguments'].indexOf('--renderer') >= 0) return;
+  try {
+    var gl = document.createElement('canvas').getContext('webgl');
+    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    var name = !gl ? '' : info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL)
+                               : gl.getParameter(gl.RENDERER);
+    if (!gl || /SwiftShader|llvmpipe|softpipe|Software/i.test(name))
+      Module['arguments'].push('--renderer', 'software');
+    var lose = gl && gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+  } catch (e) {
+  }
+})();
