@@ -698,8 +698,8 @@ std::string LevelStamp(const std::string& path, const std::vector<std::string>& 
     if (ec) return {};
     const auto time = std::filesystem::last_write_time(path, ec);
     if (ec) return {};
-    std::string stamp =
-        std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
+    std::string stamp = std::to_string(size) + "|" +
+                        std::to_string(static_cast<long long>(time.time_since_epoch().count()));
     for (const std::string& kind : chipKinds) stamp += "|" + kind;
     return stamp;
 }

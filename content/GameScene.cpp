@@ -180,7 +180,7 @@ class DeveloperCommands : public Component {
                     continue;
                 }
                 const Handle<DeveloperCommands> self(this);
-                DebugPanel::AddDelegate(name, [self, action] {
+                DebugPanel::AddDelegate(name, [self, action = action] {
                     if (self) self->StartRoutine(self->AskFirst(action));
                 });
             }
