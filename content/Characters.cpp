@@ -73,6 +73,25 @@ constexpr Face kFaces[] = {
     {"Theo", 0xffc060, kDark, Hair::Cap, 0x141018, Eyes::Happy, Mouth::Grin, kNone, 0xe8464f},
 };
 
+// Filled shapes in the face's square of 100 x 100, and pairs of them mirrored across its
+// middle (ears, cheeks, earrings).
+void Disc(cairo_t* cr, double x, double y, double r) {
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_fill(cr);
+}
+void Oval(cairo_t* cr, double x, double y, double rx, double ry) {
+    Ellipse(cr, x, y, rx, ry);
+    cairo_fill(cr);
+}
+void TwoDiscs(cairo_t* cr, double x, double y, double r) {
+    Disc(cr, x, y, r);
+    Disc(cr, 100 - x, y, r);
+}
+void TwoOvals(cairo_t* cr, double x, double y, double rx, double ry) {
+    Oval(cr, x, y, rx, ry);
+    Oval(cr, 100 - x, y, rx, ry);
+}
+
 void Rgb(cairo_t* cr, unsigned v, double a = 1) {
     cairo_set_source_rgba(cr, ((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0,
                           (v & 0xff) / 255.0, a);
@@ -99,19 +118,12 @@ void HairBehind(cairo_t* cr, const Face& f) {
             cairo_fill(cr);
             break;
         case Hair::Pigtails:
-            Ellipse(cr, 18, 60, 9, 15);
-            cairo_fill(cr);
-            Ellipse(cr, 82, 60, 9, 15);
-            cairo_fill(cr);
+            TwoOvals(cr, 18, 60, 9, 15);
             Rgb(cr, f.accent);
-            cairo_arc(cr, 24, 47, 4, 0, 2 * kPi);
-            cairo_fill(cr);
-            cairo_arc(cr, 76, 47, 4, 0, 2 * kPi);
-            cairo_fill(cr);
+            TwoDiscs(cr, 24, 47, 4);
             break;
         case Hair::Bun:
-            cairo_arc(cr, 50, 18, 11, 0, 2 * kPi);
-            cairo_fill(cr);
+            Disc(cr, 50, 18, 11);
             break;
         case Hair::Curly:
             for (int i = 0; i < 12; ++i) {
@@ -174,11 +186,9 @@ void HairFront(cairo_t* cr, const Face& f) {
             cairo_close_path(cr);
             cairo_fill(cr);
             Rgb(cr, Shade(f.accent, 0.75));
-            Ellipse(cr, 60, 44, 26, 5);
-            cairo_fill(cr);
+            Oval(cr, 60, 44, 26, 5);
             Rgb(cr, 0xffffff);
-            cairo_arc(cr, 50, 22, 3, 0, 2 * kPi);
-            cairo_fill(cr);
+            Disc(cr, 50, 22, 3);
             break;
         case Hair::Mohawk:
             cairo_move_to(cr, 42, 40);
@@ -192,10 +202,7 @@ void HairFront(cairo_t* cr, const Face& f) {
             break;
         case Hair::Bald:
             // A grey fringe above the ears.
-            Ellipse(cr, 26, 46, 5, 9);
-            cairo_fill(cr);
-            Ellipse(cr, 74, 46, 5, 9);
-            cairo_fill(cr);
+            TwoOvals(cr, 26, 46, 5, 9);
             break;
     }
 }
@@ -213,17 +220,13 @@ void PaintEyes(cairo_t* cr, const Face& f, Mood mood) {
             cairo_stroke(cr);
         } else if (f.eyes == Eyes::Big) {
             Rgb(cr, 0xffffff);
-            Ellipse(cr, x, y, 6.5, 7.5);
-            cairo_fill(cr);
+            Oval(cr, x, y, 6.5, 7.5);
             Rgb(cr, 0x3a2010);
-            cairo_arc(cr, x + 0.5, y + 1, 4.4, 0, 2 * kPi);
-            cairo_fill(cr);
+            Disc(cr, x + 0.5, y + 1, 4.4);
             Rgb(cr, 0xffffff);
-            cairo_arc(cr, x + 2, y - 1, 1.6, 0, 2 * kPi);
-            cairo_fill(cr);
+            Disc(cr, x + 2, y - 1, 1.6);
         } else {
-            cairo_arc(cr, x, y, 3.4, 0, 2 * kPi);
-            cairo_fill(cr);
+            Disc(cr, x, y, 3.4);
         }
         // Brows.
         Rgb(cr, Shade(f.hairColor == 0xd8d8d8 ? 0x9a9a9a : f.hairColor, 0.8));
@@ -279,12 +282,10 @@ void PaintMouth(cairo_t* cr, const Face& f, Mood mood) {
             cairo_close_path(cr);
             cairo_fill(cr);
             Rgb(cr, 0xff8a8a);
-            Ellipse(cr, 50, 76, 5, 2.5);
-            cairo_fill(cr);
+            Oval(cr, 50, 76, 5, 2.5);
             break;
         case Mouth::Oh:
-            Ellipse(cr, 50, 73, 3.5, 4.5);
-            cairo_fill(cr);
+            Oval(cr, 50, 73, 3.5, 4.5);
             break;
         case Mouth::Grin:
             cairo_move_to(cr, 38, 68);
@@ -304,10 +305,7 @@ void PaintMouth(cairo_t* cr, const Face& f, Mood mood) {
 void PaintExtras(cairo_t* cr, const Face& f, Mood mood) {
     if (f.extras & kBlush) {
         Rgb(cr, 0xff6a7a, 0.35);
-        Ellipse(cr, 33, 66, 6, 3.5);
-        cairo_fill(cr);
-        Ellipse(cr, 67, 66, 6, 3.5);
-        cairo_fill(cr);
+        TwoOvals(cr, 33, 66, 6, 3.5);
     }
     if (f.extras & kFreckles) {
         Rgb(cr, Shade(f.skin, 0.7));
@@ -325,8 +323,7 @@ void PaintExtras(cairo_t* cr, const Face& f, Mood mood) {
         cairo_fill(cr);
         // Room for the mouth.
         Rgb(cr, f.skin);
-        Ellipse(cr, 50, 70, 8, 4);
-        cairo_fill(cr);
+        Oval(cr, 50, 70, 8, 4);
         PaintMouth(cr, f, mood);
     }
     if (f.extras & kGlasses) {
@@ -342,10 +339,7 @@ void PaintExtras(cairo_t* cr, const Face& f, Mood mood) {
     }
     if (f.extras & kEarrings) {
         Rgb(cr, f.accent);
-        cairo_arc(cr, 24, 66, 3, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_arc(cr, 76, 66, 3, 0, 2 * kPi);
-        cairo_fill(cr);
+        TwoDiscs(cr, 24, 66, 3);
     }
     if (f.extras & kBow) {
         Rgb(cr, f.accent);
@@ -358,8 +352,7 @@ void PaintExtras(cairo_t* cr, const Face& f, Mood mood) {
         cairo_line_to(cr, 78, 34);
         cairo_close_path(cr);
         cairo_fill(cr);
-        cairo_arc(cr, 68, 26, 3.5, 0, 2 * kPi);
-        cairo_fill(cr);
+        Disc(cr, 68, 26, 3.5);
     }
 }
 
@@ -379,31 +372,22 @@ void PaintPortrait(cairo_t* cr, int w, int h, const Face& f, Mood mood) {
     cairo_pattern_destroy(p);
     HairBehind(cr, f);
     Rgb(cr, f.skin);
-    Ellipse(cr, 24, 58, 5, 7);  // ears
-    cairo_fill(cr);
-    Ellipse(cr, 76, 58, 5, 7);
-    cairo_fill(cr);
-    Ellipse(cr, 50, 56, 26, 29);
-    cairo_fill(cr);
+    TwoOvals(cr, 24, 58, 5, 7);  // ears
+    Oval(cr, 50, 56, 26, 29);
     // Neck and shirt.
     cairo_rectangle(cr, 43, 80, 14, 12);
     cairo_fill(cr);
     Rgb(cr, Shade(f.ring, 0.6));
-    Ellipse(cr, 50, 104, 34, 16);
-    cairo_fill(cr);
+    Oval(cr, 50, 104, 34, 16);
     HairFront(cr, f);
     if (mood == Mood::Angry) {
         // Flushed cheeks.
         cairo_set_source_rgba(cr, 0.9, 0.15, 0.1, 0.3);
-        Ellipse(cr, 33, 66, 7, 4.5);
-        cairo_fill(cr);
-        Ellipse(cr, 67, 66, 7, 4.5);
-        cairo_fill(cr);
+        TwoOvals(cr, 33, 66, 7, 4.5);
     }
     PaintEyes(cr, f, mood);
     Rgb(cr, Shade(f.skin, 0.82));
-    Ellipse(cr, 50, 63, 3, 2.2);  // nose
-    cairo_fill(cr);
+    Oval(cr, 50, 63, 3, 2.2);  // nose
     PaintMouth(cr, f, mood);
     PaintExtras(cr, f, mood);
     if (mood == Mood::Sad) {
@@ -463,18 +447,15 @@ void PaintUnknown(cairo_t* cr, int w, int h) {
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    Ellipse(cr, 50, 44, 18, 20);
-    cairo_fill(cr);
-    Ellipse(cr, 50, 96, 32, 22);
-    cairo_fill(cr);
+    Oval(cr, 50, 44, 18, 20);
+    Oval(cr, 50, 96, 32, 22);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
     cairo_set_line_width(cr, 6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_arc(cr, 50, 38, 8, kPi, kPi * 2.3);
     cairo_line_to(cr, 50, 52);
     cairo_stroke(cr);
-    cairo_arc(cr, 50, 62, 3.5, 0, 2 * kPi);
-    cairo_fill(cr);
+    Disc(cr, 50, 62, 3.5);
 }
 
 std::string SpriteOf(int i) {
