@@ -23,7 +23,6 @@ namespace {
 
 struct State {
     std::string override;
-    std::string overrideOrigin;
     std::vector<std::string> faults;
 };
 

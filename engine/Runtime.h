@@ -220,7 +220,6 @@ class Runtime {
     std::string activeScene_;
     std::string pendingScene_;
     int buildDepth_ = 0;
-    std::vector<GameObject*> builtRoots_;
     int objectCount_ = 0;
 
     uint64_t frame_ = 0;

@@ -107,7 +107,6 @@ void MapLocation::ApplyBackground() {
 
 void LevelMap::Awake() {
     main = this;
-    awake_ = true;
     engine::Runtime& rt = runtime();
     if (!content) {
         GameObject* o = rt.CreateObject(kLayerName);

@@ -122,5 +122,4 @@ class LevelMap : public engine::Component {
     MapLocation* Place(int index, engine::Vec3 position);
     int resizeSubscription_ = 0;
     int pageSubscription_ = 0;
-    bool awake_ = false;
 };
