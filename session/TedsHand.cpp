@@ -14,20 +14,22 @@ using engine::Seconds;
 
 float TedsHand::AngleOf(int2 from, int2 to) {
     const int2 d(to.x - from.x, to.y - from.y);
-    for (const Side side : {Side::Top, Side::Bottom, Side::Right, Side::Left}) {
-        if (!(Utils::SideOffset(side) == d)) continue;
-        switch (side) {
-            case Side::Top:
-                return 180;
-            case Side::Right:
-                return 90;
-            case Side::Left:
-                return -90;
-            default:
-                return 0;
-        }
-    }
+    for (const Side side : {Side::Top, Side::Bottom, Side::Right, Side::Left})
+        if (Utils::SideOffset(side) == d) return AngleOf(side);
     return 0;
+}
+
+float TedsHand::AngleOf(Side side) {
+    switch (side) {
+        case Side::Top:
+            return 180;
+        case Side::Right:
+            return 90;
+        case Side::Left:
+            return -90;
+        default:
+            return 0;
+    }
 }
 
 void TedsHand::Play(const SessionAssistant::Move& m) {

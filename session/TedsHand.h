@@ -1,6 +1,7 @@
 #pragma once
 // The duel opponent's pointing hand: it appears on the chip the opponent drags,
 // slides towards the neighbour it swaps with, makes the swap and goes away.
+#include "board/Side.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -23,6 +24,8 @@ class TedsHand : public engine::Component {
     // The hand's angle for a drag from `from` to `to`: the hand is drawn dragging
     // downwards and turned towards the neighbour (0 when the cells are no neighbours).
     static float AngleOf(int2 from, int2 to);
+    // The same for a drag towards `side` (0 for a side that is no straight neighbour's).
+    static float AngleOf(Side side);
     // How long the hand shows before it swaps.
     static constexpr float kPointSeconds = 0.5f;
 };

@@ -7,19 +7,7 @@
 #include "engine/Object.h"
 #include "session/ControlAssistant.h"
 #include "session/SessionAssistant.h"
-
-float BoosterSwitch::HandAngle(Side side) {
-    switch (side) {
-        case Side::Top:
-            return 180;
-        case Side::Right:
-            return 90;
-        case Side::Left:
-            return -90;
-        default:
-            return 0;
-    }
-}
+#include "session/TedsHand.h"
 
 void BoosterSwitch::Capture() {
     capturing_ = true;
@@ -76,7 +64,7 @@ engine::Routine BoosterSwitch::Logic() {
     Spend("hand");
     if (engine::GameObject* piece = hand.get()) {
         if (Slot* slot = a_->slot.get()) piece->SetPosition(slot->gameObject().position());
-        piece->localRotation = HandAngle(side_);
+        piece->localRotation = TedsHand::AngleOf(side_);
         piece->SetActive(true);
         if (engine::Animation* a = player.get()) a->Play();
     }

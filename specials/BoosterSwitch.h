@@ -20,9 +20,6 @@ class BoosterSwitch : public IBoosterLogic {
 
     BoosterSwitch() { turnOffController = false; }
 
-    // The hand's turn for the side of the drag.
-    static float HandAngle(Side side);
-
     engine::Routine Logic() override;
 
   protected:
