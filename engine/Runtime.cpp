@@ -372,8 +372,13 @@ void Runtime::ProcessRemovals() {
             components_.begin(), components_.end(), firstGone_,
             [](const Component* c, uint64_t serial) { return c->serial_ < serial; });
         components_.erase(std::remove_if(from, components_.end(), gone), components_.end());
+        // The components not started yet are in creation order too: among them wait
+        // those of every page not shown, older than the chips that come and go.
+        const auto fromUnstarted = std::lower_bound(
+            unstarted_.begin(), unstarted_.end(), firstGone_,
+            [](const Component* c, uint64_t serial) { return c->serial_ < serial; });
+        unstarted_.erase(std::remove_if(fromUnstarted, unstarted_.end(), gone), unstarted_.end());
         firstGone_ = UINT64_MAX;
-        std::erase_if(unstarted_, gone);
         std::erase_if(sleepers_, gone);
         sleepersToDrop_ = true;
         std::erase_if(lateUpdaters_,
@@ -487,7 +492,12 @@ void Runtime::StartComponents() {
     }
     // Those made by the calls above are looked at next time.
     startFromSerial_ = count < unstarted_.size() ? unstarted_[count]->serial_ : nextSerial_;
-    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    // Only those looked at above can have started: the ones before were left as they were.
+    unstarted_.erase(
+        std::remove_if(
+            unstarted_.begin() + static_cast<std::ptrdiff_t>(std::min(from, unstarted_.size())),
+            unstarted_.end(), [](const Component* c) { return c->started_; }),
+        unstarted_.end());
 }
 
 // --- scenes
