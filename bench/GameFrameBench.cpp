@@ -5,6 +5,9 @@
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "board/Chip.h"
 #include "board/GameData.h"
 #include "board/Slot.h"
@@ -69,6 +72,7 @@ void BM_FrameOfALevelInPlay(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(list.items.size());
     state.counters["textures"] = offscreen.drawer().cachedTextures();
     state.counters["composes"] = offscreen.drawer().stillLayerComposes();
+    state.counters["layerUpdates"] = offscreen.drawer().stillLayerUpdates();
 }
 // The third argument 1 draws every frame whole (a renderer that keeps no pixels).
 BENCHMARK(BM_FrameOfALevelInPlay)
@@ -76,6 +80,68 @@ BENCHMARK(BM_FrameOfALevelInPlay)
     ->Args({1080, 1920, 0})
     ->Args({540, 960, 1})
     ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Play as a player sees it: the board rests (its hint pulsing) for three quarters of a
+// second between moves, long enough for resting chips to join the still layer, then
+// its three bottom rows go. Each iteration is one frame, drawn as the software
+// renderer draws; the counters tell how often the still layer was composed whole and
+// how often drawn again in parts, and the slowest frame.
+void BM_FrameOfALevelBetweenRests(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Log::SetStderrLevel(LogLevel::Error);
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    InstallTtfFonts();
+    sim::GameStartError error;
+    auto game = sim::HeadlessGame::Start({1, "", 7}, &error);
+    if (!game) {
+        state.SkipWithError(error.message.c_str());
+        return;
+    }
+    static_cast<HeadlessBackend&>(game->runtime().backend())
+        .SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    game->RunUntilCalm();
+    OffscreenRenderer offscreen(width, height);
+    if (!offscreen.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    DrawList list;
+    int calmFrames = 0;
+    const auto step = [&] {
+        const SessionAssistant* s = SessionAssistant::main.get();
+        calmFrames = s && s->CanIWait() ? calmFrames + 1 : 0;
+        if (calmFrames > 45) {
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 9; ++x)
+                    if (Slot* slot = Slot::GetSlot(x, y))
+                        if (Chip* c = slot->chip()) c->DestroyChip();
+            calmFrames = 0;
+        }
+        game->Step();
+        BuildDrawList(game->runtime(), offscreen.size(), list);
+        offscreen.DrawChanges(list);
+    };
+    for (int i = 0; i < 300; ++i) step();
+    const int composesBefore = offscreen.drawer().stillLayerComposes();
+    const int updatesBefore = offscreen.drawer().stillLayerUpdates();
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+    }
+    state.counters["composes"] = offscreen.drawer().stillLayerComposes() - composesBefore;
+    state.counters["layerUpdates"] = offscreen.drawer().stillLayerUpdates() - updatesBefore;
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_FrameOfALevelBetweenRests)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -19,9 +19,7 @@ float AreaOnScreen(const Rect& r, Vec2 screen) {
 }
 
 // Composing costs about a frame drawn whole: worth it for a good part of the screen.
-constexpr float kWorthComposing = 0.25f;
-// A picture that still holds is composed again for this much more at rest.
-constexpr float kWorthGrowing = 0.1f;
+constexpr float kWorthKeeping = 0.25f;
 
 }  // namespace
 
@@ -31,25 +29,6 @@ void StillLayer::Reset() {
 
 void StillLayer::Clear() {
     *this = StillLayer(stillFrames_);
-}
-
-void StillLayer::Compose(const DrawList& list, const std::vector<char>& in, Vec2 screen) {
-    held_.clear();
-    heldHashes_.clear();
-    heldArea_ = 0;
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (!in[i]) continue;
-        held_.push_back(list.items[i]);
-        heldHashes_.push_back(DrawItemHash(list.items[i]));
-        heldArea_ += AreaOnScreen(DrawBounds(list.items[i]), screen);
-    }
-    heldBackground = list.background;
-    heldScreen = screen;
-    lost_ = false;
-    sinceCompose_ = 0;
-    ++composes_;
-    plan_.use = plan_.compose = true;
-    plan_.inLayer = in;
 }
 
 const StillLayer::Plan& StillLayer::Next(const DrawList& list, size_t first, Vec2 screen) {
@@ -64,81 +43,76 @@ const StillLayer::Plan& StillLayer::Next(const DrawList& list, size_t first, Vec
         previous_ = list;
     }
     plan_.use = plan_.compose = false;
+    plan_.areas.clear();
     plan_.inLayer.assign(n, 0);
-    if (!list.clearBackground || n == 0) {
-        held_.clear();
+    const auto drop = [&]() -> const Plan& {
+        held_.items.clear();
         heldHashes_.clear();
         return plan_;
-    }
-    std::vector<Rect> bounds(n);
-    for (size_t i = 0; i < n; ++i) bounds[i] = DrawBounds(list.items[i]);
+    };
+    if (!list.clearBackground || n == 0) return drop();
 
-    // Does the picture still hold? Its items, in their order, and nothing drawn
-    // outside it under any of them.
-    bool holds =
-        !held_.empty() && !lost_ && heldBackground == list.background && heldScreen == screen;
-    if (holds) {
+    // What the picture holds and the list still draws, in the same order.
+    std::vector<char> held(n, 0);
+    if (!held_.items.empty()) {
         std::unordered_map<uint64_t, std::vector<size_t>> byHash;
         byHash.reserve(n);
         for (size_t i = 0; i < n; ++i) byHash[DrawItemHash(list.items[i])].push_back(i);
         size_t next = 0;
-        for (size_t k = 0; k < held_.size() && holds; ++k) {
-            holds = false;
-            if (auto it = byHash.find(heldHashes_[k]); it != byHash.end())
-                for (size_t i : it->second)
-                    if (i >= next && list.items[i] == held_[k]) {
-                        plan_.inLayer[i] = 1;
-                        next = i + 1;
-                        holds = true;
-                        break;
-                    }
-        }
-        std::vector<size_t> layer;
-        for (size_t i = first; i < n && holds; ++i)
-            if (plan_.inLayer[i]) layer.push_back(i);
-        for (size_t j = first; j < n && holds; ++j) {
-            if (plan_.inLayer[j] || bounds[j].width <= 0) continue;
-            for (auto it = std::upper_bound(layer.begin(), layer.end(), j); it != layer.end(); ++it)
-                if (Overlap(bounds[j], bounds[*it])) {
-                    holds = false;
+        for (size_t k = 0; k < held_.items.size(); ++k) {
+            const auto it = byHash.find(heldHashes_[k]);
+            if (it == byHash.end()) continue;
+            for (size_t i : it->second)
+                if (i >= next && list.items[i] == held_.items[k]) {
+                    held[i] = 1;
+                    next = i + 1;
                     break;
                 }
         }
-        if (!holds) plan_.inLayer.assign(n, 0);
     }
-    ++sinceCompose_;
-    if (holds && sinceCompose_ % stillFrames_ != 0) {
-        plan_.use = true;
-        return plan_;
-    }
-
-    // What could go into a new picture: items at rest with nothing drawn outside it
-    // under them.
-    std::vector<char> rest(n, 0);
-    float restArea = 0;
+    // The new picture: what it held or what has rested long enough, with nothing drawn
+    // outside it under it.
+    std::vector<Rect> bounds(n);
+    for (size_t i = first; i < n; ++i) bounds[i] = DrawBounds(list.items[i]);
+    float area = 0;
     for (size_t i = first; i < n; ++i) {
-        if (ages_[i] < stillFrames_ || bounds[i].width <= 0) continue;
+        if ((!held[i] && ages_[i] < stillFrames_) || bounds[i].width <= 0) continue;
         bool under = false;
         for (size_t j = first; j < i && !under; ++j)
-            under = !rest[j] && bounds[j].width > 0 && Overlap(bounds[j], bounds[i]);
+            under = !plan_.inLayer[j] && bounds[j].width > 0 && Overlap(bounds[j], bounds[i]);
         if (under) continue;
-        rest[i] = 1;
-        restArea += AreaOnScreen(bounds[i], screen);
+        plan_.inLayer[i] = 1;
+        area += AreaOnScreen(bounds[i], screen);
     }
-    const float screenArea = screen.x * screen.y;
-    if (holds) {
-        if (restArea > heldArea_ + kWorthGrowing * screenArea)
-            Compose(list, rest, screen);
-        else
-            plan_.use = true;
-        return plan_;
+    if (area < kWorthKeeping * screen.x * screen.y) return drop();
+
+    DrawList next;
+    next.background = list.background;
+    std::vector<uint64_t> nextHashes;
+    for (size_t i = first; i < n; ++i)
+        if (plan_.inLayer[i]) {
+            next.items.push_back(list.items[i]);
+            nextHashes.push_back(DrawItemHash(list.items[i]));
+        }
+    plan_.use = true;
+    if (held_.items.empty() || lost_ || held_.background != next.background ||
+        heldScreen != screen) {
+        plan_.compose = true;
+    } else {
+        DrawChange change = CompareDrawLists(held_, next, screen);
+        if (change.whole)
+            plan_.compose = true;
+        else if (change.any)
+            plan_.areas = std::move(change.areas);
     }
-    if (restArea >= kWorthComposing * screenArea) {
-        Compose(list, rest, screen);
-        return plan_;
-    }
-    held_.clear();
-    heldHashes_.clear();
+    if (plan_.compose)
+        ++composes_;
+    else if (!plan_.areas.empty())
+        ++updates_;
+    held_ = std::move(next);
+    heldHashes_ = std::move(nextHashes);
+    heldScreen = screen;
+    lost_ = false;
     return plan_;
 }
 

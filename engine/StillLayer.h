@@ -4,12 +4,14 @@
 // of drawing those items again. It follows the frames a window draws. Items that have
 // not changed for a while go into the picture, in their order, as long as nothing
 // drawn outside it lies under them; so the picture, with the other items drawn over it
-// in their order, is exactly the frame. The picture is composed again when one of its
-// items changes or goes, or when much more has come to rest.
+// in their order, is exactly the frame. When items leave or join it, only the parts of
+// the picture they cover are drawn again (DrawDiff.h), so a cascade of chips leaving
+// it one by one costs no more than the chips.
 //
 //   StillLayer still;
 //   const StillLayer::Plan& plan = still.Next(list, first, screen);
 //   if (plan.compose) ...   // clear to the background, draw items with inLayer[i] set
+//   else for (area : plan.areas) ...  // the same, inside each area
 //   if (plan.use) ...       // copy the picture, then draw the items without it
 //   else ...                // draw every item as usual (and free the picture)
 #include <cstddef>
@@ -25,7 +27,8 @@ class StillLayer {
   public:
     struct Plan {
         bool use = false;           // the picture holds the items marked in `inLayer`
-        bool compose = false;       // it must be composed from them first
+        bool compose = false;       // it must be composed whole from them first
+        std::vector<Rect> areas;    // else where it must be drawn again (screen pixels)
         std::vector<char> inLayer;  // one per item of the list
     };
 
@@ -39,23 +42,20 @@ class StillLayer {
     void Reset();
     // Forgets everything, the items' history too.
     void Clear();
-    // Composes since the start or the last Clear (tests, benchmarks).
+    // Whole compositions and partial ones since the start or the last Clear.
     int composes() const { return composes_; }
+    int updates() const { return updates_; }
 
   private:
-    void Compose(const DrawList& list, const std::vector<char>& in, Vec2 screen);
-
     int stillFrames_;
-    DrawList previous_;           // the last frame drawn
-    std::vector<int> ages_;       // per item of `previous_`: drawn frames without a change
-    std::vector<DrawItem> held_;  // what the picture holds, in drawing order
+    DrawList previous_;      // the last frame drawn
+    std::vector<int> ages_;  // per item of `previous_`: drawn frames without a change
+    DrawList held_;          // what the picture holds, in drawing order
     std::vector<uint64_t> heldHashes_;
-    float heldArea_ = 0;
-    Color heldBackground;
     Vec2 heldScreen;
     bool lost_ = false;
-    int sinceCompose_ = 0;
     int composes_ = 0;
+    int updates_ = 0;
     Plan plan_;
 };
 

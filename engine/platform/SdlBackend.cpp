@@ -306,10 +306,17 @@ const std::vector<char>* SdlDrawer::Impl::PlanLayer(const DrawList& list, size_t
         layerH = outH;
         compose = true;
     }
-    if (compose) {
+    if (compose || !plan.areas.empty()) {
         SDL_Texture* target = SDL_GetRenderTarget(renderer);
         SDL_SetRenderTarget(renderer, layer);
-        DrawItems(list, nullptr, 0, &plan.inLayer, true);
+        if (compose) {
+            DrawItems(list, nullptr, 0, &plan.inLayer, true);
+        } else {
+            for (const Rect& area : plan.areas) {
+                const SDL_Rect a = ToSdl(area, static_cast<float>(outH));
+                DrawItems(list, &a, 0, &plan.inLayer, true);
+            }
+        }
         SDL_SetRenderTarget(renderer, target);
     }
     return &plan.inLayer;
@@ -428,6 +435,10 @@ void SdlDrawer::SetStillLayer(bool on) {
 
 int SdlDrawer::stillLayerComposes() const {
     return impl_->still.composes();
+}
+
+int SdlDrawer::stillLayerUpdates() const {
+    return impl_->still.updates();
 }
 
 Image SdlDrawer::ReadPixels() const {

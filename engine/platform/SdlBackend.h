@@ -130,7 +130,9 @@ class SdlDrawer {
     void TargetsReset();
     // Whether what stays still is kept composed (on by default).
     void SetStillLayer(bool on);
+    // How often the still layer was composed whole, and drawn again in parts.
     int stillLayerComposes() const;
+    int stillLayerUpdates() const;
     int cachedTextures() const;
     // The renderer's pixels (straight alpha, rows from the top).
     Image ReadPixels() const;

@@ -325,7 +325,6 @@ TEST_F(PartialRedrawFixture, WhatStaysStillLooksTheSameFromItsLayer) {
     label->AddComponent<RectTransform>()->StretchToParent();
     auto* text = label->AddComponent<UILabel>();
     text->text = "0";
-    const int composedBefore = partial.drawer().stillLayerComposes();
     for (int f = 0; f < 200; ++f) {
         mover->localPosition.x += 0.012f;
         if (f == 80) resting->GetComponent<SpriteRenderer>()->color = Color(0.5f, 1, 1, 0.6f);
@@ -333,8 +332,10 @@ TEST_F(PartialRedrawFixture, WhatStaysStillLooksTheSameFromItsLayer) {
         if (f == 150) Camera::allCameras().front()->backgroundColor = Color(0.3f, 0.1f, 0.1f);
         ASSERT_TRUE(Frame()) << "frame " << f;
     }
-    EXPECT_GE(partial.drawer().stillLayerComposes() - composedBefore, 3);
-    EXPECT_GE(whole.drawer().stillLayerComposes(), 3);
+    for (OffscreenRenderer* target : {&partial, &whole}) {
+        EXPECT_GE(target->drawer().stillLayerComposes(), 2);
+        EXPECT_GE(target->drawer().stillLayerUpdates(), 2);
+    }
 }
 
 TEST_F(PartialRedrawFixture, AFrameThatShowsNothingNewDrawsNothing) {
