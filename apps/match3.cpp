@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/Synth.h"
 #include "engine/Untrusted.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Memory.h"
@@ -523,8 +524,11 @@ int main(int argc, char** argv) {
     Runtime runtime(std::move(backend), seed);
     // A player's game: a new profile meets the first-time help.
     HelpCards::offered = true;
-    // Sound plays in the window only; the mixer closes before the window does.
+    // Sound plays in the window only; the mixer closes before the window does. Nobody
+    // hears a headless game, so its sounds keep their names without being made, as in
+    // the simulator: it starts at once.
     if (!settings.headless) Audio::SetDevice(platform::OpenSdlAudio());
+    if (settings.headless) SetSilentSynthesis(true);
     const CloseAudio closeAudio;
     // The main menu's quit button ends the loop like closing the window does.
     bool quit = false;
