@@ -452,8 +452,11 @@ engine::Routine SessionAssistant::YouWin() {
     if (profile && profile->local_profile)
         bestScoreBeforeWin = profile->local_profile->GetScore(level);
     if (profile) {
-        const bool nextExists = profile->local_profile &&
-                                Level::all->count(profile->local_profile->current_level + 1) > 0;
+        // The story ends before the challenges: they are bought on their own list, and
+        // winning the last story level must not unlock the first of them.
+        const int next = profile->local_profile ? profile->local_profile->current_level + 1 : 0;
+        const bool nextExists = profile->local_profile && Level::all->count(next) > 0 &&
+                                !SessionHooks::isLevelChallange(next);
         const ProfileAssistant::WinRecord record =
             profile->RecordWin(level, score, SessionHooks::isLevelChallange(level), nextExists);
         if (record.reportToLeaderboard) SessionHooks::reportScore(level);
@@ -558,7 +561,10 @@ void SessionAssistant::RestartLevel() {
 void SessionAssistant::PlayNextLevel() {
     if (PageAnimation() || !LevelProfile::main) return;
     StopAllRoutines();
-    StartRoutine(PlayLevelRoutine(LevelProfile::main->level + 1));
+    const int level = LevelProfile::main->level;
+    const bool intoChallenges =
+        !SessionHooks::isLevelChallange(level) && SessionHooks::isLevelChallange(level + 1);
+    StartRoutine(intoChallenges ? QuitRoutine() : PlayLevelRoutine(level + 1));
 }
 
 // --- dialogs and pause

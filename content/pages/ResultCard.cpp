@@ -14,6 +14,7 @@
 #include "engine/ui/UI.h"
 #include "screens/GoalCounts.h"
 #include "screens/LevelPageLink.h"
+#include "screens/MainMenuManager.h"
 #include "screens/ScoreBar.h"
 #include "screens/TargetControl.h"
 #include "screens/UIAssistant.h"
@@ -76,7 +77,10 @@ class ResultView : public engine::Component, public INeedLocalization {
         backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
         // After the last level the way on leads back to the map (the menu without one).
         if (nextLabel) {
-            const bool more = Level::all->count(level->level + 1) > 0;
+            // The story stops before the challenges, which open from their own list.
+            const bool more = Level::all->count(level->level + 1) > 0 &&
+                              (MainMenuManager::isLevelChallange(level->level) ||
+                               !MainMenuManager::isLevelChallange(level->level + 1));
             Say(nextLabel,
                 more   ? "button_next_level"
                 : list ? "button_map"
