@@ -594,6 +594,11 @@ int Report(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
     for (auto it = rows.begin(); it != rows.end();)
         it = profiles->count(it->first) == 0 ? rows.erase(it) : std::next(it);
+    // A target is the plan's, not a measure: a kept row shows the plan as it is now.
+    for (auto& [n, row] : rows) {
+        const auto t = targets.find(n);
+        row.target = t == targets.end() ? std::nullopt : std::optional<double>(t->second);
+    }
 
     // Task i: level wanted[i / (2 runs)], the greedy bot then the smart one, seeds 1..runs.
     const int runs = o.runs;

@@ -84,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
     Match3Program, Refused,
     ::testing::Values(
         RefusedStart{
-            "NoSuchLevel", {"--level", "99"}, nullptr, {"there is no level 99", "1 to 30"}},
+            "NoSuchLevel", {"--level", "400"}, nullptr, {"there is no level 400", "1 to 321"}},
         RefusedStart{"NoSuchLevelForAPage",
-                     {"--level", "99", "--page", "YouWin"},
+                     {"--level", "400", "--page", "YouWin"},
                      nullptr,
-                     {"there is no level 99"}},
+                     {"there is no level 400"}},
         RefusedStart{"EmptyDataFolder",
                      {"--level", "1"},
                      [](const fs::path& d) {

@@ -152,11 +152,10 @@ TEST_P(Refuses, ALevelThatDoesNotExist) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refuses,
     ::testing::Values(
+        RefusalCase{"Level", {"--level", "400"}, "there is no level 400 (the levels are 1 to 321)"},
         RefusalCase{
-            "Level", {"--level", "99"}, "there is no level 99 (the levels are 1 to 30 and 78)"},
-        RefusalCase{
-            "PageOverTheBoard", {"--level", "31", "--page", "Pause"}, "there is no level 31"},
-        RefusalCase{"ResultPage", {"--level", "40", "--page", "YouWin"}, "there is no level 40"}),
+            "PageOverTheBoard", {"--level", "322", "--page", "Pause"}, "there is no level 322"},
+        RefusalCase{"ResultPage", {"--level", "999", "--page", "YouWin"}, "there is no level 999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -414,12 +414,11 @@ TEST_F(StartFlow, TheEndlessButtonStartsItsLevelAtOnceOrAsksForLives) {
         ASSERT_TRUE(game.Reach("Pause", 5)) << game.page();
         game.Click("Pause/Card/Body/Quit");
         ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
-        // The map has no button of the endless level: it opens where the player is.
+        // The map opens on the location of the level just left.
         game.Step(2);
         const auto& loaded = LevelMap::main->locationsList;
-        ASSERT_TRUE(loaded.count(0) && loaded.at(0));
-        EXPECT_FLOAT_EQ(loaded.at(0)->gameObject().position().y, 0)
-            << "the map opens on the location of level " << game.record().current_level;
+        const int at = LevelMap::main->LocationOfLevel(ProjectParameters::level_endless);
+        EXPECT_TRUE(loaded.count(at) && loaded.at(at)) << "location " << at;
     }
 }
 

@@ -104,10 +104,10 @@ std::string OpenLevel(int n, bool first) {
              "until-page SpinWheel\ntap SpinWheel/Close\n";
     else
         s += "tap Story\n";
-    // The map opens on the level reached, the last: pages down to the first ones (the
-    // map stops at its foot).
+    // The map opens on the level reached, the last of the story: pages down to the first
+    // ones (the map stops at its foot), a page a few levels.
     s += "until-page LevelList\n";
-    for (int page = 0; page < 6; ++page) s += "key PageDown\nwait 0.4\n";
+    for (int page = 0; page < 90; ++page) s += "key PageDown\nwait 0.4\n";
     s += "wait 1.5\ntap LevelButton_" + std::to_string(n) +
          "\nuntil-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\n";
     return s;

@@ -108,6 +108,10 @@ TEST(LevelReport, TheCommandMeasuresTheLevelsAskedForAndKeepsTheOtherRows) {
     const auto first = Sim({"report", "--levels", "1-2", "--runs", "2", "--jobs", "2", "--out",
                             report, "--picture", picture});
     ASSERT_EQ(first.status, 0) << first.err;
+    // A row from before the plan had a target for its level.
+    auto before = nlohmann::json::parse(ReadAll(report));
+    before["levels"][0].erase("target");
+    std::ofstream(report) << before.dump();
     const auto again =
         Sim({"report", "--levels", "2", "--runs", "3", "--out", report, "--picture", picture});
     ASSERT_EQ(again.status, 0) << again.err;
@@ -117,6 +121,9 @@ TEST(LevelReport, TheCommandMeasuresTheLevelsAskedForAndKeepsTheOtherRows) {
     EXPECT_EQ(doc["levels"][0]["smart"]["runs"], 2) << "level 1 kept from the first report";
     EXPECT_EQ(doc["levels"][1]["smart"]["runs"], 3) << "level 2 measured again";
     EXPECT_EQ(doc["levels"][1]["greedy"]["runs"], 3);
+    const auto plan = nlohmann::json::parse(ReadAll(MATCH3_SOURCE_DIR "/data/levels/plan.json"));
+    EXPECT_EQ(doc["levels"][0]["target"], plan["levels"][0]["target"])
+        << "a kept row takes the plan's target";
     EXPECT_EQ(doc["levels"][0]["goal"], "None");
     EXPECT_EQ(doc["levels"][1]["goal"], "Jelly");
     EXPECT_EQ(doc["levels"][0]["hash"],
