@@ -154,17 +154,18 @@ TEST_F(ServiceAssistantTest, TheStoreLinkOpensOnlyWhenItIsHttps) {
 }
 
 // The back key on the rating request answers "later": the map it goes back to does not
-// ask again in this run. The real game, past level 9, where this run's dice ask on the
-// third return to the map.
+// ask again in this run. The real game, past level 9 on the map's last locations, which
+// it opens on once every level is unlocked, where this run's dice ask on the third
+// return to the map.
 TEST(ServicePromptsInGame, TheBackKeyOnTheRatingRequestIsLaterForThisRun) {
     std::string script =
         "until-page MainMenu\nkey F12\ntap Unlock all levels\nkey F12\ntap Story\nwait 0.5\n"
         "tap Avatar_0\nuntil-page SpinWheel\ntap SpinWheel/Close\nuntil-page LevelList\n";
     const std::string visit =
-        "tap LevelButton_25\nuntil-page LevelSelectedPopup\nkey Escape\nuntil-page LevelList\n"
+        "tap LevelButton_295\nuntil-page LevelSelectedPopup\nkey Escape\nuntil-page LevelList\n"
         "wait 0.5\n";
     script += visit + visit +
-              "tap LevelButton_25\nuntil-page LevelSelectedPopup\nkey Escape\n"
+              "tap LevelButton_295\nuntil-page LevelSelectedPopup\nkey Escape\n"
               "until-page RateIt\nkey Escape\nuntil-page LevelList\nwait 0.5\ndump back.json\n";
     for (int i = 0; i < 10; ++i) script += visit;
     script += "dump visits.json\n";
