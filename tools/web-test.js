@@ -135,7 +135,7 @@ async function main() {
     const pages = await page.evaluate(() => match3Pages);
     figures.firstMenuFrameMs = Math.round(pages.MainMenu);
     figures.gameStartedMs = Math.round(pages['(started)']);
-    figures.renderer = (log.find((l) => /renderer/i.test(l)) || '').trim();
+    figures.arguments = (await page.evaluate(() => Module.match3Arguments)).join(' ');
     await aimAt(page, 'Story');
     await page.screenshot({path: path.join(outDir, 'menu.png')});
 

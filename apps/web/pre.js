@@ -52,3 +52,5 @@ Module['match3SaveCopies'] = function () {
   } catch (e) {
   }
 })();
+// What the game was started with, for the browser test's report.
+Module['match3Arguments'] = Module['arguments'].slice();
