@@ -36,6 +36,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "engine/WebRequest.h"
 #include "services/Pages.h"
 #include "session/SessionAssistant.h"
 #include "sim/ScriptDump.h"
@@ -394,6 +395,22 @@ EMSCRIPTEN_KEEPALIVE const char* match3_aim(const char* path) {
     if (aim.screen && Runtime::HasCurrent())
         text = std::to_string(aim.screen->x) + " " +
                std::to_string(Runtime::Current().backend().ScreenSize().y - aim.screen->y);
+    return text.c_str();
+}
+
+// A download through the game's own web downloads (the feed's and the icons' way in):
+// its id, then, once done, "ok STATUS BYTES" or "error STATUS TEXT" ("" while it runs).
+EMSCRIPTEN_KEEPALIVE int match3_download(const char* url) {
+    return WebDownloads::Main().Start(url);
+}
+EMSCRIPTEN_KEEPALIVE const char* match3_download_result(int id) {
+    static std::string text;
+    text.clear();
+    WebDownloads& downloads = WebDownloads::Main();
+    if (!downloads.IsDone(id)) return text.c_str();
+    const WebResult r = downloads.Take(id);
+    text = (r.ok ? "ok " : "error ") + std::to_string(r.httpStatus) + " " +
+           (r.ok ? std::to_string(r.bytes.size()) : r.error);
     return text.c_str();
 }
 

@@ -139,6 +139,17 @@ async function main() {
     await aimAt(page, 'Story');
     await page.screenshot({path: path.join(outDir, 'menu.png')});
 
+    // The game's downloads go through the browser's fetch: a file, and one that is not there.
+    for (const [name, want] of [['match3.html', /^ok 200 \d+$/], ['nothing.json', /^error 404 HTTP 404$/]]) {
+      const id = await page.evaluate((u) => Module.ccall('match3_download', 'number', ['string'], [u]),
+                                     new URL(name, url).href);
+      const got = await until(`the download of ${name}`, 15, () =>
+        page.evaluate((i) => Module.ccall('match3_download_result', 'string', ['number'], [i]), id));
+      if (!want.test(got)) fail(`the download of ${name} came back as "${got}"`);
+      if (name === 'match3.html' && got !== `ok 200 ${fs.statSync(path.join(buildDir, name)).size}`)
+        fail(`the download of ${name} came back as "${got}"`);
+    }
+
     // Into level 1 as a new player: the avatar picker, the day's wheel, the map.
     await tap(page, 'Story');
     await untilPage(page, 'AvatarSelect').catch(() => {});
