@@ -1,6 +1,7 @@
 #include "ads/HouseBanner.h"
 
 #include "board/Level.h"
+#include "board/SessionLink.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -25,14 +26,28 @@ int ReachedLevel() {
 }
 using engine::GameObject;
 
+// The pause page asks for the banner too, but each promotion leaves the board: a tap
+// there would throw the level in play away unasked.
+bool LevelInPlay() {
+    const SessionLink* session = SessionLink::main;
+    return session && session->isPlaying;
+}
+
 // Turns the strip to the next promotion every few seconds of real time.
 class HouseBannerStrip : public engine::Component {
   public:
     engine::Handle<engine::UILabel> label;
+    engine::Handle<engine::UIImage> back;
+    engine::Handle<engine::UIButton> button;
     int shown = -1;
 
   protected:
     void Update() override {
+        // Out of the way while a level plays, back as soon as it is over.
+        const bool show = !LevelInPlay();
+        if (back) back->SetEnabled(show);
+        if (button) button->SetEnabled(show);
+        if (label) label->SetEnabled(show);
         const auto promotions = HouseBannerProvider::Available();
         if (promotions.empty()) return;
         const int index =
@@ -68,6 +83,8 @@ GameObject* BuildStrip(GameObject* canvas) {
     label->alignment = engine::TextAnchor::MiddleCenter;
     auto* turn = strip->AddComponent<HouseBannerStrip>();
     turn->label = label;
+    turn->back = back;
+    turn->button = button;
     const engine::Handle<HouseBannerStrip> handle(turn);
     button->onClick.Add([handle] {
         const auto promotions = HouseBannerProvider::Available();
@@ -154,7 +171,7 @@ std::vector<HouseBannerProvider::Promotion> HouseBannerProvider::Available() {
 }
 
 void HouseBannerProvider::Follow(const Promotion& promotion) {
-    if (Pages::InTransition()) return;
+    if (Pages::InTransition() || LevelInPlay()) return;
     switch (promotion.kind) {
         case Promotion::Kind::Page:
             Pages::Show(promotion.page);

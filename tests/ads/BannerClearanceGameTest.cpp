@@ -1,6 +1,8 @@
 // The house banner lies along the bottom of every menu page: nothing a player presses
 // may lie under it, in a portrait window and in a wide one. The main menu shows its
-// promoted apps' tiles too (a feed from an HTTPS server on loopback).
+// promoted apps' tiles too (a feed from an HTTPS server on loopback). The pause page
+// keeps it away (each of its promotions would leave the level in play) until the level
+// is left.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,7 +72,11 @@ constexpr const char* kPlay = R"(
     wait 2
     key Escape
     until-page Pause
+    wait 5
     dump Pause.json
+    tap Pause/Quit
+    until-page LevelList
+    dump LevelListAfterPlay.json
 )";
 
 class BannerClearance : public ::testing::TestWithParam<Window> {};
@@ -89,7 +95,7 @@ TEST_P(BannerClearance, NothingToPressLiesUnderTheBanner) {
     std::string script = kMenus;
     if (GetParam().playsLevelOne) {
         script += kPlay;
-        pages.insert(pages.end(), {"LevelSelectedPopup", "Pause"});
+        pages.insert(pages.end(), {"LevelSelectedPopup", "LevelListAfterPlay"});
     }
     const game_test::ScriptOutcome run =
         game.Play(script, {"--size", GetParam().size, "--feed", server.Url("feed.json"),
@@ -98,7 +104,8 @@ TEST_P(BannerClearance, NothingToPressLiesUnderTheBanner) {
     for (const std::string& page : pages) {
         SCOPED_TRACE(page);
         const auto dump = run.Dump(page + ".json");
-        ASSERT_EQ(dump["page"], page);
+        const std::string shown = page == "LevelListAfterPlay" ? "LevelList" : page;
+        ASSERT_EQ(dump["page"], shown);
         const nlohmann::json* banner = nullptr;
         for (const auto& button : dump["buttons"])
             if (button["name"] == "HouseBanner") banner = &button;
@@ -107,7 +114,7 @@ TEST_P(BannerClearance, NothingToPressLiesUnderTheBanner) {
         int pressable = 0;
         for (const auto& button : dump["buttons"]) {
             // The page's own panel: what lies under its dim is not pressed anyway.
-            if (button["path"].get<std::string>().rfind("UI/" + page + "/", 0) != 0 ||
+            if (button["path"].get<std::string>().rfind("UI/" + shown + "/", 0) != 0 ||
                 !button["interactable"].get<bool>())
                 continue;
             const Box box = BoxOf(button["rect"]);
@@ -123,6 +130,13 @@ TEST_P(BannerClearance, NothingToPressLiesUnderTheBanner) {
                     button["path"].get<std::string>().find("PromotedApps/App") != std::string::npos;
             EXPECT_TRUE(tile) << "the feed's tiles never showed";
         }
+    }
+    if (GetParam().playsLevelOne) {
+        const auto pause = run.Dump("Pause.json");
+        ASSERT_EQ(pause["page"], "Pause");
+        EXPECT_TRUE(pause["session"]["isPlaying"].get<bool>());
+        for (const auto& button : pause["buttons"])
+            EXPECT_NE(button["name"], "HouseBanner") << "a tap would leave the level unasked";
     }
 }
 
