@@ -172,13 +172,14 @@ void BuildRankPage(PageKit& kit) {
 
     auto* heading = UiStyle::Text(body, "Level", "", TextStyle::Heading, {520, 64});
     heading->color = UiColor::Ink;
-    UiStyle::Place(heading->gameObject(), {0.5f, 1}, {0, -110}, {520, 64}, {0.5f, 0.5f});
+    UiStyle::Place(heading->gameObject(), {0.5f, 1}, {0, -80}, {520, 64}, {0.5f, 0.5f});
     view->heading = heading;
 
     engine::UIScrollList* list = UiStyle::List(body, "Ranking", {560, 720});
     list->spacing = 8;
     list->padding = 10;
-    UiStyle::Place(list->gameObject(), {0.5f, 1}, {0, -150}, {560, 720}, {0.5f, 1});
+    // High enough for the OK button to stay clear of the last row.
+    UiStyle::Place(list->gameObject(), {0.5f, 1}, {0, -120}, {560, 720}, {0.5f, 1});
     view->grid = list->content;
 
     auto* close = UiStyle::Button(body, "Close", "", ButtonStyle::Green, {320, 104}, Icon::Check);
