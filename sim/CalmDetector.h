@@ -17,6 +17,11 @@ struct CalmSignals {
     bool operator==(const CalmSignals&) const = default;
 };
 
+// The current game's session counters, `destroying` left at 0 for the caller to count
+// (only while CanIWait holds: the rest of the time it cannot make the board calm); all
+// zero without a session. In a duel the board is the player's only on the player's turns.
+CalmSignals SessionSignals();
+
 class CalmDetector {
   public:
     static constexpr double kCalmSeconds = 1.0;

@@ -361,19 +361,9 @@ void HeadlessGame::AfterFrame() {
 
 CalmSignals HeadlessGame::Signals() const {
     MakeCurrent();
-    CalmSignals out;
+    CalmSignals out = SessionSignals();
     const SessionAssistant* s = Session();
-    if (!s) return out;
-    out.canIWait = s->CanIWait();
-    // In a duel the player's side plays only on its own turns.
-    if (const LevelProfile* level = LevelProfile::main.get();
-        level && level->target == FieldTarget::Duel)
-        out.canIWait = out.canIWait && s->iteraction && SessionHooks::duelPlayerTurn;
-    out.eventCount = s->eventCount;
-    out.matchCount = s->matchCount;
-    out.lastMovementId = s->lastMovementId;
-    out.score = s->score;
-    if (!out.canIWait) return out;
+    if (!s || !out.canIWait) return out;
     if (runtime_->objectCount() != chipsObjects_ || s->lastMovementId != chipsMovement_ ||
         s->eventCount != chipsEvents_) {
         chips_.clear();

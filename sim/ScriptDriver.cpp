@@ -240,18 +240,7 @@ class ScriptRun {
         return true;
     }
     CalmSignals Signals() const {
-        CalmSignals out;
-        const SessionAssistant* s = SessionAssistant::main.get();
-        if (!s) return out;
-        out.canIWait = s->CanIWait();
-        // A duel's board is the player's only on the player's turns.
-        if (const LevelProfile* level = LevelProfile::main.get();
-            level && level->target == FieldTarget::Duel)
-            out.canIWait = out.canIWait && s->iteraction && SessionHooks::duelPlayerTurn;
-        out.eventCount = s->eventCount;
-        out.matchCount = s->matchCount;
-        out.lastMovementId = s->lastMovementId;
-        out.score = s->score;
+        CalmSignals out = SessionSignals();
         if (out.canIWait)
             for (const Chip* c : runtime_.FindObjectsOfType<Chip>())
                 out.destroying += c->destroying;
