@@ -73,6 +73,21 @@ void AddTileClips(GameObject* tile, bool all) {
     anim->AddClip("AppTile.ResetIcon");
 }
 
+// The yellow "AD" badge in the top right corner of `parent`, `inset` units in.
+engine::UIImage* AdBadge(GameObject* parent, float inset) {
+    auto* ad = UiStyle::Image(parent, "ad", "", {46, 26});
+    ad->color = Color::Hex(0xffd75e);
+    ad->cornerRadius = 8;
+    ad->raycastTarget = false;
+    UiStyle::Place(ad->gameObject(), {1, 1}, {-inset, -inset}, {46, 26}, {1, 1});
+    auto* adText = UiStyle::Text(&ad->gameObject(), "Label", "AD", TextStyle::Body, {46, 26});
+    adText->fontSize = 18;
+    adText->bold = true;
+    adText->color = Color::Hex(0x2a1460);
+    UiStyle::Stretch(adText->gameObject());
+    return ad;
+}
+
 GameObject* Tile(GameObject* row, int index, float x) {
     GameObject* tile = UiStyle::Box(row, "App" + std::to_string(index), {kTile, kHeight});
     UiStyle::Place(*tile, {0.5f, 0.5f}, {x, 0}, {kTile, kHeight});
@@ -96,17 +111,7 @@ GameObject* Tile(GameObject* row, int index, float x) {
     text->alignment = engine::TextAnchor::MiddleCenter;
     UiStyle::Place(text->gameObject(), {0.5f, 0}, {0, 20}, {kTile - 8, 34}, {0.5f, 0.5f});
     text->gameObject().SetActive(false);
-    auto* ad = UiStyle::Image(tile, "ad", "", {46, 26});
-    ad->color = Color::Hex(0xffd75e);
-    ad->cornerRadius = 8;
-    ad->raycastTarget = false;
-    UiStyle::Place(ad->gameObject(), {1, 1}, {-6, -6}, {46, 26}, {1, 1});
-    auto* adText = UiStyle::Text(&ad->gameObject(), "Label", "AD", TextStyle::Body, {46, 26});
-    adText->fontSize = 18;
-    adText->bold = true;
-    adText->color = Color::Hex(0x2a1460);
-    UiStyle::Stretch(adText->gameObject());
-    ad->gameObject().SetActive(false);
+    AdBadge(tile, 6)->gameObject().SetActive(false);
     tile->SetActive(false);
     return tile;
 }
@@ -199,16 +204,7 @@ void AddExitAdvert(GameObject* panel, GameObject* card, float y) {
     engine::UILabel* caption = PageKit::Caption(button);
     caption->fontSize = 30;
     caption->shrinkToFit = true;
-    auto* ad = UiStyle::Image(&button->gameObject(), "ad", "", {46, 26});
-    ad->color = Color::Hex(0xffd75e);
-    ad->cornerRadius = 8;
-    ad->raycastTarget = false;
-    UiStyle::Place(ad->gameObject(), {1, 1}, {-8, -8}, {46, 26}, {1, 1});
-    auto* adText = UiStyle::Text(&ad->gameObject(), "Label", "AD", TextStyle::Body, {46, 26});
-    adText->fontSize = 18;
-    adText->bold = true;
-    adText->color = Color::Hex(0x2a1460);
-    UiStyle::Stretch(adText->gameObject());
+    AdBadge(&button->gameObject(), 8);
     const engine::Handle<ExitApp> handle(exit);
     button->onClick.Add([handle] {
         if (handle) handle->onClick(handle->package);
