@@ -37,6 +37,7 @@
 #include "tests/support/GameScript.h"
 #include "tests/support/KillTestSupport.h"
 #include "tests/support/OneSwapLevel.h"
+#include "tests/support/PassThroughStore.h"
 
 namespace {
 
@@ -78,30 +79,12 @@ wait 1
 )";
 
 // Keeps what the store held at every save.
-class SnapshotStore : public engine::SettingsStore {
+class SnapshotStore : public game_test::PassThroughStore {
   public:
     std::vector<SaveState> saves;
 
-    bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
-    void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
-    void DeleteAll() override { inner_->DeleteAll(); }
-    int GetInt(const std::string& k, int f) const override { return inner_->GetInt(k, f); }
-    float GetFloat(const std::string& k, float f) const override { return inner_->GetFloat(k, f); }
-    std::string GetString(const std::string& k, const std::string& f) const override {
-        return inner_->GetString(k, f);
-    }
-    SaveState Entries() const override { return inner_->Entries(); }
-    void SetInt(const std::string& k, int v) override { inner_->SetInt(k, v); }
-    void SetFloat(const std::string& k, float v) override { inner_->SetFloat(k, v); }
-    void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v); }
-    bool Save() override {
-        inner_->Save();
-        saves.push_back(inner_->Entries());
-        return true;
-    }
-
-  private:
-    std::shared_ptr<engine::SettingsStore> inner_ = engine::SettingsStore::CreateInMemory();
+  protected:
+    void AfterSave() override { saves.push_back(Entries()); }
 };
 
 struct KillFixture : ::testing::Test {

@@ -16,6 +16,7 @@
 #include "tests/engine/StorageTestSupport.h"
 #include "tests/profile/ZoneFixture.h"
 #include "tests/support/KillTestSupport.h"
+#include "tests/support/PassThroughStore.h"
 
 namespace {
 
@@ -42,50 +43,17 @@ UserProfile Generation(int generation) {
 
 // Passes every call on to the file store and kills its own process just before call
 // number `killAt` (counted from 1; 0 never), as a crash between two steps would.
-class DyingStore : public engine::SettingsStore {
+class DyingStore : public game_test::PassThroughStore {
   public:
     DyingStore(std::shared_ptr<SqliteSettingsStore> inner, int killAt)
-        : inner_(std::move(inner)), callsLeft_(killAt) {}
+        : PassThroughStore(std::move(inner)), callsLeft_(killAt) {}
 
-    bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
-    void DeleteKey(const std::string& k) override {
-        Step();
-        inner_->DeleteKey(k);
-    }
-    void DeleteAll() override {
-        Step();
-        inner_->DeleteAll();
-    }
-    int GetInt(const std::string& k, int f) const override { return inner_->GetInt(k, f); }
-    float GetFloat(const std::string& k, float f) const override { return inner_->GetFloat(k, f); }
-    std::string GetString(const std::string& k, const std::string& f) const override {
-        return inner_->GetString(k, f);
-    }
-    std::map<std::string, engine::SettingsValue> Entries() const override {
-        return inner_->Entries();
-    }
-    void SetInt(const std::string& k, int v) override {
-        Step();
-        inner_->SetInt(k, v);
-    }
-    void SetFloat(const std::string& k, float v) override {
-        Step();
-        inner_->SetFloat(k, v);
-    }
-    void SetString(const std::string& k, const std::string& v) override {
-        Step();
-        inner_->SetString(k, v);
-    }
-    bool Save() override {
-        Step();
-        return inner_->Save();
+  protected:
+    void Before(Change, const std::string&) override {
+        if (callsLeft_ > 0 && --callsLeft_ == 0) kill(getpid(), SIGKILL);
     }
 
   private:
-    void Step() {
-        if (callsLeft_ > 0 && --callsLeft_ == 0) kill(getpid(), SIGKILL);
-    }
-    std::shared_ptr<SqliteSettingsStore> inner_;
     int callsLeft_;
 };
 
