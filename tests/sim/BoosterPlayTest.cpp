@@ -16,19 +16,9 @@
 namespace {
 
 using nlohmann::json;
+using simtest::kCross;
 using simtest::Sim;
 using simtest::WriteTemp;
-
-// Three by three with fixed colours and no generator, so what goes stays empty:
-//   a b a
-//   b a b
-//   a b a
-const char* kCross = R"({
-  "limit": 9, "colorCount": 3,
-  "rows": ["aba", "bab", "aba"],
-  "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
-             "b": {"chip": "SimpleChip", "color_id": 2}}
-})";
 
 const json* Cell(const json& board, int x, int y) {
     for (const json& c : board["slots"])

@@ -11,21 +11,10 @@
 
 namespace {
 
+using simtest::kCross;
 using simtest::Rows;
 using simtest::Sim;
 using simtest::WriteTemp;
-
-// Three by three with fixed colours and no generator, so what is destroyed stays empty:
-//   a b a
-//   b a b
-//   a b a
-// Swapping the centre up makes a line of "a" on top and a line of "b" below it.
-const char* kCross = R"({
-  "limit": 9, "colorCount": 3,
-  "rows": ["aba", "bab", "aba"],
-  "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
-             "b": {"chip": "SimpleChip", "color_id": 2}}
-})";
 
 TEST(ReplayGameTest, ASwapThatMatchesStandsAndCostsAMove) {
     const std::string level = WriteTemp("cross.json", kCross);

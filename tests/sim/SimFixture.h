@@ -42,4 +42,16 @@ inline std::string Rows(const std::string& dump) {
     return dump.substr(0, dump.find("score "));
 }
 
+// Three by three with fixed colours and no generator, so what is destroyed stays empty:
+//   a b a
+//   b a b
+//   a b a
+// Swapping the centre up makes a line of "a" on top and a line of "b" below it.
+inline constexpr const char* kCross = R"({
+  "limit": 9, "colorCount": 3,
+  "rows": ["aba", "bab", "aba"],
+  "legend": {"a": {"chip": "SimpleChip", "color_id": 1},
+             "b": {"chip": "SimpleChip", "color_id": 2}}
+})";
+
 }  // namespace simtest
