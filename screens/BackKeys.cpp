@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIDropdown.h"
 #include "screens/ServiceAssistant.h"
 #include "screens/SpinWheel.h"
 #include "screens/UIAssistant.h"
@@ -15,6 +16,16 @@ namespace {
 
 bool BackKeyPressed(const engine::Component& c) {
     return c.runtime().input().GetKeyDown(engine::Key::Escape);
+}
+
+// An open drop-down list takes the back key first: it closes, and the page stays.
+bool ClosedAnOpenList(const engine::Component& c) {
+    for (engine::UIDropdown* list : c.runtime().FindObjectsOfType<engine::UIDropdown>())
+        if (list->IsExpanded()) {
+            list->Hide();
+            return true;
+        }
+    return false;
 }
 
 }  // namespace
@@ -87,12 +98,13 @@ void ApplyBackStep(const BackStep& step, engine::GameObject* btnSetting,
 void AndroidBackButton::Update() {
     if (!BackKeyPressed(*this) || BackKeyHooks::DialogOpen() || BackKeyHooks::InPlay()) return;
     if (!UIAssistant::main || UIAssistant::main->GetCurrentPage().empty()) return;
+    if (ClosedAnOpenList(*this)) return;
     ApplyBackStep(StepFor(UIAssistant::main->GetCurrentPage()), btnSetting.get(), btnBack.get());
 }
 
 void AndroidBackButtonInGamplay::Update() {
     if (!BackKeyPressed(*this) || BackKeyHooks::DialogOpen() || !BackKeyHooks::InPlay()) return;
-    if (!UIAssistant::main) return;
+    if (!UIAssistant::main || ClosedAnOpenList(*this)) return;
     ApplyBackStep(StepFor(UIAssistant::main->GetCurrentPage()), nullptr, nullptr);
 }
 

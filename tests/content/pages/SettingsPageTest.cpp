@@ -1,5 +1,6 @@
 // The settings page as a player uses it: the volumes and the mute switch change the
-// sound at once and are there again at the next start of the game.
+// sound at once and are there again at the next start of the game; the back key
+// closes the language list before the page.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,36 @@ TEST(SettingsPage, VolumesAndMuteChosenOnThePageOutliveARestart) {
     EXPECT_NEAR(Stored(restarted, "SFX Volume"), 0.5f, 0.05f);
     EXPECT_EQ(restarted["profile"]["Mute"], 0)
         << "the switch showed the stored mute, so a tap unmutes";
+}
+
+// With the language list open, the back key closes the list and leaves the page as it
+// is; the next press goes back to the menu.
+TEST(SettingsPage, TheBackKeyClosesAnOpenLanguageListFirst) {
+    GameScript game;
+    const ScriptOutcome run = game.Play(R"(
+        until-page MainMenu
+        tap Settings
+        until-page Settings
+        tap Language
+        wait 0.5
+        dump open.json
+        key Escape
+        wait 0.5
+        dump closed.json
+        key Escape
+        until-page MainMenu
+    )");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto listOpen = [](const json& dump) {
+        for (const json& dialog : dump["dialogs"])
+            if (dialog["name"] == "Dropdown Blocker") return true;
+        return false;
+    };
+    EXPECT_TRUE(listOpen(run.Dump("open.json")));
+    const json closed = run.Dump("closed.json");
+    EXPECT_EQ(closed["page"], "Settings");
+    EXPECT_FALSE(listOpen(closed));
+    EXPECT_EQ(closed["profile"]["Language"], run.Dump("open.json")["profile"]["Language"]);
 }
 
 }  // namespace
