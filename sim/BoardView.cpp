@@ -185,6 +185,18 @@ std::string GoalLine(const GoalView& g) {
     return "goal " + g.kind + "  " + what + "\n";
 }
 
+// The session's counters and flags, the page, the frame and the game time.
+void CounterLines(std::ostringstream& out, const BoardView& v) {
+    const SessionView& s = v.session;
+    out << "eventCount " << s.eventCount << "  swapEvent " << s.swapEvent << "  matchCount "
+        << s.matchCount << "  lastMovementId " << s.lastMovementId << "\n";
+    out << "isPlaying " << Bool(s.isPlaying) << "  reachedTheTarget " << Bool(s.reachedTheTarget)
+        << "  targetRoutineIsOver " << Bool(s.targetRoutineIsOver) << "  limitationRoutineIsOver "
+        << Bool(s.limitationRoutineIsOver) << "\n";
+    out << "page " << (s.page.empty() ? "-" : s.page) << "  frame " << v.frame << "  gameTime "
+        << FormatFloat(v.gameTime) << "\n";
+}
+
 }  // namespace
 
 std::string FormatBoardText(const BoardView& v, bool legend) {
@@ -197,13 +209,7 @@ std::string FormatBoardText(const BoardView& v, bool legend) {
     else
         out << "movesCount " << s.movesCount;
     out << "  stars " << s.stars << "\n";
-    out << "eventCount " << s.eventCount << "  swapEvent " << s.swapEvent << "  matchCount "
-        << s.matchCount << "  lastMovementId " << s.lastMovementId << "\n";
-    out << "isPlaying " << Bool(s.isPlaying) << "  reachedTheTarget " << Bool(s.reachedTheTarget)
-        << "  targetRoutineIsOver " << Bool(s.targetRoutineIsOver) << "  limitationRoutineIsOver "
-        << Bool(s.limitationRoutineIsOver) << "\n";
-    out << "page " << (s.page.empty() ? "-" : s.page) << "  frame " << v.frame << "  gameTime "
-        << FormatFloat(v.gameTime) << "\n";
+    CounterLines(out, v);
     out << GoalLine(s.goal) << WallsLine(v);
     if (legend) out << LegendText();
     return out.str();
@@ -215,13 +221,7 @@ std::string DigestText(const BoardView& v) {
     const SessionView& s = v.session;
     out << "score " << s.score << "  movesCount " << s.movesCount << "  timeLeft "
         << FormatFloat(s.timeLeft) << "  stars " << s.stars << "\n";
-    out << "eventCount " << s.eventCount << "  swapEvent " << s.swapEvent << "  matchCount "
-        << s.matchCount << "  lastMovementId " << s.lastMovementId << "\n";
-    out << "isPlaying " << Bool(s.isPlaying) << "  reachedTheTarget " << Bool(s.reachedTheTarget)
-        << "  targetRoutineIsOver " << Bool(s.targetRoutineIsOver) << "  limitationRoutineIsOver "
-        << Bool(s.limitationRoutineIsOver) << "\n";
-    out << "page " << (s.page.empty() ? "-" : s.page) << "  frame " << v.frame << "  gameTime "
-        << FormatFloat(v.gameTime) << "\n";
+    CounterLines(out, v);
     return out.str();
 }
 
