@@ -1,7 +1,5 @@
 #include "engine/platform/MainLoop.h"
 
-#include <utility>
-
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -18,14 +16,14 @@ void BrowserFrame(void* arg) {
 
 }  // namespace
 
-void RunMainLoop(std::function<bool()> frame) {
+void RunMainLoop(const std::function<bool()>& frame) {
     // Owned by the page from here on: the loop may call it until the tab closes.
-    auto* owned = new std::function<bool()>(std::move(frame));
+    auto* owned = new std::function<bool()>(frame);
     // 0: at the browser's own frame rate; 1: main's stack is kept, as a loop would.
     emscripten_set_main_loop_arg(&BrowserFrame, owned, 0, 1);
 }
 #else
-void RunMainLoop(std::function<bool()> frame) {
+void RunMainLoop(const std::function<bool()>& frame) {
     while (frame()) {
     }
 }

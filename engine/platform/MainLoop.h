@@ -8,6 +8,6 @@ namespace engine::platform {
 
 // Calls `frame` once a frame until it returns false. In the browser it does not return:
 // the caller's locals live on while the page runs.
-void RunMainLoop(std::function<bool()> frame);
+void RunMainLoop(const std::function<bool()>& frame);
 
 }  // namespace engine::platform
