@@ -65,11 +65,13 @@ void Tile(GameObject* grid, const content::StoreOffer& offer) {
     name->alignment = engine::TextAnchor::MiddleLeft;
     UiStyle::Place(name->gameObject(), {0, 1}, {128, -62}, {180, 84}, {0, 0.5f});
     PageKit::Phrase(name, "item_" + offer.id + "_name");
-    auto* description = UiStyle::Text(tile, "Description", "", TextStyle::Body, {290, 64});
+    auto* description = UiStyle::Text(tile, "Description", "", TextStyle::Body, {290, 60});
     description->color = UiColor::InkSoft;
     description->fontSize = 21;
     description->minFontSize = 12;
-    UiStyle::Place(description->gameObject(), {0.5f, 1}, {0, -160}, {290, 64}, {0.5f, 0.5f});
+    // Between the badge and the price: a long text shrinks in its box instead of running
+    // onto the price, which a small window's pixel sizes made it do.
+    UiStyle::Place(description->gameObject(), {0.5f, 1}, {0, -154}, {290, 60}, {0.5f, 0.5f});
     PageKit::Phrase(description, "item_" + offer.id + "_description");
 
     auto* pill =
@@ -96,8 +98,9 @@ void BuildStorePage(PageKit& kit) {
     store->items = content::StoreCatalogue();
     content::RegisterBoosterArt();
 
-    auto* title = UiStyle::Text(panel, "Title", "", TextStyle::Title, {420, 90});
-    UiStyle::Place(title->gameObject(), {0.5f, 1}, {0, -80}, {420, 90}, {0.5f, 0.5f});
+    // Between the buttons on the left and the coins on the right: a long word shrinks.
+    auto* title = UiStyle::Text(panel, "Title", "", TextStyle::Title, {270, 90});
+    UiStyle::Place(title->gameObject(), {0.5f, 1}, {0, -80}, {270, 90}, {0.5f, 0.5f});
     PageKit::Phrase(title, "store_title");
 
     auto* close = UiStyle::RoundButton(panel, "Close", Icon::Close, ButtonStyle::Red, 96);

@@ -1,6 +1,7 @@
 // A page's buttons stay clear of its scrolling lists: a button laid over the end of a
-// list hides its last row and takes the presses meant for it. Checked on every page in
-// a portrait window and in a wide one.
+// list hides its last row and takes the presses meant for it. A store tile's texts stay
+// clear of its price, and the store's title of the buttons beside it. Checked in a portrait window
+// and in a wide one.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -100,6 +101,41 @@ TEST_P(PopupListLayout, NoButtonLiesOverAList) {
         for (const std::string& f : faults) all += f + "\n";
         return all;
     }();
+}
+
+TEST_P(PopupListLayout, StoreTileTextsLeaveThePriceClear) {
+    UIAssistant::main->ShowPage("Store", true);
+    for (int i = 0; i < 60; ++i) runtime->Step(kFrame);
+    GameObject* items = UIAssistant::main->gameObject().FindDescendant("Store/Items");
+    ASSERT_NE(items, nullptr);
+    int tiles = 0;
+    for (UIButton* tile : items->GetComponentsInChildren<UIButton>()) {
+        GameObject& o = tile->gameObject();
+        if (o.name.rfind("StoreItem_", 0) != 0) continue;
+        ++tiles;
+        const GameObject* price = o.FindChild("Price");
+        ASSERT_NE(price, nullptr) << o.name;
+        const Rect pill = price->GetComponent<RectTransform>()->screenRect();
+        for (const char* text : {"Name", "Description"}) {
+            const GameObject* label = o.FindChild(text);
+            ASSERT_NE(label, nullptr) << o.name << "/" << text;
+            EXPECT_FALSE(Overlap(label->GetComponent<RectTransform>()->screenRect(), pill))
+                << o.name << "/" << text << " runs onto the price";
+        }
+    }
+    EXPECT_GT(tiles, 0);
+    // The title between the corner controls (the video button shows while a video is ready).
+    GameObject* store = UIAssistant::main->gameObject().FindDescendant("Store");
+    ASSERT_NE(store, nullptr);
+    const GameObject* title = store->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    for (const char* corner : {"Close", "FreeCoin", "Coins"}) {
+        const GameObject* o = store->FindChild(corner);
+        ASSERT_NE(o, nullptr) << corner;
+        EXPECT_FALSE(Overlap(title->GetComponent<RectTransform>()->screenRect(),
+                             o->GetComponent<RectTransform>()->screenRect()))
+            << "the title runs under " << corner;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PopupListLayout,
