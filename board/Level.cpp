@@ -365,6 +365,7 @@ void ReadGrid(LevelProfile& p, const json& doc) {
             legend[k] = v;
         }
     }
+    p.slots.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int r = 0; r < height; ++r) {
         for (int x = 0; x < width; ++x) {
             const std::string ch(1, rows[r][x]);
@@ -690,6 +691,7 @@ struct ReadLevel {
     std::string stamp;
     std::shared_ptr<const LevelProfile> profile;  // nullptr: `error` says why
     std::string error;
+    bool kept = false;  // false: read once, nothing kept yet
 };
 
 std::string LevelStamp(const std::string& path, const std::vector<std::string>& chipKinds) {
@@ -710,13 +712,16 @@ std::shared_ptr<LevelProfile> LevelFiles::Read(const std::string& path,
                                                const std::vector<std::string>& chipKinds,
                                                std::string* error) {
     // Content shared by every game of the process, like the chip tables: a game gets its
-    // own copy, so nothing it changes reaches another.
+    // own copy, so nothing it changes reaches another. A copy is kept only once a file is
+    // read a second time: a window plays one game and would hold every level twice.
     static std::map<std::string, ReadLevel> read;
     const std::string stamp = LevelStamp(path, chipKinds);
-    if (auto it = read.find(path);
-        !stamp.empty() && it != read.end() && it->second.stamp == stamp) {
-        if (!it->second.profile && error) *error = it->second.error;
-        return it->second.profile ? std::make_shared<LevelProfile>(*it->second.profile) : nullptr;
+    const auto seen = read.find(path);
+    const bool again = !stamp.empty() && seen != read.end() && seen->second.stamp == stamp;
+    if (again && seen->second.kept) {
+        if (!seen->second.profile && error) *error = seen->second.error;
+        return seen->second.profile ? std::make_shared<LevelProfile>(*seen->second.profile)
+                                    : nullptr;
     }
     std::string why;
     const std::optional<std::string> text =
@@ -730,9 +735,11 @@ std::shared_ptr<LevelProfile> LevelFiles::Read(const std::string& path,
     if (error && !profile) *error = fault;
     if (stamp.empty())
         read.erase(path);
+    else if (!again)
+        read[path] = {stamp, nullptr, "", false};
     else
         read[path] = {stamp, profile ? std::make_shared<const LevelProfile>(*profile) : nullptr,
-                      fault};
+                      fault, true};
     return profile;
 }
 
