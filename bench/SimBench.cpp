@@ -100,12 +100,15 @@ void BM_GreedyPlayoutsOfLevel1(benchmark::State& state) {
 BENCHMARK(BM_GreedyPlayoutsOfLevel1)->Unit(benchmark::kMillisecond);
 
 // Whole games of level 1 by the smart bot, which plays each of its best few moves
-// forward on a copy of the game before it chooses.
+// forward on a copy of the game before it chooses. Argument 1: the trials end once the
+// board has settled; 0: after the full calm second. The copies run in child processes,
+// so the time that counts is the wall clock's.
 void BM_SmartPlayoutsOfLevel1(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
     sim::PlayoutOptions options;
     options.bot = sim::BotKind::Smart;
+    options.settledTrials = state.range(0) != 0;
     uint64_t seed = 1;
     for (auto _ : state) {
         const sim::Playout p = sim::PlayLevel({1, "", ++seed}, options);
@@ -116,6 +119,11 @@ void BM_SmartPlayoutsOfLevel1(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SmartPlayoutsOfLevel1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SmartPlayoutsOfLevel1)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 
 }  // namespace

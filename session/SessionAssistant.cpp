@@ -292,8 +292,13 @@ void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitati
 
     const auto goal = std::find_if(std::begin(kGoalTests), std::end(kGoalTests),
                                    [&](const GoalTest& g) { return g.target == sessionType; });
-    if (goal != std::end(kGoalTests))
-        StartRoutine(TargetSession(goal->met(*this, rt, LevelProfile::main.get()), goal->lost));
+    goalMet = nullptr;
+    goalLost = nullptr;
+    if (goal != std::end(kGoalTests)) {
+        goalMet = goal->met(*this, rt, LevelProfile::main.get());
+        if (goal->lost) goalLost = goal->lost;
+        StartRoutine(TargetSession(goalMet, goalLost));
+    }
     if (sessionType == FieldTarget::Duel) StartRoutine(DuelModeAI());
 
     StartRoutine(AntifreezeRoutine());
@@ -331,6 +336,23 @@ engine::Routine SessionAssistant::TargetSession(Predicate success, Predicate fai
     if (score >= firstStar && success() && !isFailed()) reachedTheTarget = true;
     targetRoutineIsOver = true;
     LogStatus("Status (Target)", "Complete.");
+}
+
+bool SessionAssistant::QuietUntilPlayed() const {
+    if (!isPlaying || lastMovementId > matchesSeenAt) return false;
+    if (reachedTheTarget || targetRoutineIsOver || limitationRoutineIsOver || outOfLimit || wait ||
+        isBurnLastMovesToPowerups)
+        return false;
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level || level->target == FieldTarget::Duel || !goalMet) return false;
+    // The limit routines look once a second: a last move or the last seconds end the play.
+    if (level->limitation == Limitation::Moves ? movesCount <= 0 : timeLeft <= 2) return false;
+    if (score >= level->firstStarScore && goalMet()) return false;
+    if (goalLost && goalLost()) return false;
+    // Weeds grow once the board has settled after a swap.
+    for (const auto& w : Weed::all)
+        if (w) return false;
+    return true;
 }
 
 // --- the limits

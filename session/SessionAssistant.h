@@ -71,6 +71,9 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     bool reachedTheTarget = false;
     bool firstChipGeneration = false;
     int matchCount = 0;
+    // The movement the match routine looked at last: a higher lastMovementId is a look
+    // still to come.
+    int matchesSeenAt = 0;
     int stars = 0;
     bool targetRoutineIsOver = false;
     bool limitationRoutineIsOver = false;
@@ -84,11 +87,17 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     // a win is recorded. The result page compares the play with it.
     int bestScoreBeforeWin = -1;
     std::vector<Solution> solutions;
+    // The tests of the goal routine of the play running (empty before a play).
+    Predicate goalMet, goalLost;
 
     // --- lifecycle
     // Puts the per-play fields of `main` back for a new play of LevelProfile::main.
     static void Reset();
     void StartSession(FieldTarget sessionType, Limitation limitationType);
+    // Whether a calm board stays as it stands until the player acts: no look for
+    // matches is due, no weed is waiting to grow, and neither the goal nor the limit is
+    // decided or about to be.
+    bool QuietUntilPlayed() const;
 
     void EventCounter() { ++eventCount; }
     int GetMovesCount() const { return movesCount; }

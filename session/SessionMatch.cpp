@@ -15,14 +15,14 @@
 #include "session/SessionHooks.h"
 
 engine::Routine SessionAssistant::FindingSolutionsRoutine() {
-    int seen = 0;
+    matchesSeenAt = 0;
     for (;;) {
         if (!isPlaying) {
             co_await engine::NextFrame();
             continue;
         }
-        co_await Utils::WaitFor([this, &seen] { return seen < lastMovementId; }, 0.2f);
-        seen = lastMovementId;
+        co_await Utils::WaitFor([this] { return matchesSeenAt < lastMovementId; }, 0.2f);
+        matchesSeenAt = lastMovementId;
         std::vector<Solution> found = FindSolutions();
         if (!found.empty()) {
             ++matchCount;

@@ -35,6 +35,8 @@ class CalmDetector {
     // True once the calm has lasted more than the calm time (as WaitFor counts).
     bool IsCalm() const { return calmFor_ > calmSeconds_; }
     double calmFor() const { return calmFor_; }
+    // The last frame looked calm: whether the board stays so is for the caller to know.
+    bool LooksCalm() const { return calmFor_ > 0; }
 
   private:
     double calmSeconds_;

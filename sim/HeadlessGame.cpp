@@ -34,6 +34,7 @@
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 #include "sim/GameScene.h"
+#include "sim/LevelCheck.h"
 #include "specials/BoosterButton.h"
 #include "specials/IBoosterLogic.h"
 #include "specials/SUBoosterButton.h"
@@ -386,6 +387,25 @@ WaitResult HeadlessGame::RunUntilCalm(double maxSeconds) {
         Step();
     }
     return WaitResult::Calm;
+}
+
+WaitResult HeadlessGame::RunUntilSettled(double maxSeconds) {
+    MakeCurrent();
+    const double until = runtime_->time() + maxSeconds;
+    while (!calm_.IsCalm() && !(calm_.LooksCalm() && NothingPending())) {
+        if (IsOver()) return WaitResult::Over;
+        if (runtime_->time() >= until) return WaitResult::Timeout;
+        Step();
+    }
+    return WaitResult::Calm;
+}
+
+bool HeadlessGame::NothingPending() const {
+    MakeCurrent();
+    SessionAssistant* s = Session();
+    if (booster_ || !s || !calm_.LooksCalm() || !s->QuietUntilPlayed()) return false;
+    if (!EmptyHoldableCells().empty()) return false;
+    return !s->FindMoves().empty();
 }
 
 bool HeadlessGame::HasCell(const Cell& cell) const {

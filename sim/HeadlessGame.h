@@ -73,6 +73,14 @@ class HeadlessGame {
     // Steps until the board is calm, the level is over, or `maxSeconds` of game time
     // have passed.
     WaitResult RunUntilCalm(double maxSeconds = kCalmTimeout);
+    // RunUntilCalm that stops as soon as the board looks calm with nothing pending
+    // (NothingPending): what the board shows then is what it would show once calm.
+    WaitResult RunUntilSettled(double maxSeconds = kCalmTimeout);
+    // The board looked calm after the last frame and nothing will change it before the
+    // player acts: no booster on its way, no look for matches due, no decision of the
+    // goal or the limit near, no weed to grow, every cell that can hold a chip holds
+    // one, and the board has a move (else it is shuffled).
+    bool NothingPending() const;
 
     // Whether the board has a slot at the cell (false off the board or at a hole).
     bool HasCell(const Cell& cell) const;

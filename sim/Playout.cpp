@@ -103,9 +103,9 @@ double GoalGain(const GoalState& before, const GoalState& after, FieldTarget tar
 }
 
 // The smart bot's look-ahead: the move is played on a copy of the game in a child
-// process, which runs until the board is calm again and reports what it gained.
-MoveTrial ForkedTrial(HeadlessGame& game) {
-    return [&game](const Candidate& c) -> double {
+// process, which runs until the board has settled and reports what it gained.
+MoveTrial ForkedTrial(HeadlessGame& game, bool settled) {
+    return [&game, settled](const Candidate& c) -> double {
         game.MakeCurrent();
         const GoalState before = ReadGoal(game);
         const LevelProfile* level = LevelProfile::main.get();
@@ -115,7 +115,10 @@ MoveTrial ForkedTrial(HeadlessGame& game) {
             [&](int) {
                 engine::Log::SetStderrLevel(engine::LogLevel::Error);
                 if (!game.RequestSwap(c.cells)) return std::string("-1e9");
-                game.RunUntilCalm(30);
+                if (settled)
+                    game.RunUntilSettled(30);
+                else
+                    game.RunUntilCalm(30);
                 return std::to_string(GoalGain(before, ReadGoal(game), target));
             },
             /*forkAlways=*/true);
@@ -269,7 +272,8 @@ PlayoutStepper::PlayoutStepper(HeadlessGame& game, const PlayoutOptions& options
     : game_(game),
       options_(options),
       bot_(options.bot, game.setup().seed),
-      trial_(options.bot == BotKind::Smart ? ForkedTrial(game) : MoveTrial()),
+      trial_(options.bot == BotKind::Smart ? ForkedTrial(game, options.settledTrials)
+                                           : MoveTrial()),
       bound_(PlayoutBound(game)) {
     p_.replay.level = game.setup().levelFile.empty() ? game.setup().level : 0;
     p_.replay.levelFile = game.setup().levelFile;

@@ -28,6 +28,9 @@ struct PlayoutOptions {
     // Called with the replay so far after every swap (the soak keeps it on disk, so a
     // crash still leaves the game that led to it).
     std::function<void(const Replay&)> onSwap;
+    // The smart bot's trials end once the board has settled (HeadlessGame::RunUntilSettled);
+    // false: after the full calm second, as they did before. Both give the same game.
+    bool settledTrials = true;
 };
 
 struct Playout {

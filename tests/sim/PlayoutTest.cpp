@@ -101,4 +101,32 @@ TEST(Playout, TwoGamesInterleavedFrameByFramePlayAsEachAlone) {
     }
 }
 
+// A trial that stops once the board has settled reads the board a full calm second
+// would: the smart bot makes every choice the same, so the whole game is the same.
+class SettledTrials : public ::testing::TestWithParam<int> {};
+
+TEST_P(SettledTrials, PlayTheGameOfFullCalmTrials) {
+    constexpr uint64_t kSeeds = 1;
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Game g{GetParam(), seed, BotKind::Smart};
+        PlayoutOptions full, settled;
+        full.bot = settled.bot = BotKind::Smart;
+        full.settledTrials = false;
+        Playout before, after;
+        {
+            auto game = Start(g);
+            ASSERT_TRUE(game);
+            before = sim::PlayOut(*game, full);
+        }
+        auto game = Start(g);
+        ASSERT_TRUE(game);
+        after = sim::PlayOut(*game, settled);
+        ASSERT_TRUE(before.result.finished) << before.result.error;
+        ExpectSamePlay(before, after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels1To12, SettledTrials, ::testing::Range(1, 13));
+
 }  // namespace
