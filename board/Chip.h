@@ -54,6 +54,8 @@ class Chip : public engine::Component {
     // The chips of `woken` that are in the scene now (FindObjectsOfType<Chip> in
     // another order, without looking at every other component).
     static std::vector<Chip*> Active();
+    // In its slot, on its spot and unpushed: the physics has nothing to do.
+    bool Rests() const;
     // Every chip whose `gravity` is cleared: while any exists nothing falls or is made.
     static engine::PerGame<std::vector<engine::Handle<Chip>>> gravityBlockers;
     static constexpr int universalColorId = 10;
@@ -155,8 +157,6 @@ class Chip : public engine::Component {
     engine::Routine CompleteRoutine(std::string name);
     engine::Routine FlashingRoutine(int eventCount);
     engine::Routine TeleportRoutine(engine::Handle<Slot> target);
-    // In its slot, on its spot and unpushed: the physics has nothing to do.
-    bool Rests() const;
     // The speed as it would be had the physics looked at the chip in every frame since
     // `sleptAt` (it slows down even at rest).
     void CatchUpVelocity(uint64_t sleptAt);

@@ -347,7 +347,11 @@ bool SessionAssistant::QuietUntilPlayed() const {
     if (!level || level->target == FieldTarget::Duel || !goalMet) return false;
     // The limit routines look once a second: a last move or the last seconds end the play.
     if (level->limitation == Limitation::Moves ? movesCount <= 0 : timeLeft <= 2) return false;
-    if (score >= level->firstStarScore && goalMet()) return false;
+    // The goal routine ends the play once the goal is met with the score it asks for
+    // (a score level: the third star's); with resources left, that alone decides.
+    const int scoreTarget =
+        level->target == FieldTarget::None ? level->thirdStarScore : level->firstStarScore;
+    if (score >= scoreTarget && goalMet()) return false;
     if (goalLost && goalLost()) return false;
     // Weeds grow once the board has settled after a swap.
     for (const auto& w : Weed::all)

@@ -404,6 +404,9 @@ bool HeadlessGame::NothingPending() const {
     MakeCurrent();
     SessionAssistant* s = Session();
     if (booster_ || !s || !calm_.LooksCalm() || !s->QuietUntilPlayed()) return false;
+    // A chip off its spot moves on the next frame, even when it lands in that same frame.
+    for (const Chip* c : Chip::Active())
+        if (!c->Rests()) return false;
     if (!EmptyHoldableCells().empty()) return false;
     return !s->FindMoves().empty();
 }

@@ -78,8 +78,9 @@ class HeadlessGame {
     WaitResult RunUntilSettled(double maxSeconds = kCalmTimeout);
     // The board looked calm after the last frame and nothing will change it before the
     // player acts: no booster on its way, no look for matches due, no decision of the
-    // goal or the limit near, no weed to grow, every cell that can hold a chip holds
-    // one, and the board has a move (else it is shuffled).
+    // goal or the limit near, no weed to grow, every chip at rest in its slot, every
+    // cell that can hold a chip holding one, and a move on the board (else it is
+    // shuffled).
     bool NothingPending() const;
 
     // Whether the board has a slot at the cell (false off the board or at a hole).

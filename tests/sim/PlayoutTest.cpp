@@ -2,11 +2,14 @@
 // process, frame by frame, give each the result it gets when played alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/GameData.h"
+#include "sim/BoardView.h"
 #include "sim/HeadlessGame.h"
 #include "sim/Playout.h"
 
@@ -125,6 +128,50 @@ TEST_P(SettledTrials, PlayTheGameOfFullCalmTrials) {
         ASSERT_TRUE(before.result.finished) << before.result.error;
         ExpectSamePlay(before, after);
     }
+}
+
+// A board with nothing pending stands still until the calm second is over: the best move
+// is played whenever the board is calm, and the board and the score seen at the first
+// frame of each wait with nothing pending are those of the calm board that ends it.
+TEST_P(SettledTrials, NothingPendingMeansTheCalmBoardStandsAsItIs) {
+    auto game = Start({GetParam(), 1, BotKind::Greedy});
+    ASSERT_TRUE(game);
+    // The cells and the session's counters, not the clocks (time left, frame, game time).
+    const auto board = [&game] {
+        std::string t = sim::DigestText(game->Capture());
+        t.erase(t.rfind("page "));
+        const size_t time = t.find("  timeLeft "), stars = t.find("  stars ");
+        if (time != std::string::npos && stars != std::string::npos) t.erase(time, stars - time);
+        return t;
+    };
+    std::optional<std::string> seen;
+    int score = 0, settled = 0;
+    for (int frames = 0; frames < 60 * 600 && !game->IsOver(); ++frames) {
+        if (game->calm()) {
+            if (seen) {
+                EXPECT_EQ(game->score(), score) << "frame " << game->frame();
+                EXPECT_EQ(board(), *seen) << "frame " << game->frame();
+                ++settled;
+            }
+            seen.reset();
+            const auto moves = game->Moves();
+            if (moves.empty()) break;
+            const auto best = std::max_element(
+                moves.begin(), moves.end(),
+                [](const auto& a, const auto& b) { return a.potencial < b.potencial; });
+            game->RequestSwap(best->cells);
+        } else if (!seen && game->NothingPending()) {
+            seen = board();
+            score = game->score();
+        }
+        game->Step();
+    }
+    // Level 9 grows weeds after every move and level 12 is a duel: something is always
+    // pending there, so the trials wait the full second.
+    if (GetParam() != 9 && GetParam() != 12)
+        EXPECT_GT(settled, 0) << "no wait ended with nothing pending";
+    else
+        EXPECT_EQ(settled, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels1To12, SettledTrials, ::testing::Range(1, 13));
