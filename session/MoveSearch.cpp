@@ -63,7 +63,7 @@ class MixMemo {
 
 }  // namespace
 
-std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
+std::vector<SessionAssistant::Move> SessionAssistant::FindMoves(bool firstOnly) {
     std::vector<Move> moves;
     const FieldAssistant* field = FieldAssistant::main.get();
     if (!field || !field->gameObject().activeInHierarchy() || field->building() ||
@@ -96,7 +96,10 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
             AnalizSwap(m);
 
             if (mixes.Contains(chipA->chipType, chipB->chipType)) m.potencial += 100;
-            if (m.potencial > 0) moves.push_back(std::move(m));
+            if (m.potencial > 0) {
+                moves.push_back(std::move(m));
+                if (firstOnly) return moves;
+            }
         }
     }
     return moves;

@@ -140,8 +140,9 @@ class SessionAssistant final : public engine::Component, public SessionLink {
 
     // --- move search, hints and shuffles
     // Every swap of two neighbours that would match or mix, rated: the rightward
-    // pairs first, then the upward ones. Empty while no board stands.
-    std::vector<Move> FindMoves();
+    // pairs first, then the upward ones. Empty while no board stands. `firstOnly`: the
+    // first of them alone, for whether there is any.
+    std::vector<Move> FindMoves(bool firstOnly = false);
     // Flashes the chips of one random move until the next event.
     void ShowHint();
     // Rearranges the board when it has no move (always with `f`), until it has a move

@@ -408,7 +408,7 @@ bool HeadlessGame::NothingPending() const {
     for (const Chip* c : Chip::Active())
         if (!c->Rests()) return false;
     if (!EmptyHoldableCells().empty()) return false;
-    return !s->FindMoves().empty();
+    return !s->FindMoves(/*firstOnly=*/true).empty();
 }
 
 bool HeadlessGame::HasCell(const Cell& cell) const {

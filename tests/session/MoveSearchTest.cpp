@@ -121,6 +121,13 @@ TEST_F(MoveSearch, AgreesWithAPlainReadingOfTheRulesOnRandomBoards) {
             EXPECT_GT(m.potencial, 0);
         }
         EXPECT_EQ(got, expected);
+        // Asked for the first move alone: the first of the list, none when it is empty.
+        const std::vector<Move> first = session().FindMoves(/*firstOnly=*/true);
+        ASSERT_EQ(first.size(), moves.empty() ? 0u : 1u);
+        if (!first.empty()) {
+            EXPECT_EQ(first[0].from, moves[0].from);
+            EXPECT_EQ(first[0].to, moves[0].to);
+        }
         // The search leaves every chip where it was.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
