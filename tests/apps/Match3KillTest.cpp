@@ -155,6 +155,13 @@ struct KillFixture : ::testing::Test {
     }
 };
 
+// Whether the child has ended, leaving it to be reaped.
+bool Ended(pid_t child) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child;
+}
+
 // Watches a game's store file for its saves: the file is made and its table written at
 // the start, and each change after that is a save. The first save comes at once (the
 // loading page), then the game scene takes a while to build before the next ones.
@@ -240,6 +247,9 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         for (auto it = running.begin(); it != running.end();) {
+            // A game may finish its script before the watch saw it save twice (a busy
+            // machine): it is killed now, or the loop would wait on it for ever.
+            if (!it->killAt && !it->early && Ended(it->pid)) it->killAt = Clock::now();
             if (!it->killAt && (it->early || it->watch.Saves() >= 2))
                 it->killAt = (it->early ? it->started : Clock::now()) +
                              std::chrono::duration_cast<Clock::duration>(
