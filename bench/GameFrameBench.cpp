@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench/BenchGames.h"
 #include "board/Chip.h"
 #include "board/GameData.h"
 #include "board/Slot.h"
@@ -26,15 +27,9 @@ using namespace engine;
 void BM_FrameOfALevelInPlay(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const bool whole = state.range(2) != 0;
-    Log::SetStderrLevel(LogLevel::Error);
-    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
     InstallTtfFonts();
-    sim::GameStartError error;
-    auto game = sim::HeadlessGame::Start({1, "", 7}, &error);
-    if (!game) {
-        state.SkipWithError(error.message.c_str());
-        return;
-    }
+    auto game = bench::StartGame(state, {1, "", 7});
+    if (!game) return;
     static_cast<HeadlessBackend&>(game->runtime().backend())
         .SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     game->RunUntilCalm();
@@ -44,24 +39,15 @@ void BM_FrameOfALevelInPlay(benchmark::State& state) {
         return;
     }
     DrawList list;
-    // Whenever the board rests, its three bottom rows go, so chips keep falling.
-    const auto keepBusy = [] {
-        const SessionAssistant* s = SessionAssistant::main.get();
-        if (s && s->CanIWait())
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 9; ++x)
-                    if (Slot* slot = Slot::GetSlot(x, y))
-                        if (Chip* c = slot->chip()) c->DestroyChip();
-    };
     // A few seconds first, so every texture the level shows has been painted.
     for (int i = 0; i < 300; ++i) {
-        keepBusy();
+        bench::KeepBusy();
         game->Step();
         BuildDrawList(game->runtime(), offscreen.size(), list);
         offscreen.Draw(list);
     }
     for (auto _ : state) {
-        keepBusy();
+        bench::KeepBusy();
         game->Step();
         BuildDrawList(game->runtime(), offscreen.size(), list);
         if (whole)
@@ -91,15 +77,9 @@ BENCHMARK(BM_FrameOfALevelInPlay)
 // how often drawn again in parts, and the slowest frame.
 void BM_FrameOfALevelBetweenRests(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Log::SetStderrLevel(LogLevel::Error);
-    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
     InstallTtfFonts();
-    sim::GameStartError error;
-    auto game = sim::HeadlessGame::Start({1, "", 7}, &error);
-    if (!game) {
-        state.SkipWithError(error.message.c_str());
-        return;
-    }
+    auto game = bench::StartGame(state, {1, "", 7});
+    if (!game) return;
     static_cast<HeadlessBackend&>(game->runtime().backend())
         .SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     game->RunUntilCalm();
@@ -114,10 +94,7 @@ void BM_FrameOfALevelBetweenRests(benchmark::State& state) {
         const SessionAssistant* s = SessionAssistant::main.get();
         calmFrames = s && s->CanIWait() ? calmFrames + 1 : 0;
         if (calmFrames > 45) {
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 9; ++x)
-                    if (Slot* slot = Slot::GetSlot(x, y))
-                        if (Chip* c = slot->chip()) c->DestroyChip();
+            bench::ClearBottomRows();
             calmFrames = 0;
         }
         game->Step();

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/BenchGames.h"
 #include "board/Chip.h"
 #include "board/GameData.h"
 #include "board/Slot.h"
@@ -29,14 +30,8 @@ enum Overlay { kHidden = 0, kWithout = 1, kShown = 2 };
 void BM_FrameWithTheOverlay(benchmark::State& state) {
     const auto overlay = static_cast<Overlay>(state.range(0));
     state.SetLabel(overlay == kHidden ? "hidden" : overlay == kWithout ? "without" : "shown");
-    Log::SetStderrLevel(LogLevel::Error);
-    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
-    sim::GameStartError error;
-    auto game = sim::HeadlessGame::Start({1, "", 7}, &error);
-    if (!game) {
-        state.SkipWithError(error.message.c_str());
-        return;
-    }
+    auto game = bench::StartGame(state, {1, "", 7});
+    if (!game) return;
     Runtime& runtime = game->runtime();
     runtime.SetUnseen(false);
     DebugPanel* panel = DebugPanel::main.get();
@@ -49,24 +44,15 @@ void BM_FrameWithTheOverlay(benchmark::State& state) {
     game->RunUntilCalm();
     const Vec2 screen{540, 960};
     DrawList list;
-    // Whenever the board rests, its three bottom rows go, so chips keep falling.
-    const auto keepBusy = [] {
-        const SessionAssistant* s = SessionAssistant::main.get();
-        if (s && s->CanIWait())
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 9; ++x)
-                    if (Slot* slot = Slot::GetSlot(x, y))
-                        if (Chip* c = slot->chip()) c->DestroyChip();
-    };
     for (int i = 0; i < 300; ++i) {
-        keepBusy();
+        bench::KeepBusy();
         game->Step();
         BuildDrawList(runtime, screen, list);
     }
     int lines = 0;
     const int sink = Log::AddSink([&lines](const LogLine&) { ++lines; });
     for (auto _ : state) {
-        keepBusy();
+        bench::KeepBusy();
         game->Step();
         BuildDrawList(runtime, screen, list);
     }

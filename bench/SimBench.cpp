@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/BenchGames.h"
 #include "board/Chip.h"
 #include "board/GameData.h"
 #include "board/Slot.h"
@@ -42,12 +43,7 @@ void BM_FramesOfABusyLevel(benchmark::State& state) {
     game->RunUntilCalm();
     int64_t frames = 0;
     for (auto _ : state) {
-        const SessionAssistant* s = SessionAssistant::main.get();
-        if (s && s->CanIWait())
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 9; ++x)
-                    if (Slot* slot = Slot::GetSlot(x, y))
-                        if (Chip* c = slot->chip()) c->DestroyChip();
+        bench::KeepBusy();
         game->Step();
         ++frames;
     }
