@@ -77,16 +77,6 @@ class FeedConnection : public engine::Component, public INeedLocalization {
     float messageLeft_ = 0;
 };
 
-void Loop(GameObject& obj, engine::AnimationClip clip) {
-    clip.wrapMode = engine::WrapMode::Loop;
-    clip.Finish();
-    auto* anim = obj.AddComponent<engine::Animation>();
-    anim->useUnscaledTime = true;
-    anim->clip = clip.name;
-    anim->AddClip(std::make_shared<const engine::AnimationClip>(std::move(clip)));
-    anim->playAutomatically = true;
-}
-
 constexpr float kOpenX = 12;
 // Folded, the note tucks into the left edge: only its spinner peeks out.
 constexpr float kFoldedX = kOpenX - (kSize.x - kSize.y);
@@ -145,7 +135,7 @@ void CreateConnectionView(engine::Runtime& runtime) {
     UiStyle::Place(spinner->gameObject(), {1, 0.5f}, {-kSize.y / 2, 0}, {56, 56});
     engine::AnimationClip spin("Spin", 1.4f);
     spin.Rotation("", {{0.0f, 0.0f}, {1.4f, -360.0f}});
-    Loop(spinner->gameObject(), std::move(spin));
+    PageKit::Loop(spinner->gameObject(), std::move(spin));
 
     GameObject* message = UiStyle::Box(card, "Message", kSize);
     UiStyle::Place(*message, {0.5f, 0.5f}, {0, 0}, kSize);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/UiStyle.h"
+#include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -159,4 +160,14 @@ void PageKit::OnClick(engine::UIButton* button, std::function<void()> action) {
         if (CPanel::uiAnimation > 0) return;
         action();
     });
+}
+
+void PageKit::Loop(GameObject& obj, AnimationClip clip) {
+    clip.wrapMode = engine::WrapMode::Loop;
+    clip.Finish();
+    auto* anim = obj.AddComponent<engine::Animation>();
+    anim->useUnscaledTime = true;
+    anim->clip = clip.name;
+    anim->AddClip(std::make_shared<const AnimationClip>(std::move(clip)));
+    anim->playAutomatically = true;
 }

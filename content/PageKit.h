@@ -19,6 +19,7 @@
 #include "screens/UIAssistant.h"
 
 namespace engine {
+class AnimationClip;
 class GameObject;
 class UIButton;
 class UILabel;
@@ -58,6 +59,9 @@ class PageKit {
     // Runs `action` on a click, except while a page transition plays: the page change
     // it asks for would be dropped and leave the game half-way between two pages.
     static void OnClick(engine::UIButton* button, std::function<void()> action);
+    // Plays `clip` over and over on `obj` in real time, so a spinner turns on a paused
+    // game too.
+    static void Loop(engine::GameObject& obj, engine::AnimationClip clip);
 
     // --- texts: every text of a page is a phrase of the language in use
     // The phrase `key` on `label`.

@@ -45,16 +45,6 @@ class TipView : public engine::Component, public INeedLocalization {
     int shown_ = 0;
 };
 
-void Loop(GameObject& obj, engine::AnimationClip clip) {
-    clip.wrapMode = engine::WrapMode::Loop;
-    clip.Finish();
-    auto* anim = obj.AddComponent<engine::Animation>();
-    anim->useUnscaledTime = true;
-    anim->clip = clip.name;
-    anim->AddClip(std::make_shared<const engine::AnimationClip>(std::move(clip)));
-    anim->playAutomatically = true;
-}
-
 // One lesson: the special chip's picture beside (or, `stacked`, above) its sentence.
 GameObject* Lesson(GameObject* parent, const char* name, const std::string& sprite, const char* key,
                    bool stacked) {
@@ -127,7 +117,7 @@ void BuildLoadingPage(PageKit& kit) {
     UiStyle::Place(spinner->gameObject(), {0.5f, 0.5f}, {0, -110}, {180, 180});
     engine::AnimationClip spin("Spin", 1.4f);
     spin.Rotation("", {{0.0f, 0.0f}, {1.4f, -360.0f}});
-    Loop(spinner->gameObject(), std::move(spin));
+    PageKit::Loop(spinner->gameObject(), std::move(spin));
 
     auto* loading = UiStyle::Text(panel, "Label", "", TextStyle::Heading, {400, 60});
     PageKit::Phrase(loading, "loading");
