@@ -17,19 +17,14 @@
 #include "engine/ui/UIScrollView.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "tests/support/ScenePaths.h"
 
 using namespace engine;
+using game_test::PathOf;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name;
-    for (const GameObject* p = o.parent(); p && p->parent(); p = p->parent())
-        path = p->name + "/" + path;
-    return path;
-}
 
 bool Inside(const GameObject* o, const GameObject& ancestor) {
     for (; o; o = o->parent())

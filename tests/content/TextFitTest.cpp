@@ -28,19 +28,14 @@
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
+#include "tests/support/ScenePaths.h"
 
 using namespace engine;
+using game_test::PathOf;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name;
-    for (const GameObject* p = o.parent(); p && p->parent(); p = p->parent())
-        path = p->name + "/" + path;
-    return path;
-}
 
 struct TextFit : ::testing::Test {
     std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
