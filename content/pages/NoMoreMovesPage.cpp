@@ -19,6 +19,13 @@ namespace {
 constexpr int kExtraMoves = 5;
 constexpr int kExtraSeconds = 15;
 
+// "So close!" only where the play came near the goal: two thirds of it done (of the
+// points to the first star on a score level), or a duel at least level with the rival.
+bool NearTheGoal(const LevelPageState& s) {
+    if (s.goal == "Duel") return s.duelMine > 0 && s.duelMine >= s.duelRival;
+    return s.goalTotal > 0 && s.goalLeft * 3 <= s.goalTotal;
+}
+
 // Picks the phrases of the level's own limit kind; the labels fill in the numbers.
 class OfferView : public engine::Component, public INeedLocalization {
   public:
@@ -33,9 +40,17 @@ class OfferView : public engine::Component, public INeedLocalization {
     bool timed = false;
 
     std::vector<std::string> RequriedLocalizationKeys() const override {
-        return {"offer_title_moves", "offer_title_time",     "offer_unit_moves",
-                "offer_unit_time",   "offer_question_moves", "offer_question_time",
-                "offer_owned",       "offer_accept_moves",   "offer_accept_time"};
+        return {"offer_title_moves",
+                "offer_title_time",
+                "offer_unit_moves",
+                "offer_unit_time",
+                "offer_question_moves",
+                "offer_question_time",
+                "offer_question_close_moves",
+                "offer_question_close_time",
+                "offer_owned",
+                "offer_accept_moves",
+                "offer_accept_time"};
     }
 
   protected:
@@ -47,7 +62,9 @@ class OfferView : public engine::Component, public INeedLocalization {
         Fixed(title, "offer_title_" + kind, {});
         Fixed(amount, "", {{"0", extra}});
         Fixed(unit, "offer_unit_" + kind, {});
-        Fixed(question, "offer_question_" + kind, {{"0", extra}});
+        const bool near = NearTheGoal(LevelPageLink::Current());
+        Fixed(question, std::string(near ? "offer_question_close_" : "offer_question_") + kind,
+              {{"0", extra}});
         Fixed(acceptLabel, "offer_accept_" + kind, {{"0", extra}});
         if (DinaLabel* o = owned.get()) {
             o->masks = {{"n", timed ? "TimeItems" : "MoveItems"}};

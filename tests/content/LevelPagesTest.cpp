@@ -223,6 +223,39 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{true, 1, "Out of time!", "+15 seconds", "time", true},
                       OfferCase{false, 0, "Out of moves!", "+5 moves", "", false}));
 
+// "So close!" is for a play that came near the goal, never for one that scored nothing.
+TEST_F(PagesFixture, TheOfferSaysSoCloseOnlyNearTheGoal) {
+    struct Case {
+        const char* goal;
+        int goalLeft, goalTotal, mine, rival;
+        bool timed, near;
+    } cases[] = {
+        {"None", 1000, 1000, 0, 0, false, false},  // no points at all
+        {"None", 500, 1000, 0, 0, false, false},  {"None", 300, 1000, 0, 0, false, true},
+        {"Jelly", 2, 12, 0, 0, true, true},       {"Jelly", 12, 12, 0, 0, true, false},
+        {"Duel", 0, 0, 0, 0, false, false},       {"Duel", 9, 0, 4, 9, false, false},
+        {"Duel", 9, 0, 11, 9, false, true},
+    };
+    for (const Case& c : cases) {
+        LevelPageState state;
+        state.goal = c.goal;
+        state.goalLeft = c.goalLeft;
+        state.goalTotal = c.goalTotal;
+        state.duelMine = c.mine;
+        state.duelRival = c.rival;
+        state.timed = c.timed;
+        LevelPageLink::state = [state] { return state; };
+        Level().limitation = c.timed ? Limitation::Time : Limitation::Moves;
+        Show("Field");
+        Show("NoMoreMoves");
+        const std::string unit = c.timed ? "seconds" : "moves";
+        EXPECT_EQ(Text("NoMoreMoves/Card/Body/Question"), std::string(c.near ? "So close! " : "") +
+                                                              "Take " + (c.timed ? "15" : "5") +
+                                                              " more " + unit + " and keep going?")
+            << c.goal << " " << c.goalLeft << "/" << c.goalTotal << " " << c.mine << ":" << c.rival;
+    }
+}
+
 TEST_F(PagesFixture, TheBackKeyOnTheOfferDeclinesIt) {
     LevelPageLink::continueLevel = [this] { calls.push_back("continue"); };
     Show("Field");
