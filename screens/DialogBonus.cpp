@@ -1,5 +1,7 @@
 #include "screens/DialogBonus.h"
 
+#include <algorithm>
+
 #include "engine/Animation.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -49,10 +51,12 @@ void DialogBonus::onConfirmPostYes() {
 
 engine::Routine DialogBonus::ShowRoutine() {
     // Dialogs stand over paused pages: every wait is in real time.
-    for (size_t i = 0; i < gift_.itemid.size() && i < gift_.number.size(); ++i) {
+    const size_t count = std::min(gift_.itemid.size(), gift_.number.size());
+    for (size_t i = 0; i < count; ++i) {
         shown_ = static_cast<int>(i);
         AudioAssistant::Shot("Tada");
         isWaitConfirmPost = true;
+        if (take) take->interactable = true;
         if (image) image->sprite = PictureOf(gift_.itemid[i]);
         if (title) title->text = "x" + std::to_string(gift_.number[i]);
         engine::Animation* clips = ClipsOf(title);
@@ -63,16 +67,20 @@ engine::Routine DialogBonus::ShowRoutine() {
             co_await engine::NextFrame();
             calm = CanIWait() ? calm + engine::Time::unscaledDeltaTime() : 0;
         }
+        // Taken: the button rests until the next item, so the card taken does not read
+        // as one more to take.
+        if (take) take->interactable = false;
         if ((clips = ClipsOf(title))) clips->Play(kHide);
         co_await engine::RealSeconds(0.3f);
         if (title) title->text.clear();
+        if (i + 1 == count) break;
         co_await engine::RealSeconds(0.8f);
         if ((clips = ClipsOf(title))) clips->Stop();
         ItemCounter::RefreshAll();
     }
+    // The last item taken, the card closes at once: the player has nothing left to see.
     shown_ = -1;
-    co_await engine::RealSeconds(0.7f);
+    ItemCounter::RefreshAll();
     if (effect) effect->SetActive(false);
-    co_await engine::RealSeconds(1.0f);
     DialogAnswers::onConfirmPostYes();
 }

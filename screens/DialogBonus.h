@@ -11,6 +11,7 @@
 #include "screens/DialogConfirm.h"
 
 namespace engine {
+class UIButton;
 class UIImage;
 class UILabel;
 }  // namespace engine
@@ -23,6 +24,7 @@ class DialogBonus : public DialogAnswers, public IDialogBonus {
     engine::Handle<engine::UILabel> title;  // "x2", with the clips SWButtonShow/Hide
     engine::Handle<engine::UIImage> image;  // the item's picture
     engine::Handle<engine::GameObject> effect;
+    engine::Handle<engine::UIButton> take;  // answers only while an item waits for its tap
     // The pictures of the items.
     std::string hammer, finger, xbomb, rocket, xrocket, coin, bonus;
     bool isWaitConfirmPost = true;

@@ -70,6 +70,7 @@ void RegisterDialogBonus() {
         auto* take = UiStyle::Button(body, "Take", "", ButtonStyle::Green, {300, 110}, Icon::Check);
         PageKit::Phrase(PageKit::Caption(take), "dialogbonus_take");
         UiStyle::Place(take->gameObject(), {0.5f, 0}, {0, 80}, {300, 110}, {0.5f, 0.5f});
+        control->take = take;
         PageKit::OnClick(take, [self] {
             if (self) self->onConfirmPostYes();
         });

@@ -21,6 +21,7 @@ struct DialogBonusTest : hudtest::HudFixture {
         dialog = dialogObject->AddComponent<DialogBonus>();
         dialog->title = Make("Title", dialogObject)->AddComponent<engine::UILabel>();
         dialog->image = Make("Item", dialogObject)->AddComponent<engine::UIImage>();
+        dialog->take = Make("Take", dialogObject)->AddComponent<engine::UIButton>();
         dialog->title->gameObject().SetActive(true);
         dialog->image->gameObject().SetActive(true);
         dialog->coin = "coin";
@@ -35,7 +36,9 @@ struct DialogBonusTest : hudtest::HudFixture {
     void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
 };
 
-TEST_F(DialogBonusTest, EachItemWaitsForATapAndTheLastAnswersYesOnce) {
+// The card closes as soon as its last item is taken: left standing, it read as one more
+// gift to take, with a button that did nothing.
+TEST_F(DialogBonusTest, EachItemWaitsForATapAndTheLastAnswersYesOnceAtOnce) {
     profile->local_profile->inventory = {};
     Open({1, {"seed", "finger", "spoon", "ladybird"}, {100, 2, 5, 1}});
     const std::vector<std::pair<std::string, std::string>> shown = {
@@ -47,13 +50,17 @@ TEST_F(DialogBonusTest, EachItemWaitsForATapAndTheLastAnswersYesOnce) {
         EXPECT_EQ(dialog->image->sprite, shown[i].first);
         EXPECT_EQ(dialog->title->text, shown[i].second);
         EXPECT_FALSE(dialog->CanIWait());
+        EXPECT_TRUE(dialog->take->interactable);
         // Two quick presses move on by one item only.
         dialog->onConfirmPostYes();
         dialog->onConfirmPostYes();
-        Seconds(1.2f);
+        Seconds(0.2f);
+        EXPECT_FALSE(dialog->take->interactable) << "the item taken asks for no more taps";
+        if (i + 1 == shown.size()) break;
+        Seconds(1.0f);
         EXPECT_EQ(yes, 0);
     }
-    Seconds(2);
+    Seconds(0.3f);
     EXPECT_EQ(yes, 1);
     Seconds(2);
     EXPECT_EQ(yes, 1);

@@ -97,8 +97,12 @@ TEST_F(RewardsGame, TheMapOffersTheFreeSpinThenAWinsGiftPaysForASpinOf30Coins) {
         tap DialogBonus/Take
         wait 1.5
         tap DialogBonus/Take
-        wait 1.5
+        wait 0.3
+        dump between.json
+        wait 1.2
         tap DialogBonus/Take
+        wait 1
+        dump taken.json
         until-page YouWin 60
         tap YouWin/List
         until-page LevelList
@@ -130,6 +134,14 @@ TEST_F(RewardsGame, TheMapOffersTheFreeSpinThenAWinsGiftPaysForASpinOf30Coins) {
     const json gift = run.Dump("gift.json");
     EXPECT_EQ(Stored(gift, "LVB1"), 1) << "the gift is the player's once its dialog opens";
     EXPECT_EQ(Item(gift, "seed"), Item(free, "seed") + 100);
+    // Between items the card's button rests, and once the last is taken the card goes:
+    // it never reads as one more gift to take.
+    bool resting = false;
+    for (const json& b : run.Dump("between.json").value("buttons", json::array()))
+        if (b.value("name", "") == "Take") resting = !b.value("interactable", true);
+    EXPECT_TRUE(resting) << "the button of an item already taken rests";
+    for (const json& d : run.Dump("taken.json").value("dialogs", json::array()))
+        EXPECT_NE(d.value("name", ""), "DialogBonus") << "the card stays after its last item";
     const json map = run.Dump("map.json");
     EXPECT_EQ(map.value("page", ""), "LevelList") << "the map offers the wheel once a run";
 
