@@ -26,6 +26,7 @@
 #include "services/AudioAssistant.h"
 #include "services/Banner.h"
 #include "services/Pages.h"
+#include "services/ProjectParameters.h"
 #include "session/SessionHooks.h"
 
 using engine::NextFrame;
@@ -523,18 +524,30 @@ void SessionAssistant::ShowYouWinPopup() {
 
 // --- leaving and going on
 
-void SessionAssistant::Quit() {
-    StopAllRoutines();
-    StartRoutine(LeaveRoutine(SessionHooks::isLevelChallange(CurrentLevel())));
+bool SessionAssistant::InEndlessMode(int level) {
+    return level == ProjectParameters::level_endless &&
+           engine::SettingsStore::Current().GetInt(Common::KEYMODEGAME, Common::MODE_MAINMENU) ==
+               Common::MODE_ENDLESS;
 }
 
-engine::Routine SessionAssistant::LeaveRoutine(bool toChallenges) {
-    if (toChallenges)
+void SessionAssistant::Quit() {
+    StopAllRoutines();
+    const int level = CurrentLevel();
+    StartRoutine(LeaveRoutine(SessionHooks::isLevelChallange(level), InEndlessMode(level)));
+}
+
+engine::Routine SessionAssistant::LeaveRoutine(bool toChallenges, bool toMenu) {
+    if (toMenu)
+        co_await QuitTo("MainMenu");
+    else if (toChallenges)
         co_await QuitToChallengeRoutine();
     else
         co_await QuitRoutine();
     // A game without any menu has nowhere to go back to: the level starts again.
-    if (!HasPage(toChallenges ? "ChallengePanel" : "LevelList") && !HasPage("MainMenu"))
+    if (!HasPage(toMenu         ? "MainMenu"
+                 : toChallenges ? "ChallengePanel"
+                                : "LevelList") &&
+        !HasPage("MainMenu"))
         OpenLevel(CurrentLevel());
 }
 
@@ -588,6 +601,11 @@ void SessionAssistant::PlayNextLevel() {
     if (PageAnimation() || !LevelProfile::main) return;
     StopAllRoutines();
     const int level = LevelProfile::main->level;
+    // The endless mode has no next level: the story's next one is not the player's yet.
+    if (InEndlessMode(level)) {
+        StartRoutine(LeaveRoutine(false, true));
+        return;
+    }
     const bool intoChallenges =
         !SessionHooks::isLevelChallange(level) && SessionHooks::isLevelChallange(level + 1);
     StartRoutine(intoChallenges ? QuitRoutine() : PlayLevelRoutine(level + 1));

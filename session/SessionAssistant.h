@@ -109,6 +109,9 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     void Quit();
     void RestartLevel();
     void PlayNextLevel();
+    // The endless level played from the main menu's own button, whose way out leads
+    // back to the main menu (from the map it is a story level like any other).
+    static bool InEndlessMode(int level);
     void onDialogBonusYes() { isWaitConfirmPost = false; }
     void HavePermission() { isWaitConfirmPost = false; }
     void onConfirmPostNo();
@@ -224,7 +227,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
 
     void LogStatus(const char* name, const std::string& message) const;
     engine::Routine QuitTo(std::string page);
-    engine::Routine LeaveRoutine(bool toChallenges);
+    engine::Routine LeaveRoutine(bool toChallenges, bool toMenu);
     // Steps 3 and 5 of the limit routines once the limit is used up.
     engine::Routine WaitForTheBoard();
     engine::Routine ExtraResourcesOffer();

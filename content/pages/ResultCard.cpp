@@ -41,9 +41,9 @@ class ResultView : public engine::Component, public INeedLocalization {
 
     std::vector<std::string> RequriedLocalizationKeys() const override {
         std::vector<std::string> keys = LoseReasonKeys();
-        for (const char* key :
-             {"result_praise_1", "result_praise_2", "result_praise_3", "result_new_best",
-              "result_goal_done", "button_next_level", "button_main_menu", "button_map"})
+        for (const char* key : {"result_praise_1", "result_praise_2", "result_praise_3",
+                                "result_new_best", "result_goal_done", "button_next_level",
+                                "button_main_menu", "button_map", "button_challenge"})
             keys.push_back(key);
         return keys;
     }
@@ -72,23 +72,27 @@ class ResultView : public engine::Component, public INeedLocalization {
                 {});
             Say(goal, "result_goal_done", {});
         }
-        // The way back leads to the level list, or home while the game has none.
-        const bool list = UIAssistant::main && UIAssistant::main->FindPage("LevelList");
+        // The way back leads to the level list, or home while the game has none or the
+        // player came from the main menu's endless button.
+        const bool endless = SessionAssistant::InEndlessMode(level->level);
+        const bool list = !endless && UIAssistant::main && UIAssistant::main->FindPage("LevelList");
         backIcon->sprite = UiStyle::IconSprite(list ? Icon::List : Icon::Home);
-        // After the last level the way on leads back to the map (the menu without one).
+        // After the last level the way on leads back to the map (the menu without one); a
+        // won challenge leads back to the challenge list, where the next one is unlocked.
         if (nextLabel) {
+            const bool challenge = MainMenuManager::isLevelChallange(level->level);
             // The story stops before the challenges, which open from their own list.
-            const bool more = Level::all->count(level->level + 1) > 0 &&
-                              (MainMenuManager::isLevelChallange(level->level) ||
-                               !MainMenuManager::isLevelChallange(level->level + 1));
+            const bool more = !endless && !challenge && Level::all->count(level->level + 1) > 0 &&
+                              !MainMenuManager::isLevelChallange(level->level + 1);
             Say(nextLabel,
-                more   ? "button_next_level"
-                : list ? "button_map"
-                       : "button_main_menu",
+                more        ? "button_next_level"
+                : challenge ? "button_challenge"
+                : list      ? "button_map"
+                            : "button_main_menu",
                 {});
-            nextIcon->sprite = UiStyle::IconSprite(more   ? Icon::Next
-                                                   : list ? Icon::List
-                                                          : Icon::Home);
+            nextIcon->sprite = UiStyle::IconSprite(more                ? Icon::Next
+                                                   : challenge || list ? Icon::List
+                                                                       : Icon::Home);
         }
     }
 

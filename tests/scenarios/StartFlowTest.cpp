@@ -409,17 +409,46 @@ TEST_F(StartFlow, TheEndlessButtonStartsItsLevelAtOnceOrAsksForLives) {
         if (c.lives == 0) continue;
         ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 10)) << c.what;
         EXPECT_EQ(game.session().movesCount, Level::all->at(78)->limit);
-        // Left, it returns to the story map as every level but a challenge does.
+        // Left, it returns to the main menu, where the player came from.
         game.PressBack();
         ASSERT_TRUE(game.Reach("Pause", 5)) << game.page();
         game.Click("Pause/Card/Body/Quit");
-        ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
-        // The map opens on the location of the level just left.
-        game.Step(2);
+        ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+        // The map then opens on the location of the level just left.
+        game.OpenMap();
         const auto& loaded = LevelMap::main->locationsList;
         const int at = LevelMap::main->LocationOfLevel(ProjectParameters::level_endless);
         EXPECT_TRUE(loaded.count(at) && loaded.at(at)) << "location " << at;
     }
+}
+
+// The endless mode has no next level and no list: its win and loss cards lead back to
+// the main menu. The same level played from the map is a story level like any other.
+TEST_F(StartFlow, TheEndlessModesCardsLeadBackToTheMainMenu) {
+    Game game(save);
+    ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+    game.Click("MainMenu/Endless");
+    ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
+    game.Win();
+    EXPECT_EQ(game.Text("YouWin/Card/Body/Next/Face/Label"), "Main menu");
+    game.Click("YouWin/Card/Body/Next");
+    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+    EXPECT_EQ(game.record().current_level, 1) << "the story did not move on";
+
+    game.Click("MainMenu/Endless");
+    ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
+    game.Lose();
+    game.Click("YouLose/Card/Body/List");
+    ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+
+    // From the map, in the story mode.
+    game.record().current_level = ProjectParameters::level_endless;
+    game.PlayFromMenu();
+    ASSERT_EQ(LevelProfile::main->level, ProjectParameters::level_endless);
+    game.PressBack();
+    ASSERT_TRUE(game.Reach("Pause", 5)) << game.page();
+    game.Click("Pause/Card/Body/Quit");
+    ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
 }
 
 // The developer overlay's "Unlock all levels" and "Clear Data" show on the map at once.
@@ -474,6 +503,10 @@ TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
     game.Win();
     EXPECT_GT(game.record().GetScoreTotal(301), 0) << "a challenge keeps its total";
     EXPECT_EQ(game.record().GetScoreTotal(1), 0) << "a story level keeps none";
+    // Its card's way on says where it leads: back to the challenge list.
+    EXPECT_EQ(game.Text("YouWin/Card/Body/Next/Face/Label"), "Challenges");
+    game.Click("YouWin/Card/Body/Next");
+    ASSERT_TRUE(game.Reach("ChallengePanel", 10)) << game.page();
 }
 
 // Every hook the session calls is answered by a part of the game, so no game names a
