@@ -16,6 +16,7 @@
 #include "engine/Backend.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "screens/DialogBonus.h"
 #include "screens/UIAssistant.h"
 #include "session/BoardCursor.h"
 #include "session/SessionAssistant.h"
@@ -156,6 +157,10 @@ struct KeyboardPlayer : ::testing::Test {
     static std::string Page() {
         return UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
     }
+    static bool GiftWaits() {
+        const DialogBonus* gift = engine::Runtime::Current().FindObjectOfType<DialogBonus>();
+        return gift && !gift->answered() && !gift->CanIWait();
+    }
     static bool Over() { return Page().rfind("YouWin", 0) == 0 || Page() == "YouLose"; }
     static std::string Arrow(int dx, int dy) {
         return dx > 0 ? "Right" : dx < 0 ? "Left" : dy > 0 ? "Up" : "Down";
@@ -200,7 +205,10 @@ struct KeyboardPlayer : ::testing::Test {
         // The end bonus, the level's gift (taken with the keys too), the result page.
         for (int frame = 0; frame < 60 * 120 && !Over(); ++frame) {
             if (!Over() && sim::AimAt({"DialogBonus", "Take"}).screen) {
-                if (!Run("wait 1\nkey Tab\nkey Return\n")) return "";
+                if (!Run("wait 1\n")) return "";
+                // Only while an item waits for its tap: keys pressed as the card closes
+                // would reach the win card under it.
+                if (GiftWaits() && !Run("key Tab\nkey Return\n")) return "";
                 continue;
             }
             runtime->Step(1.0f / 60);
