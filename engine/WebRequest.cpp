@@ -1,6 +1,7 @@
 #include "engine/WebRequest.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <utility>
 
@@ -14,12 +15,61 @@ constexpr std::string_view kLogName = "WebDownloads";
 constexpr long kMaxRedirects = 3;
 constexpr const char* kTooLarge = "response too large";
 
-void InitCurlOnce() {
-    static const bool initialized = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
+// libcurl is opened with the first download, not linked: the library and the TLS,
+// Kerberos and LDAP libraries it pulls in take megabytes of a game that never sets a feed.
+struct CurlLibrary {
+    CURLcode (*global_init)(long flags) = nullptr;
+    CURLM* (*multi_init)() = nullptr;
+    CURLMcode (*multi_cleanup)(CURLM* multi) = nullptr;
+    CURLMcode (*multi_add_handle)(CURLM* multi, CURL* easy) = nullptr;
+    CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* easy) = nullptr;
+    CURLMcode (*multi_perform)(CURLM* multi, int* running) = nullptr;
+    CURLMsg* (*multi_info_read)(CURLM* multi, int* left) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    void (*easy_cleanup)(CURL* easy) = nullptr;
+    CURLcode (*easy_setopt)(CURL* easy, CURLoption option, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL* easy, CURLINFO info, ...) = nullptr;
+    const char* (*easy_strerror)(CURLcode code) = nullptr;
+};
+
+template <class F>
+bool Bind(void* library, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(library, name));
+    return f != nullptr;
+}
+
+// Null when libcurl cannot be opened (the reason is logged once).
+const CurlLibrary* Curl() {
+    static const CurlLibrary* const loaded = []() -> const CurlLibrary* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            Log::Warning(
+                kLogCategory, kLogName,
+                std::string("no web downloads: ") + (why ? why : "libcurl.so.4 is missing"));
+            return nullptr;
+        }
+        static CurlLibrary api;
+        const bool bound = Bind(library, "curl_global_init", api.global_init) &&
+                           Bind(library, "curl_multi_init", api.multi_init) &&
+                           Bind(library, "curl_multi_cleanup", api.multi_cleanup) &&
+                           Bind(library, "curl_multi_add_handle", api.multi_add_handle) &&
+                           Bind(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
+                           Bind(library, "curl_multi_perform", api.multi_perform) &&
+                           Bind(library, "curl_multi_info_read", api.multi_info_read) &&
+                           Bind(library, "curl_easy_init", api.easy_init) &&
+                           Bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                           Bind(library, "curl_easy_setopt", api.easy_setopt) &&
+                           Bind(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                           Bind(library, "curl_easy_strerror", api.easy_strerror);
+        if (!bound || api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            Log::Warning(kLogCategory, kLogName, "no web downloads: libcurl.so.4 cannot start");
+            return nullptr;
+        }
+        // Never closed: the process may download again at any time.
+        return &api;
     }();
-    (void)initialized;
+    return loaded;
 }
 
 }  // namespace
@@ -47,19 +97,16 @@ struct WebDownloads::Transfer {
     }
 };
 
-WebDownloads::WebDownloads() {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-}
+WebDownloads::WebDownloads() = default;
 
 WebDownloads::~WebDownloads() {
     for (auto& [id, transfer] : transfers_) {
         if (transfer->easy) {
-            curl_multi_remove_handle(multi_, transfer->easy);
-            curl_easy_cleanup(transfer->easy);
+            Curl()->multi_remove_handle(multi_, transfer->easy);
+            Curl()->easy_cleanup(transfer->easy);
         }
     }
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) Curl()->multi_cleanup(multi_);
 }
 
 WebDownloads& WebDownloads::Main() {
@@ -76,63 +123,64 @@ int WebDownloads::Start(std::string url, WebRequestOptions options) {
     transfers_.emplace(id, std::move(transfer));
 
     auto fail = [&](const std::string& error) {
-        if (t.easy) curl_easy_cleanup(t.easy);
+        if (t.easy) Curl()->easy_cleanup(t.easy);
         t.easy = nullptr;
         t.done = true;
         t.result.error = error;
         Log::Warning(kLogCategory, kLogName, "GET " + t.url + " failed: " + error);
         return id;
     };
+    if (!multi_ && Curl()) multi_ = Curl()->multi_init();
     if (!multi_) return fail("web downloads are not available");
-    t.easy = curl_easy_init();
+    t.easy = Curl()->easy_init();
     if (!t.easy) return fail("cannot start a download");
 
     CURL* easy = t.easy;
     const long timeoutMs = static_cast<long>(t.options.timeoutSeconds * 1000.0);
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
+    bool ok = Curl()->easy_setopt(easy, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
 #if LIBCURL_VERSION_NUM >= 0x075500
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
 #else
     ok = ok &&
-         curl_easy_setopt(easy, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) ==
-                   CURLE_OK;
+         Curl()->easy_setopt(easy, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS,
+                                   CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
 #endif
-    ok = ok && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     if (!t.options.caFile.empty())
-        ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, t.options.caFile.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                                static_cast<curl_off_t>(t.options.maxBytes)) == CURLE_OK;
+        ok = ok && Curl()->easy_setopt(easy, CURLOPT_CAINFO, t.options.caFile.c_str()) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                                   static_cast<curl_off_t>(t.options.maxBytes)) == CURLE_OK;
     // libcurl must not touch the process's signal handlers (the platform layer owns them).
-    ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnData) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, &t) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnData) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer) == CURLE_OK;
+    ok = ok && Curl()->easy_setopt(easy, CURLOPT_PRIVATE, &t) == CURLE_OK;
     if (!ok) return fail("cannot set up the download");
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return fail("cannot start a download");
+    if (Curl()->multi_add_handle(multi_, easy) != CURLM_OK) return fail("cannot start a download");
     return id;
 }
 
 void WebDownloads::Poll() {
     if (!multi_ || RunningCount() == 0) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    Curl()->multi_perform(multi_, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = Curl()->multi_info_read(multi_, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         // The message dies with the handle: copy what we need first.
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        Curl()->easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
         if (transfer) Finish(*transfer, code);
     }
 }
@@ -140,16 +188,16 @@ void WebDownloads::Poll() {
 void WebDownloads::Finish(Transfer& transfer, int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     WebResult& result = transfer.result;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.httpStatus);
-    curl_multi_remove_handle(multi_, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
+    Curl()->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    Curl()->multi_remove_handle(multi_, transfer.easy);
+    Curl()->easy_cleanup(transfer.easy);
     transfer.easy = nullptr;
     transfer.done = true;
 
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = kTooLarge;
     } else if (code != CURLE_OK) {
-        result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+        result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : Curl()->easy_strerror(code);
     } else if (result.httpStatus < 200 || result.httpStatus > 299) {
         result.error = "HTTP " + std::to_string(result.httpStatus);
         result.bytes = std::move(transfer.body);
@@ -181,8 +229,8 @@ void WebDownloads::Cancel(int id) {
     const auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
     if (CURL* easy = it->second->easy) {
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        Curl()->multi_remove_handle(multi_, easy);
+        Curl()->easy_cleanup(easy);
     }
     transfers_.erase(it);
 }
