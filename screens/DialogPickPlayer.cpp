@@ -103,7 +103,7 @@ void DialogPickPlayer::OnDestroy() {
     Common::isShowingDialogConfirm = false;
 }
 
-void AvataField::OnEnable() {
+void AvataField::Refresh() {
     if (engine::GameObject* name = nameUser.get()) name->SetActive(false);
     const MainMenuManager* menu = MainMenuManager::instane.get();
     auto* picture = gameObject().GetComponent<engine::UIImage>();

@@ -50,6 +50,9 @@ class AvataField : public engine::Component {
   public:
     engine::Handle<engine::GameObject> nameUser;
 
+    // Shows the player's picture as the list holds it now.
+    void Refresh();
+
   protected:
-    void OnEnable() override;
+    void OnEnable() override { Refresh(); }
 };

@@ -44,6 +44,10 @@ void MainMenuManager::Awake() {
 }
 
 void MainMenuManager::Start() {
+    // The pick a save keeps is the player's picture from the first page on; before the
+    // Story button took it, the menu of a restarted game showed the unknown face.
+    TakeSavedAvatar();
+    for (AvataField* field : runtime().FindObjectsOfType<AvataField>()) field->Refresh();
     getTotalStar();
     ItemCounter::RefreshAll();
 }
@@ -97,8 +101,6 @@ void MainMenuManager::onStoryClick() {
     avataid = store.GetInt("Avata", -1);
     // A damaged save may name a character the list does not have: pick again.
     if (avataid < -1 || avataid >= static_cast<int>(listBot.size())) avataid = -1;
-    const bool picked = std::any_of(listBot.begin(), listBot.end(),
-                                    [](const BotPlayer& b) { return b.name == "user"; });
     if (avataid == -1) {
         engine::GameObject* ui = runtime().Find("UI");
         engine::GameObject* dialog = runtime().LoadResource("DialogPickPlayer", ui);
@@ -115,15 +117,22 @@ void MainMenuManager::onStoryClick() {
         return;
     }
     BannerShow();
-    if (!picked) {
-        const std::string name = listBot[avataid].name;
-        auto found = std::find_if(listBot.begin(), listBot.end(),
-                                  [&name](const BotPlayer& b) { return b.name == name; });
-        const BotPlayer user{"user", found->image, 0};
-        listBot.erase(found);
-        listBot.push_back(user);
-    }
+    TakeSavedAvatar();
     onDialogPickPlayerYes();
+}
+
+void MainMenuManager::TakeSavedAvatar() {
+    const int saved = engine::SettingsStore::Current().GetInt("Avata", -1);
+    if (saved < 0 || saved >= static_cast<int>(listBot.size())) return;
+    if (std::any_of(listBot.begin(), listBot.end(),
+                    [](const BotPlayer& b) { return b.name == "user"; }))
+        return;
+    const std::string name = listBot[saved].name;
+    auto found = std::find_if(listBot.begin(), listBot.end(),
+                              [&name](const BotPlayer& b) { return b.name == name; });
+    const BotPlayer user{"user", found->image, 0};
+    listBot.erase(found);
+    listBot.push_back(user);
 }
 
 void MainMenuManager::onDialogPickPlayerYes() {

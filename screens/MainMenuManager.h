@@ -78,4 +78,9 @@ class MainMenuManager : public engine::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    // Moves the character the save names as picked to the player's own "user" entry,
+    // once.
+    void TakeSavedAvatar();
 };

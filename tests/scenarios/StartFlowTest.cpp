@@ -3,6 +3,7 @@
 // opens it, results lead on, back or again, and progress survives a restart of the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "board/Jelly.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
+#include "content/Characters.h"
 #include "content/Content.h"
 #include "content/SessionObjects.h"
 #include "engine/AppOptions.h"
@@ -299,6 +301,37 @@ TEST_F(StartFlow, AWinMovesTheMenuOnAndSurvivesARestart) {
     EXPECT_EQ(again.Text("MainMenu/Level"), "Level 2");
     again.PlayFromMenu();
     EXPECT_EQ(LevelProfile::main->level, 2);
+}
+
+// The avatar picked in an earlier run shows on the main menu of the next one at once,
+// not only once the Story button has been pressed again.
+TEST_F(StartFlow, ThePickedAvatarShowsOnTheMenuAfterARestart) {
+    const auto shown = [](Game& game) {
+        GameObject* badge = game.Find("MainMenu/Avatar");
+        auto* image = badge ? badge->GetComponent<UIImage>() : nullptr;
+        return image ? image->sprite : "<no avatar badge>";
+    };
+    save->DeleteKey("Avata");
+    std::string picked;
+    {
+        Game game(save);
+        ASSERT_TRUE(game.Reach("MainMenu")) << game.page();
+        EXPECT_EQ(shown(game), content::kUnknownAvatar) << "nobody picked yet";
+        game.OpenMap();
+        game.Click("LevelList/Back");
+        ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
+        picked = shown(game);
+        EXPECT_NE(picked, content::kUnknownAvatar);
+    }
+    Game again(save);
+    ASSERT_TRUE(again.Reach("MainMenu")) << again.page();
+    EXPECT_EQ(shown(again), picked);
+    again.OpenMap();
+    const auto users = std::count_if(MainMenuManager::instane->listBot.begin(),
+                                     MainMenuManager::instane->listBot.end(),
+                                     [](const BotPlayer& b) { return b.name == "user"; });
+    EXPECT_EQ(users, 1) << "the Story button takes the pick no second time";
+    EXPECT_EQ(MainMenuManager::instane->listBot.size(), content::Characters().size());
 }
 
 TEST_F(StartFlow, NextLevelAndRetryFromTheResultPages) {
