@@ -53,7 +53,9 @@ const std::vector<ShelfEntry>& Shelf() {
 }
 
 constexpr float kButton = 70;
-constexpr float kSpacing = 76;
+// Room between the buttons for the badge that stands out of each one's corner.
+constexpr float kSpacing = 80;
+constexpr float kShelfBadgeInset = 12;
 
 // Spreads the shown buttons evenly along the shelf.
 class ShelfLayout : public engine::Component {
@@ -79,24 +81,24 @@ class ShelfLayout : public engine::Component {
 };
 
 // A small round badge at a button's top-right corner.
-GameObject* Badge(GameObject* group, const char* name, Color color) {
+GameObject* Badge(GameObject* group, const char* name, Color color, float inset = 6) {
     auto* badge = UiStyle::Image(group, name, "", {36, 36});
     badge->color = color;
     badge->cornerRadius = 18;
     badge->outlineWidth = 2;
     badge->outlineColor = Color::Hex(0xffffff, 0.9f);
     badge->raycastTarget = false;
-    UiStyle::Place(badge->gameObject(), {1, 1}, {-6, -6}, {36, 36}, {0.5f, 0.5f});
+    UiStyle::Place(badge->gameObject(), {1, 1}, {-inset, -inset}, {36, 36}, {0.5f, 0.5f});
     return &badge->gameObject();
 }
 
 // An item button's two faces: "Have", a purple badge with the count, while the player
 // holds one or more, and "Buy", returned to be dressed, while none is left.
-GameObject* HaveOrBuy(GameObject* button) {
+GameObject* HaveOrBuy(GameObject* button, float badgeInset = 6) {
     GameObject* have = UiStyle::Box(button, "Have");
     UiStyle::Stretch(*have);
     have->AddComponent<ItemMask>()->mustBe = ItemMask::ComparisonOperator::EqualGreater;
-    GameObject* count = Badge(have, "Badge", Color::Hex(0x5a2aa0));
+    GameObject* count = Badge(have, "Badge", Color::Hex(0x5a2aa0), badgeInset);
     auto* number = UiStyle::Text(count, "Count", "0", TextStyle::Caption, {34, 30});
     number->color = Color::White();
     number->fontSize = 20;
@@ -114,8 +116,8 @@ void ShelfButton(GameObject* shelf, const ShelfEntry& entry) {
     icon->sprite = content::ItemIcon(entry.item);
     obj->AddComponent<engine::UIButton>();
     // How many the player has; a plus when there are none (a press opens the store).
-    GameObject* buy = HaveOrBuy(obj);
-    GameObject* plus = Badge(buy, "Plus", Color::Hex(0x35b83c));
+    GameObject* buy = HaveOrBuy(obj, kShelfBadgeInset);
+    GameObject* plus = Badge(buy, "Plus", Color::Hex(0x35b83c), kShelfBadgeInset);
     auto* plusIcon = UiStyle::Image(plus, "Icon", UiStyle::IconSprite(Icon::Plus), {22, 22});
     plusIcon->raycastTarget = false;
     UiStyle::Place(plusIcon->gameObject(), {0.5f, 0.5f}, {0, 0}, {22, 22});

@@ -14,6 +14,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIToggle.h"
+#include "profile/ItemCounter.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/BackKeys.h"
 #include "screens/CPanel.h"
@@ -222,6 +223,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OfferCase{false, 2, "Out of moves!", "+5 moves", "moves", true},
                       OfferCase{true, 1, "Out of time!", "+15 seconds", "time", true},
                       OfferCase{false, 0, "Out of moves!", "+5 moves", "", false}));
+
+// Each shelf button's corner badge (its count, or the plus of the store) stands out of
+// the button but stays clear of the buttons beside it, and on the screen.
+TEST_F(PagesFixture, TheShelfsBadgesStayClearOfTheNeighbouringButtons) {
+    Show("Field");
+    GameObject* shelf = Find("FieldHud/Bottom/Shelf/Boosters");
+    ASSERT_NE(shelf, nullptr);
+    std::vector<GameObject*> buttons;
+    for (int i = 0; i < shelf->childCount(); ++i)
+        if (shelf->GetChild(i)->activeInHierarchy()) buttons.push_back(shelf->GetChild(i));
+    ASSERT_GE(buttons.size(), 2u);
+    const auto rect = [](const GameObject& o) {
+        return o.GetComponent<RectTransform>()->screenRect();
+    };
+    const auto apart = [](const Rect& a, const Rect& b) {
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    for (bool none : {false, true}) {
+        for (GameObject* b : buttons)
+            (*profile->local_profile)[b->name.substr(std::string("Booster_").size())] =
+                none ? 0 : 3;
+        ItemCounter::RefreshAll();
+        Frames(2);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            GameObject* badge = buttons[i]->FindDescendant(none ? "Buy/Plus" : "Have/Badge");
+            ASSERT_NE(badge, nullptr) << buttons[i]->name;
+            ASSERT_TRUE(badge->activeInHierarchy()) << buttons[i]->name << (none ? " plus" : "");
+            const Rect r = rect(*badge);
+            EXPECT_GE(r.x, 0) << buttons[i]->name;
+            EXPECT_LE(r.xMax(), 720) << buttons[i]->name;
+            for (size_t j = 0; j < buttons.size(); ++j) {
+                if (j == i) continue;
+                EXPECT_TRUE(apart(r, rect(*buttons[j])))
+                    << buttons[i]->name << "'s badge covers " << buttons[j]->name;
+            }
+        }
+    }
+}
 
 // "So close!" is for a play that came near the goal, never for one that scored nothing.
 TEST_F(PagesFixture, TheOfferSaysSoCloseOnlyNearTheGoal) {
