@@ -144,6 +144,9 @@ TEST_F(TextFit, EveryLabelOfEveryPageFitsInEveryLanguage) {
             Show(page);
             Check(name, std::string(page) + " of a timed level");
         }
+        CheckKeys(name, "NoMoreMoves/Card/Body/Question",
+                  {"offer_question_moves", "offer_question_time", "offer_question_close_moves",
+                   "offer_question_close_time"});
         // Texts a page picks by what happened: every one the loss card and the tips may say.
         Show("YouLose");
         std::vector<std::string> details, headlines;
@@ -161,7 +164,7 @@ TEST_F(TextFit, EveryLabelOfEveryPageFitsInEveryLanguage) {
         CheckKeys(name, "YouWin/Card/Body/Headline",
                   {"result_praise_1", "result_praise_2", "result_praise_3"});
         CheckKeys(name, "YouWin/Card/Body/Next/Face/Label",
-                  {"button_next_level", "button_main_menu"});
+                  {"button_next_level", "button_main_menu", "button_map", "button_challenge"});
         Show("Loading");
         CheckKeys(name, "Loading/Tip", {"tip_1", "tip_2", "tip_3", "tip_4", "tip_5"});
         Show("LevelSelectedPopup");
