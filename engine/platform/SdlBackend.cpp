@@ -7,6 +7,7 @@
 #include <cmath>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -112,11 +113,16 @@ struct SdlDrawer::Impl {
         return Keep(key, t, img.rgba.size(), opaque);
     }
 
-    Entry* TextTexture(const std::string& text, int px, bool bold, int& w, int& h) {
+    static std::string TextKey(const std::string& text, int px, bool bold) {
         std::string key = bold ? "tb:" : "t:";
         key += std::to_string(px);
         key += ':';
         key += text;
+        return key;
+    }
+
+    Entry* TextTexture(const std::string& text, int px, bool bold, int& w, int& h) {
+        const std::string key = TextKey(text, px, bold);
         Entry* e = Find(key);
         if (!e) {
             TTF_Font* font = OpenFont(px, bold);
@@ -137,13 +143,26 @@ struct SdlDrawer::Impl {
     }
 
     // Large pictures that no frame has drawn for a while (the last page's backdrop) give
-    // their memory back; small ones stay, cheap to keep and quick to need again.
+    // their memory back; small ones stay, cheap to keep and quick to need again. With
+    // `shown`, the picture on screen keeps its own, though a resting frame drew none of
+    // them (the still layer holds them): the next change would paint them again.
     static constexpr size_t kLargeBytes = 64 << 10;
     static constexpr uint32_t kUnusedMs = 750;
-    void DropUnused() {
+    void DropUnused(const DrawList* shownList = nullptr) {
         const uint32_t now = SDL_GetTicks();
+        std::unordered_set<std::string> keep;
+        bool kept = false;
         for (auto it = lru.begin(); it != lru.end();) {
             if (it->bytes < kLargeBytes || now - it->lastUse < kUnusedMs) {
+                ++it;
+                continue;
+            }
+            if (shownList && !kept) {
+                for (const DrawItem& item : shownList->items) keep.insert(KeyOf(item));
+                kept = true;
+            }
+            if (keep.count(it->key)) {
+                it->lastUse = now;
                 ++it;
                 continue;
             }
@@ -152,6 +171,13 @@ struct SdlDrawer::Impl {
             index.erase(it->key);
             it = lru.erase(it);
         }
+    }
+    // The cache key of the texture an item draws with ("" for none).
+    static std::string KeyOf(const DrawItem& item) {
+        if (item.kind == DrawItem::Kind::Text) return TextKey(item.text, item.fontPx, item.bold);
+        if (item.sprite.empty()) return {};
+        const SpriteInfo* info = SpriteLibrary::Find(item.sprite);
+        return info ? SpriteKey(item.sprite, info->version, item.texW, item.texH) : std::string();
     }
 
     size_t CoverIndex(const DrawList& list, int outW, int outH);
@@ -420,6 +446,10 @@ void SdlDrawer::Apply(const DrawList& list, const DrawChange& change, bool parti
 
 void SdlDrawer::Invalidate() {
     impl_->valid = false;
+}
+
+void SdlDrawer::Rest() {
+    impl_->DropUnused(&impl_->shown);
 }
 
 void SdlDrawer::TargetsReset() {
@@ -838,10 +868,14 @@ void SdlBackend::Render(Runtime& runtime) {
     else
         restingFrames_ = 0;
     if (!shot) {
-        if (!change.any) return;
-        if (change.ambientOnly && lastPresent_ &&
-            double(now - lastPresent_) / SDL_GetPerformanceFrequency() < ambientInterval_)
+        const bool rests =
+            !change.any ||
+            (change.ambientOnly && lastPresent_ &&
+             double(now - lastPresent_) / SDL_GetPerformanceFrequency() < ambientInterval_);
+        if (rests) {
+            drawer_->Rest();
             return;
+        }
     }
     // A screenshot reads a picture drawn whole.
     drawer_->Apply(list_, change, keepsPixels_ && !shot);
@@ -873,6 +907,10 @@ void SdlBackend::Present(const DrawChange* change) {
             return;
     }
     SDL_RenderPresent(renderer_);
+}
+
+int SdlBackend::cachedTextures() const {
+    return drawer_ ? drawer_->cachedTextures() : 0;
 }
 
 void SdlBackend::WaitForNextFrame() {

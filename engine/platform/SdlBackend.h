@@ -79,6 +79,7 @@ class SdlBackend : public Backend {
     static std::vector<std::string> RendererNames();
     uint64_t framesDrawn() const { return frames_; }  // frames made, shown or not
     uint64_t framesPresented() const { return framesPresented_; }
+    int cachedTextures() const;  // pictures kept as textures
 
   private:
     SdlBackend() = default;
@@ -126,6 +127,9 @@ class SdlDrawer {
     void Apply(const DrawList& list, const DrawChange& change, bool partial);
     // The target lost its pixels: the next change is the whole picture.
     void Invalidate();
+    // A frame that draws nothing: large pictures the screen has stopped showing give
+    // their memory back all the same (a page that left while the next one rests).
+    void Rest();
     // The renderer lost its target textures (a reset device): the still layer too.
     void TargetsReset();
     // Whether what stays still is kept composed (on by default).

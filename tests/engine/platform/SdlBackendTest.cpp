@@ -395,4 +395,45 @@ TEST(SdlBackend, PresentsOnlyFramesThatShowSomethingNew) {
     std::remove(path.c_str());
 }
 
+// A page that left while the next one rests: its large pictures give their memory back
+// though no frame is drawn, and the pictures on screen keep theirs (the next change
+// would otherwise paint them again).
+TEST(SdlBackend, ARestingWindowLetsGoOfLargePicturesItNoLongerShows) {
+    std::string error;
+    auto backend = SdlBackend::Create({}, error);
+    ASSERT_TRUE(backend) << error;
+    SdlBackend* window = backend.get();
+    Runtime runtime(std::move(backend));
+    runtime.CreateObject("Camera")->AddComponent<Camera>();
+    const auto plain = [](const char* name, double r, double g, double b) {
+        SpriteLibrary::Register(
+            name,
+            [r, g, b](cairo_t* cr, int, int) {
+                cairo_set_source_rgb(cr, r, g, b);
+                cairo_paint(cr);
+            },
+            {200, 200}, 100);
+    };
+    plain("Test_LeavingPage", 1, 0, 0);
+    plain("Test_RestingPage", 0, 1, 0);
+    GameObject* leaving = runtime.CreateObject("Leaving");
+    leaving->AddComponent<SpriteRenderer>()->sprite = "Test_LeavingPage";
+    runtime.Step(1.0f / 60);
+    leaving->SetActive(false);
+    GameObject* resting = runtime.CreateObject("Resting");
+    resting->localPosition = {0.5f, 0, 0};
+    resting->AddComponent<SpriteRenderer>()->sprite = "Test_RestingPage";
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(window->cachedTextures(), 2);
+
+    SDL_Delay(900);
+    const uint64_t presented = window->framesPresented();
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(window->framesPresented(), presented) << "nothing new, nothing drawn";
+    EXPECT_EQ(window->cachedTextures(), 1) << "the page that left let go of its picture";
+    SDL_Delay(900);
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(window->cachedTextures(), 1) << "the picture on screen keeps its texture";
+}
+
 }  // namespace
