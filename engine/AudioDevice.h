@@ -16,6 +16,9 @@ class AudioDevice {
     virtual ~AudioDevice() = default;
     // False when sound is off (no device could be opened): every call still works.
     virtual bool available() const = 0;
+    // True while a device just opened is still being heard out (whether it plays at a
+    // real pace or swallows sound unheard); what it plays is best made once it has told.
+    virtual bool settling() const { return false; }
     // Starts a voice; returns its id, or 0 when it could not start.
     virtual int Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) = 0;
     virtual void SetVolume(int voice, float volume) = 0;  // 0..1

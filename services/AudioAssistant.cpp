@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AudioDevice.h"
 #include "engine/Object.h"
 #include "engine/SettingsStore.h"
 #include "services/ProjectParameters.h"
@@ -102,21 +103,27 @@ void AudioAssistant::Shot(const std::string& name) {
     if (self->sfx) self->sfx->PlayOneShot(sound->clips[pick], 1.0f);
 }
 
+std::shared_ptr<const engine::AudioClip> AudioAssistant::ClipOf(const std::string& trackName) {
+    for (Sound& t : tracks) {
+        if (t.name != trackName) continue;
+        // Nothing is made that nothing would play: a null device hears no music.
+        if (t.clips.empty() && makeTrack && engine::Audio::device().available())
+            if (auto made = makeTrack(t.name)) t.clips.push_back(std::move(made));
+        if (t.clips.empty()) return nullptr;
+        return t.clips[random_.Range(0, static_cast<int>(t.clips.size()))];
+    }
+    return nullptr;
+}
+
 void AudioAssistant::PlayMusic(const std::string& trackName) {
     if (!trackName.empty()) currentTrack = trackName;
-    std::shared_ptr<const engine::AudioClip> clip;
-    for (Sound& t : tracks)
-        if (t.name == trackName) {
-            if (t.clips.empty() && makeTrack)
-                if (auto made = makeTrack(t.name)) t.clips.push_back(std::move(made));
-            if (!t.clips.empty())
-                clip = t.clips[random_.Range(0, static_cast<int>(t.clips.size()))];
-            break;
-        }
+    // A device just opened may yet turn out to play nothing: its track waits for its word.
+    const bool waits = engine::Audio::device().settling();
+    std::shared_ptr<const engine::AudioClip> clip = waits ? nullptr : ClipOf(trackName);
     if (!gameObject().activeInHierarchy()) return;
     // A new fade replaces one under way, or the two would fight over the volume.
     fade_.Stop();
-    fade_ = StartRoutine(CrossFade(std::move(clip)));
+    fade_ = StartRoutine(CrossFade(waits ? trackName : std::string(), std::move(clip)));
 }
 
 void AudioAssistant::MuteButton() {
@@ -140,8 +147,13 @@ engine::Routine AudioAssistant::MixBufferRoutine() {
     }
 }
 
-engine::Routine AudioAssistant::CrossFade(std::shared_ptr<const engine::AudioClip> clip) {
+engine::Routine AudioAssistant::CrossFade(std::string waitingTrack,
+                                          std::shared_ptr<const engine::AudioClip> clip) {
     if (!music) co_return;
+    if (!waitingTrack.empty()) {
+        co_await engine::Until([] { return !engine::Audio::device().settling(); });
+        clip = ClipOf(waitingTrack);
+    }
     if (music->clip) {
         float level = kFadeLevel;
         while (level > 0) {

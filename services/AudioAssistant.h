@@ -28,8 +28,9 @@ class AudioAssistant : public engine::Component {
     engine::AudioSource* music = nullptr;
     engine::AudioSource* sfx = nullptr;
     std::vector<Sound> tracks;
-    // Makes the clip of a track that has none yet when it first plays (music is long:
-    // a game makes only what it plays); empty or giving null: the track stays silent.
+    // Makes the clip of a track that has none yet when it first plays on a device that
+    // plays sound (music is long: a game makes only what it plays); empty or giving
+    // null: the track stays silent.
     std::function<std::shared_ptr<const engine::AudioClip>(const std::string& track)> makeTrack;
     std::vector<Sound> sounds;
     bool mute = false;
@@ -68,7 +69,11 @@ class AudioAssistant : public engine::Component {
     static engine::PerGame<std::vector<std::string>> shots_;
 
     engine::Routine MixBufferRoutine();
-    engine::Routine CrossFade(std::shared_ptr<const engine::AudioClip> clip);
+    // One clip of the track, made first if it has none and the device plays sound.
+    std::shared_ptr<const engine::AudioClip> ClipOf(const std::string& trackName);
+    // To `clip`, or to a clip of `waitingTrack` once the device has settled.
+    engine::Routine CrossFade(std::string waitingTrack,
+                              std::shared_ptr<const engine::AudioClip> clip);
     float MusicCeiling() const;
 
     engine::RoutineRef fade_;

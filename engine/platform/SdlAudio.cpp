@@ -50,6 +50,7 @@ class SdlAudioDevice : public AudioDevice {
         Mix_SetPostMix(&SdlAudioDevice::CountMixed, this);
         open_ = true;
         paused_ = false;
+        heard_ = false;
         pacedSince_ = SDL_GetTicks64();
         mixedAtPace_ = 0;
         lastCheck_ = pacedSince_;
@@ -58,6 +59,7 @@ class SdlAudioDevice : public AudioDevice {
     const std::string& error() const { return error_; }
 
     bool available() const override { return open_; }
+    bool settling() const override { return open_ && !heard_; }
 
     int Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override {
         if (!open_) return Silent(clip, volume, loop);
@@ -192,6 +194,9 @@ class SdlAudioDevice : public AudioDevice {
     bool open_ = false;
     SDL_AudioDeviceID device_ = 0;
     bool paused_ = false;
+    // Whether the device has been seen to play at a real pace; until then it runs,
+    // silent if need be, so that a null sink shows itself before anything is made for it.
+    bool heard_ = false;
     std::atomic<uint64_t> mixed_{0};
     uint64_t mixedAtPace_ = 0;
     Uint64 pacedSince_ = 0, lastCheck_ = 0;
@@ -216,10 +221,11 @@ void SdlAudioDevice::Upkeep() {
             Close();
             return;
         }
+        if (elapsed > 0.5) heard_ = true;
     }
     bool moving = false;
     for (int ch = 0; ch < kChannels && !moving; ++ch) moving = Moving(ch) && Mix_Playing(ch);
-    if (!moving && !paused_ && device_) {
+    if (!moving && !paused_ && device_ && heard_) {
         SDL_PauseAudioDevice(device_, 1);
         paused_ = true;
     }

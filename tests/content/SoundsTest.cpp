@@ -16,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "tests/support/AudibleDevice.h"
 
 using namespace engine;
 using content::CreateAudioAssistant;
@@ -97,7 +98,7 @@ TEST(Sounds, ATrackIsSynthesisedOnlyWhenItFirstPlays) {
     AudioLibrary::Clear();
     Runtime runtime;
     SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
-    Audio::UseNullDevice();
+    game_test::AudibleDevice::Install();
     auto* assistant = CreateAudioAssistant()->GetComponent<AudioAssistant>();
     EXPECT_TRUE(AudioLibrary::Has("StoneCrush"));
     for (const std::string& track : content::TrackNames())

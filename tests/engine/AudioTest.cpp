@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/AudioDevice.h"
@@ -232,6 +235,48 @@ TEST(SdlAudioTest, OpensTheDummyDriverAndFallsBackToSilence) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// A device just opened runs until it has shown its pace: a real one (SDL's dummy driver
+// keeps time) then rests while nothing plays; one that swallows sound unheard (the disk
+// driver writing to /dev/null without a pause, as a null sink does) is given up before
+// anything is made for it.
+TEST(SdlAudioTest, ADeviceJustOpenedIsHeardOutBeforeItRestsOrIsGivenUp) {
+    struct Case {
+        const char* driver;
+        bool plays;
+    };
+    const Case cases[] = {{"dummy", true}, {"disk", false}};
+    const char* names[] = {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names)
+        saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name))
+                                          : std::nullopt);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        auto device = platform::OpenSdlAudio();
+        if (!device->available()) continue;  // this SDL has no such driver
+        EXPECT_TRUE(device->settling());
+        for (int i = 0; i < 150 && device->settling(); ++i) {
+            device->Upkeep();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(device->settling());
+        EXPECT_EQ(device->available(), c.plays);
+        if (c.plays) {
+            const int voice = device->Play(Clip("Pop", 0.5f), 0.5f, false);
+            EXPECT_TRUE(device->IsPlaying(voice));
+        }
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i])
+            setenv(names[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
 }
 
 }  // namespace

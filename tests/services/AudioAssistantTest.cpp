@@ -11,6 +11,7 @@
 #include "engine/SettingsStore.h"
 #include "services/AudioAssistant.h"
 #include "services/ProjectParameters.h"
+#include "tests/support/AudibleDevice.h"
 
 using namespace engine;
 
@@ -147,6 +148,7 @@ TEST_F(AudioAssistantTest, MusicFadesInSwitchesTracksAndStopsForAnUnknownTrack) 
 }
 
 TEST_F(AudioAssistantTest, ATrackMadeOnDemandIsMadeOnceWhenItFirstPlays) {
+    device = &game_test::AudibleDevice::Install();
     auto* a = Make();
     runtime->SetTimeScale(0);
     int made = 0;
@@ -168,6 +170,54 @@ TEST_F(AudioAssistantTest, ATrackMadeOnDemandIsMadeOnceWhenItFirstPlays) {
     Frames(70);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(Plays("MapLoop"), 2);
+}
+
+// Music is long to make and large to keep: a device that plays nothing gets none, and a
+// device just opened gets its track once it has shown that it plays.
+TEST_F(AudioAssistantTest, ATrackIsMadeOnlyForADeviceThatPlaysIt) {
+    struct Case {
+        const char* device;
+        bool audible;
+        bool settles;
+    };
+    const Case cases[] = {
+        {"null", false, false},
+        {"audible", true, false},
+        {"still settling", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        game_test::AudibleDevice* audible = nullptr;
+        if (c.audible) {
+            audible = &game_test::AudibleDevice::Install();
+            audible->settles = c.settles;
+            device = audible;
+        } else {
+            device = &Audio::UseNullDevice();
+        }
+        runtime = std::make_unique<Runtime>();
+        auto* a = Make();
+        runtime->SetTimeScale(0);
+        int made = 0;
+        a->tracks.push_back({"Map", {}});
+        a->makeTrack = [&made](const std::string&) {
+            ++made;
+            return Clip("MapLoop", 30);
+        };
+        a->PlayMusic("Map");
+        Frames(40);
+        if (c.settles) {
+            EXPECT_EQ(made, 0) << "nothing made before the device has told";
+            EXPECT_FALSE(a->music->isPlaying());
+            audible->settles = false;
+            Frames(40);
+        }
+        EXPECT_EQ(made, c.audible ? 1 : 0);
+        EXPECT_EQ(a->music->isPlaying(), c.audible);
+        EXPECT_EQ(a->currentTrack, "Map");
+        EXPECT_EQ(Plays("MapLoop"), c.audible ? 1 : 0);
+        runtime.reset();
+    }
 }
 
 TEST_F(AudioAssistantTest, MutingStopsTheMusicAfterItsFadeAndUnmutingBringsItBack) {
