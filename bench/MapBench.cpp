@@ -22,6 +22,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlFonts.h"
+#include "profile/UserProfileUtils.h"
 #include "screens/CPanel.h"
 #include "screens/LevelMap.h"
 #include "screens/UIAssistant.h"
@@ -61,6 +62,9 @@ void BM_FrameOfTheMapScrolling(benchmark::State& state) {
     InstallTtfFonts();
     auto store = SettingsStore::CreateInMemory();
     store->SetInt("Avata", 0);
+    // The day's free spin is not due, so the wheel does not come over the map.
+    store->SetString(UserProfileUtils::kDailyRewardKey,
+                     UserProfileUtils::DateTimeText(*DateTime::FromCalendar(9000, 1, 1)));
     SettingsStore::SetCurrent(store);
     auto owned = std::make_unique<HeadlessBackend>(
         Vec2{static_cast<float>(width), static_cast<float>(height)});
