@@ -164,7 +164,9 @@ float LevelMap::CameraSize() const {
 
 void LevelMap::UpdateMapParameters() {
     const Vec2 screen = ScreenSize();
-    camSizeMax = screen.x > 0 ? mapSize * screen.y * 0.5f / (screen.x * 100) : kMinZoomSize;
+    const float widthFit =
+        screen.x > 0 ? mapSize * screen.y * 0.5f / (screen.x * 100) : kMinZoomSize;
+    camSizeMax = std::max(widthFit, mapSize * kWideHalfHeightShare / 100);
     camSizeMin = std::min(kMinZoomSize, camSizeMax);
     if (engine::Camera* cam = mapCamera.get()) cam->orthographicSize = camSizeMax;
 }
@@ -365,7 +367,9 @@ void LevelMap::Move(Vec2 delta) {
     const float size = cam->orthographicSize;
     const float k = screen.y > 0 ? 2 * size / screen.y : 0;
     Vec3 at = c.position() - Vec3{delta.x * k, delta.y * k, 0};
-    const float reach = camSizeMax > 0 ? (camSizeMax - size) * mapSize / (camSizeMax * 200) : 0;
+    // Sideways only within the map's width: not at all while the screen shows all of it.
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 0;
+    const float reach = std::max(0.0f, mapSize / 200 - size * aspect);
     at.x = std::clamp(at.x, -reach, reach);
     c.SetPosition(at);
     const auto snapshot = locationsList;

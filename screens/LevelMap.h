@@ -56,6 +56,10 @@ class LevelMap : public engine::Component {
     static constexpr float kTapSeconds = 0.3f;
     static constexpr float kTapShare = 0.05f;  // of the shorter screen side
     static constexpr float kMinZoomSize = 3.5f;
+    // Fully zoomed out, the camera shows at least this share of the map's width above
+    // and below its middle: a window wider than tall shows the map as a column of
+    // several levels over the page's backdrop, instead of a strip of one or two.
+    static constexpr float kWideHalfHeightShare = 0.625f;
     // The arrow keys scroll this share of the screen height a second.
     static constexpr float kKeyScrollShare = 0.9f;
 

@@ -217,8 +217,10 @@ struct ZoomCase {
 TEST(MapZoom, TheFullWidthFitsTheScreenFullyZoomedOut) {
     const ZoomCase cases[] = {{{1080, 1920}, 1024 * 1920 * 0.5f / (1080 * 100), 3.5f},
                               {{540, 960}, 1024 * 960 * 0.5f / (540 * 100), 3.5f},
-                              // A wide window: the map's width is reached before 3.5.
-                              {{1920, 1080}, 1024 * 1080 * 0.5f / (1920 * 100), 2.88f}};
+                              // A wide window: fitting the map's width would show a strip
+                              // 2 x 2.88 high; it shows 2 x 6.4, the page beside the map.
+                              {{1920, 1080}, 6.4f, 3.5f},
+                              {{1000, 1000}, 6.4f, 3.5f}};
     for (const ZoomCase& c : cases) {
         SettingsStore::SetCurrent(SettingsStore::CreateInMemory());
         Runtime runtime(std::make_unique<HeadlessBackend>(c.screen));

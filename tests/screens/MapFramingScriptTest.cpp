@@ -41,6 +41,9 @@ TEST_P(MapFraming, AFreshProfilesMapShowsLevelOneInsideTheWindow) {
     EXPECT_TRUE(shown) << c.size
                        << ": level 1 is off the screen; on it: " << dump["map"]["buttons"].dump()
                        << ", camera " << dump["map"]["camera"];
+    // A wide window shows a good stretch of the path too, not a strip of two levels.
+    EXPECT_GE(dump["map"]["buttons"].size(), 5u)
+        << c.size << ": on the screen: " << dump["map"]["buttons"].dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MapFraming,
