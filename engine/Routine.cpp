@@ -5,9 +5,21 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Sanitizers.h"
 
 namespace engine {
 namespace detail {
+
+// Under AddressSanitizer frames come straight from the heap, so a frame used after
+// its routine ended is reported instead of silently sharing a pooled block.
+#ifdef MATCH3_ASAN
+void* AllocateRoutineFrame(std::size_t size) {
+    return ::operator new(size);
+}
+void FreeRoutineFrame(void* p, std::size_t) {
+    ::operator delete(p);
+}
+#else
 namespace {
 
 // Coroutine frames come and go with every bomb and every chip; a free list per size
@@ -23,23 +35,13 @@ struct FramePool {
     }
 };
 
-[[maybe_unused]] FramePool& Pool() {
+FramePool& Pool() {
     static FramePool pool;
     return pool;
 }
 
 }  // namespace
 
-// Under AddressSanitizer frames come straight from the heap, so a frame used after
-// its routine ended is reported instead of silently sharing a pooled block.
-#if defined(__SANITIZE_ADDRESS__)
-void* AllocateRoutineFrame(std::size_t size) {
-    return ::operator new(size);
-}
-void FreeRoutineFrame(void* p, std::size_t) {
-    ::operator delete(p);
-}
-#else
 void* AllocateRoutineFrame(std::size_t size) {
     const std::size_t cls = (size + kGranule - 1) / kGranule;
     if (cls >= kClasses) return ::operator new(size);

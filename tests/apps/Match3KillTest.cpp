@@ -27,6 +27,7 @@
 #include "engine/AppOptions.h"
 #include "engine/Backend.h"
 #include "engine/Runtime.h"
+#include "engine/Sanitizers.h"
 #include "engine/SettingsStore.h"
 #include "screens/HelpCards.h"
 #include "screens/MainMenuManager.h"
@@ -229,7 +230,7 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
     std::vector<Running> running;
     const size_t sideBySide = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
     std::map<int, int> left;  // which save each kill left (-1: none yet), how often
-#ifdef __SANITIZE_ADDRESS__
+#ifdef MATCH3_ASAN
     // The instrumented game runs several times slower; the plain build kills it 200 times.
     constexpr int kKills = 50;
 #else

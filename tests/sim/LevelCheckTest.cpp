@@ -2,9 +2,17 @@
 // levels made to show one fault each, and on the game's own levels.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/GameData.h"
+#include "engine/Log.h"
+#include "engine/Sanitizers.h"
+#include "sim/Jobs.h"
 #include "sim/LevelCheck.h"
 #include "tests/sim/SimFixture.h"
 
@@ -121,11 +129,63 @@ TEST(LevelCheck, TheCommandNamesTheLevelAndFailsOnAFault) {
     EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
 }
 
+#ifdef MATCH3_ASAN
+// The levels the sanitizer build checks, where a game runs some twenty times slower and
+// what the sanitizers add is found in the code a level reaches: the levels made by hand,
+// every eighth generated one, and the first generated level of any goal, limit kind,
+// shape or feature those miss.
+std::vector<int> SanitizerSample() {
+    std::ifstream file(MATCH3_SOURCE_DIR "/data/levels/plan.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto plan = nlohmann::json::parse(text.str());
+    auto traits = [](const nlohmann::json& row) {
+        std::set<std::string> t = {"goal " + row.value("goal", std::string()),
+                                   "limit " + row.value("limitKind", std::string()),
+                                   "shape " + row.value("shape", std::string())};
+        for (const auto& f : row.value("features", nlohmann::json::array()))
+            t.insert("feature " + f.get<std::string>());
+        return t;
+    };
+    std::vector<int> levels;
+    std::set<std::string> covered;
+    for (const auto& row : plan.at("levels")) {
+        const int n = row.at("level").get<int>();
+        if (row.value("hand", false)) {
+            levels.push_back(n);
+        } else if (n % 8 == 0) {
+            levels.push_back(n);
+            for (const auto& t : traits(row)) covered.insert(t);
+        }
+    }
+    for (const auto& row : plan.at("levels")) {
+        if (row.value("hand", false)) continue;
+        bool adds = false;
+        for (const auto& t : traits(row)) adds = covered.insert(t).second || adds;
+        if (adds) levels.push_back(row.at("level").get<int>());
+    }
+    return levels;
+}
+#endif
+
 // Every level the game ships is sound, and a greedy bot's game of each ends in a win
-// or a loss within its limit.
+// or a loss within its limit (under the sanitizers, the sample above).
 TEST(LevelCheck, EveryLevelOfTheGameIsSound) {
+#ifdef MATCH3_ASAN
+    GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
+    const std::vector<int> levels = SanitizerSample();
+    ASSERT_FALSE(levels.empty());
+    const sim::JobsResult jobs = sim::RunTasks(static_cast<int>(levels.size()), 4, [&](int i) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        return Joined(sim::CheckLevel(sim::GameSetup{levels[static_cast<size_t>(i)], "", 1}));
+    });
+    ASSERT_TRUE(jobs.ok()) << jobs.error;
+    for (size_t i = 0; i < levels.size(); ++i)
+        EXPECT_EQ(jobs.outputs[i], "") << "level " << levels[i];
+#else
     const auto r = Sim({"check", "--jobs", "4"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+#endif
 }
 
 }  // namespace
