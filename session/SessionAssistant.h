@@ -133,6 +133,10 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     void AddSolution(Solution s) { solutions.push_back(std::move(s)); }
 
     // --- swaps
+    // Whether a swap asked for now could stand on any two chips: the play runs and is
+    // the player's (or the duel opponent's, `byAI`), no swap or move is under way, and
+    // the limit is not used up. When false, SwapByPlayer refuses every swap.
+    bool TakesSwaps(bool byAI = false) const;
     void SwapByPlayer(Chip* a, Chip* b, bool onlyForMatching = false, bool byAI = false);
     void SwapByPlayer(const Move& move, bool onlyForMatching = false, bool byAI = false);
     // Instant exchange for the shuffles.

@@ -49,18 +49,24 @@ bool SideBySide(const Slot& a, const Slot& b) {
 
 }  // namespace
 
+bool SessionAssistant::TakesSwaps(bool byAI) const {
+    if (!isPlaying || (!iteraction && !byAI)) return false;
+    if (swaping || !Chip::busyList->empty()) return false;
+    if (const LevelProfile* level = LevelProfile::main.get()) {
+        if (level->limitation == Limitation::Time && timeLeft <= 0) return false;
+        if (level->limitation == Limitation::Moves && movesCount < 1) return false;
+    }
+    return true;
+}
+
 engine::Routine SessionAssistant::SwapByPlayerRoutine(Handle<Chip> a, Handle<Chip> b,
                                                       bool onlyForMatching, bool byAI) {
     // 1. Refusals: nothing changes and nothing is heard.
-    if (!isPlaying || (!iteraction && !byAI)) co_return;
-    if (swaping || !a || !b || a == b) co_return;
-    if (a->destroying || b->destroying || !Chip::busyList->empty()) co_return;
+    if (!TakesSwaps(byAI)) co_return;
+    if (!a || !b || a == b) co_return;
+    if (a->destroying || b->destroying) co_return;
     if (!a->slot || !b->slot || UnderBlock(*a) || UnderBlock(*b)) co_return;
     if (!SideBySide(*a->slot, *b->slot)) co_return;
-    if (const LevelProfile* level = LevelProfile::main.get()) {
-        if (level->limitation == Limitation::Time && timeLeft <= 0) co_return;
-        if (level->limitation == Limitation::Moves && movesCount < 1) co_return;
-    }
 
     // 2. Set-up.
     const Mix* mix = Mix::FindMix(a->chipType, b->chipType);

@@ -7,7 +7,8 @@ namespace sim {
 
 Bot::Bot(BotKind kind, uint64_t seed) : kind_(kind), random_(seed ^ 0x9e3779b97f4a7c15ull) {}
 
-std::optional<size_t> Bot::Choose(const std::vector<Candidate>& moves, const MoveTrial& trial) {
+std::optional<size_t> Bot::Choose(const std::vector<Candidate>& moves, const MoveTrial& trial,
+                                  bool alike) {
     chosenTrial_.reset();
     if (moves.empty()) return std::nullopt;
     if (kind_ == BotKind::Random)
@@ -23,6 +24,11 @@ std::optional<size_t> Bot::Choose(const std::vector<Candidate>& moves, const Mov
     const size_t tries = std::min(order.size(), static_cast<size_t>(kSmartTrials));
     // A lone candidate is chosen whatever its trial says.
     if (tries == 1) return order[0];
+    // Equal trials keep the first: the later ones need not be played.
+    if (alike) {
+        chosenTrial_ = trial(moves[order[0]]);
+        return order[0];
+    }
     size_t best = order[0];
     double bestValue = 0;
     for (size_t i = 0; i < tries; ++i) {

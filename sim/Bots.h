@@ -32,8 +32,11 @@ class Bot {
     Bot(BotKind kind, uint64_t seed);
     BotKind kind() const { return kind_; }
     // Index of the chosen candidate, nullopt when the list is empty. `trial` is used by
-    // the smart bot only.
-    std::optional<size_t> Choose(const std::vector<Candidate>& moves, const MoveTrial& trial);
+    // the smart bot only. `alike`: every move plays out the same now (the board takes no
+    // swap), so one trial stands for all of them: the choice is the one a full round of
+    // equal trials makes.
+    std::optional<size_t> Choose(const std::vector<Candidate>& moves, const MoveTrial& trial,
+                                 bool alike = false);
     // After Choose, with boosters at hand: whether to apply one instead of the chosen move.
     bool WantsBooster(const std::vector<Candidate>& moves, std::optional<size_t> chosen);
 

@@ -365,16 +365,10 @@ CalmSignals HeadlessGame::Signals() const {
     CalmSignals out = SessionSignals();
     const SessionAssistant* s = Session();
     if (!s || !out.canIWait) return out;
-    if (runtime_->objectCount() != chipsObjects_ || s->lastMovementId != chipsMovement_ ||
-        s->eventCount != chipsEvents_) {
-        chips_.clear();
-        for (Chip* c : Chip::Active()) chips_.emplace_back(c);
-        chipsObjects_ = runtime_->objectCount();
-        chipsMovement_ = s->lastMovementId;
-        chipsEvents_ = s->eventCount;
-    }
-    for (const auto& c : chips_)
-        if (c && c->destroying) ++out.destroying;
+    // Read straight from the chips, writing nothing: a forked trial then shares these
+    // pages with its parent instead of copying them.
+    for (const Chip* c : *Chip::woken)
+        if (c->destroying && c->gameObject().activeInHierarchy()) ++out.destroying;
     return out;
 }
 
@@ -431,6 +425,18 @@ bool HeadlessGame::Swapping() const {
     MakeCurrent();
     const SessionAssistant* s = Session();
     return s && s->swaping;
+}
+
+bool HeadlessGame::MovesPlayAlike(const std::vector<Candidate>& moves) const {
+    MakeCurrent();
+    const SessionAssistant* s = Session();
+    if (!s || s->TakesSwaps()) return false;
+    for (const Candidate& m : moves) {
+        const Slot* a = Slot::GetSlot(int2(m.cells.from.x, m.cells.from.y));
+        const Slot* b = Slot::GetSlot(int2(m.cells.to.x, m.cells.to.y));
+        if (!a || !b || !a->chip() || !b->chip()) return false;
+    }
+    return true;
 }
 
 bool HeadlessGame::IsOver() const {

@@ -107,6 +107,10 @@ class HeadlessGame {
     static bool HasMoveSearch();
     // A swap is running (the session took the last request).
     bool Swapping() const;
+    // Asking for any of the moves now would do the same: nothing, as the session
+    // refuses every swap (the play is not the player's, a swap runs, the limit is used
+    // up) and each move's cells hold chips.
+    bool MovesPlayAlike(const std::vector<Candidate>& moves) const;
 
     BoardView Capture() const;
     // Keeps the board as it stood last before the level took it down, for FinalView.
@@ -174,10 +178,6 @@ class HeadlessGame {
     std::optional<double> playEnd_;
     bool keepFinalBoard_ = false;
     std::optional<BoardView> lastBoard_;
-    // The scene's chips, walked for their destroy flag while the board is quiet; taken
-    // again whenever objects come or go or anything lands or happens.
-    mutable std::vector<engine::Handle<Chip>> chips_;
-    mutable int chipsObjects_ = -1, chipsMovement_ = -1, chipsEvents_ = -1;
 };
 
 // A still picture of the board and session of the game running now (the window's

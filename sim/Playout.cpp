@@ -323,7 +323,10 @@ bool PlayoutStepper::Advance() {
                 return false;
             }
         const std::vector<Candidate> moves = game.Moves();
-        const auto pick = bot_.Choose(moves, trial_);
+        // A board that takes no swap plays every move the same; its one trial only
+        // tells whether to reach for a booster instead.
+        const bool alike = trial_ && game.MovesPlayAlike(moves);
+        const auto pick = bot_.Choose(moves, alike && !shelf_ ? MoveTrial() : trial_, alike);
         std::optional<BoosterUse> booster;
         if (shelf_ && bot_.WantsBooster(moves, pick)) booster = PlanBooster(moves, pick);
         if (booster && game.UseBooster(*booster)) {

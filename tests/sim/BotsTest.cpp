@@ -94,6 +94,22 @@ TEST(BotsTest, SmartSpendsNoTrialThatCannotChangeItsChoice) {
         EXPECT_EQ(pick, c.pick) << c.what;
         EXPECT_EQ(trials, c.tried) << c.what;
     }
+
+    // Moves that play alike cost one trial, of the best rated, which still decides on a
+    // booster as a full round of equal trials would.
+    for (const double value : {sim::Bot::kPoorTrial - 1, sim::Bot::kPoorTrial + 1}) {
+        trials = 0;
+        const auto pick = bot.Choose(
+            Moves(),
+            [&](const Candidate&) {
+                ++trials;
+                return value;
+            },
+            /*alike=*/true);
+        EXPECT_EQ(pick, 1u);
+        EXPECT_EQ(trials, 1);
+        EXPECT_EQ(bot.WantsBooster(Moves(), pick), value < sim::Bot::kPoorTrial);
+    }
 }
 
 // A bot holding boosters reaches for one when its moves are poor, and only then.

@@ -174,6 +174,40 @@ TEST_P(SettledTrials, NothingPendingMeansTheCalmBoardStandsAsItIs) {
         EXPECT_EQ(settled, 0);
 }
 
+// The smart bot plays one trial for all the moves of a board whose moves play alike:
+// there the session refuses every listed move and the board stays as it was, and
+// elsewhere it takes the best one.
+TEST_P(SettledTrials, MovesPlayAlikeOnlyWhereTheSessionRefusesEverySwap) {
+    auto game = Start({GetParam(), 1, BotKind::Greedy});
+    ASSERT_TRUE(game);
+    int alike = 0, taken = 0;
+    for (int frames = 0; frames < 60 * 600 && !game->IsOver(); ++frames) {
+        const auto moves = game->calm() ? game->Moves() : std::vector<sim::Candidate>();
+        if (!moves.empty() && game->MovesPlayAlike(moves)) {
+            ++alike;
+            const sim::CalmSignals before = game->Signals();
+            for (const auto& m : moves) {
+                ASSERT_TRUE(game->RequestSwap(m.cells));
+                EXPECT_FALSE(game->Swapping()) << "frame " << game->frame();
+            }
+            EXPECT_TRUE(game->Signals() == before) << "frame " << game->frame();
+        } else if (!moves.empty()) {
+            const auto best = std::max_element(
+                moves.begin(), moves.end(),
+                [](const auto& a, const auto& b) { return a.potencial < b.potencial; });
+            game->RequestSwap(best->cells);
+            taken += game->Swapping();
+        }
+        game->Step();
+    }
+    EXPECT_GT(taken, 0);
+    // The end of a play leaves calm boards that take no swap, but for the duel (level
+    // 12), whose board is the player's only on the player's turns.
+    if (GetParam() != 12) {
+        EXPECT_GT(alike, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels1To12, SettledTrials, ::testing::Range(1, 13));
 
 }  // namespace
