@@ -21,7 +21,9 @@ int ScoreStarFromMemory::HowManyStars(int level) {
     const UserProfile* record = p ? p->local_profile.get() : nullptr;
     const int best = record ? record->GetScore(level) : 0;
     const LevelProfile& l = *it->second;
-    return (best > l.firstStarScore) + (best > l.secondStarScore) + (best > l.thirdStarScore);
+    // A threshold equalled counts, as it does on the score bar and the result card: the
+    // map and the menus show the stars the player was shown winning.
+    return (best >= l.firstStarScore) + (best >= l.secondStarScore) + (best >= l.thirdStarScore);
 }
 
 void ScoreStarFromMemory::Awake() {

@@ -523,6 +523,10 @@ TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
     ASSERT_EQ(MainMenuManager::totalStar, 0);
     game.Win();
     EXPECT_GE(MainMenuManager::totalStar, 1) << "counted before the menu is shown again";
+    // "Complete the level" scores the third star's threshold exactly: the card shows
+    // three stars, and so do the menus.
+    EXPECT_EQ(game.session().score, LevelProfile::main->thirdStarScore);
+    EXPECT_EQ(MainMenuManager::totalStar, 3) << "the stars the card showed";
     game.Click("YouWin/Card/Body/List");
     ASSERT_TRUE(game.Reach("LevelList", 10)) << game.page();
 

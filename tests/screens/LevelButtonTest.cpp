@@ -65,9 +65,9 @@ struct ButtonFixture : ::testing::Test {
     }
 };
 
-TEST_F(ButtonFixture, AStarNeedsABestScoreAboveItsThreshold) {
-    const std::pair<int, int> cases[] = {{0, 0},    {1000, 0}, {1001, 1}, {2000, 1},
-                                         {2001, 2}, {3000, 2}, {3001, 3}, {99999, 3}};
+TEST_F(ButtonFixture, AStarNeedsABestScoreThatReachesItsThreshold) {
+    const std::pair<int, int> cases[] = {{0, 0},    {999, 0},  {1000, 1}, {1999, 1},
+                                         {2000, 2}, {2999, 2}, {3000, 3}, {99999, 3}};
     for (const auto& [best, stars] : cases) {
         record().SetScore(1, best);
         EXPECT_EQ(ScoreStarFromMemory::HowManyStars(1), stars) << best;

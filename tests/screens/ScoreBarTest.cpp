@@ -177,10 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ResultStar,
                                            StarCase{StarType::First, false, 1000, true},
                                            StarCase{StarType::Third, false, 3000, true}));
 
-// The level list counts a star only above its score; the result star fills on it.
-TEST_F(HudFixture, TheMenusStarCountNeedsOnePointMoreThanAResultStar) {
+// The level list counts the stars the result card showed: a threshold equalled counts.
+TEST_F(HudFixture, TheMenusStarCountIsTheResultsStars) {
     Level::all[1] = LevelProfile::main;
-    const std::pair<int, int> cases[] = {{999, 0}, {1000, 0}, {1001, 1}, {3000, 2}, {3001, 3}};
+    const std::pair<int, int> cases[] = {{999, 0},  {1000, 1}, {1001, 1},
+                                         {2999, 2}, {3000, 3}, {3001, 3}};
     for (const auto& [best, stars] : cases) {
         profile->local_profile->score = {};
         profile->local_profile->SetScore(1, best);
