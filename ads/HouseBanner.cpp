@@ -40,6 +40,8 @@ class HouseBannerStrip : public engine::Component {
     engine::Handle<engine::UIImage> back;
     engine::Handle<engine::UIButton> button;
     int shown = -1;
+    // The language the shown text is in: a change on the settings page says it anew.
+    engine::SystemLanguage shownIn = engine::SystemLanguage::English;
 
   protected:
     void Update() override {
@@ -53,8 +55,12 @@ class HouseBannerStrip : public engine::Component {
         const int index =
             static_cast<int>(runtime().unscaledTime() / HouseBannerProvider::kSecondsPerPromotion) %
             static_cast<int>(promotions.size());
-        if (index == shown || !label) return;
+        const LocalizationAssistant* words = LocalizationAssistant::main.get();
+        const engine::SystemLanguage language =
+            words ? words->current_language : engine::SystemLanguage::English;
+        if ((index == shown && language == shownIn) || !label) return;
         shown = index;
+        shownIn = language;
         label->text = LocalizationAssistant::Text(promotions[index].phrase);
     }
 };

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "tests/support/GameScript.h"
@@ -53,6 +54,14 @@ TEST(LanguageChoice, GermanChosenOnTheSettingsPageRenamesTheMenuAndOutlivesARest
     EXPECT_EQ(german.at("UI/MainMenu/Story/Face/Label"), "Abenteuer");
     EXPECT_EQ(german.at("UI/MainMenu/Subtitle"), "süße Rätsel");
     EXPECT_EQ(german.at("UI/MainMenu/Level"), "Level 1");
+    // The banner at the foot of the menus speaks the new language at once too.
+    const std::set<std::string> germanBanners = {
+        "Neue Challenges: Sterne gewinnen, Level freischalten!",
+        "Endloses Level: Wie weit kommst du? Tippe zum Spielen!",
+        "Dreh das Tagesrad für Gratis-Preise!", "Dein nächstes Level wartet: Tippe zum Spielen!"};
+    ASSERT_TRUE(german.count("UI/HouseBanner/Text")) << "no banner on the menu";
+    EXPECT_TRUE(germanBanners.count(german.at("UI/HouseBanner/Text")))
+        << german.at("UI/HouseBanner/Text");
 
     const ScriptOutcome again = game.Play(R"(
         until-page MainMenu
