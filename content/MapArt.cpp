@@ -269,16 +269,20 @@ void Palm(cairo_t* cr, double cx, double cy, double r, Rgb leaf) {
     Blob(cr, cx + r * 0.25, cy - r * 1.75, r * 0.13, Hex(0x7a4a22));
 }
 
+// One outline filled once: a see-through cloud shows no darker overlaps of its puffs.
 void Cloud(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
+    cairo_save(cr);
     Source(cr, c, alpha);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx - r * 0.6, cy, r * 0.5, 0, 2 * kPi);
-    cairo_fill(cr);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy - r * 0.25, r * 0.7, 0, 2 * kPi);
-    cairo_fill(cr);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx + r * 0.65, cy, r * 0.45, 0, 2 * kPi);
-    cairo_fill(cr);
     cairo_rectangle(cr, cx - r * 0.6, cy, r * 1.25, r * 0.5);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void Mushroom(cairo_t* cr, double cx, double cy, double r, Rgb cap) {
