@@ -23,6 +23,29 @@ using nlohmann::json;
 engine::PerGame<std::map<int, std::shared_ptr<LevelProfile>>> Level::all;
 engine::PerGame<std::set<int>> Level::unread;
 
+namespace {
+// The chip kinds the level files were checked against, to read their cells alike.
+engine::PerGame<std::vector<std::string>> cellKinds;
+}  // namespace
+
+std::shared_ptr<LevelProfile> Level::Full(int n) {
+    const auto it = all->find(n);
+    if (it == all->end() || !it->second) return nullptr;
+    if (it->second->cellsFile.empty()) return it->second;
+    std::string error;
+    std::shared_ptr<LevelProfile> whole =
+        LevelFiles::Read(it->second->cellsFile, *cellKinds, &error);
+    if (!whole) {
+        engine::Log::Error("Board", "Levels", error);
+        unread->insert(n);
+        it->second = nullptr;
+        return nullptr;
+    }
+    whole->level = it->second->level;
+    it->second = whole;
+    return whole;
+}
+
 std::string Level::Numbers() {
     std::vector<int> numbers;
     for (const auto& [n, profile] : *all)
@@ -59,9 +82,8 @@ int Lives() {
 
 void Choose(int key, const char* popup) {
     if (Pages::InTransition()) return;
-    auto it = Level::all->find(key);
-    if (it == Level::all->end()) return;
-    LevelProfile::main = it->second;
+    if (!Level::all->count(key)) return;
+    LevelProfile::main = Level::Full(key);
     Pages::Show(Lives() <= 0 ? "NotEnoughLifes" : popup);
 }
 
@@ -75,9 +97,8 @@ void Level::LoadLevelCallage(int key) {
 }
 
 void Level::RunLevel(int l) {
-    auto it = all->find(l);
-    if (it == all->end()) return;
-    LevelProfile::main = it->second;
+    if (!all->count(l)) return;
+    LevelProfile::main = Full(l);
     if (Lives() <= 0)
         Pages::Show("NotEnoughLifes");
     else if (FieldAssistant* fa = FieldAssistant::main.get())
@@ -779,6 +800,7 @@ int LevelFiles::LoadAll(const std::string& directory, const std::vector<std::str
     if (files.empty() || !engine::Runtime::HasCurrent()) return 0;
 
     engine::Runtime& rt = engine::Runtime::Current();
+    *cellKinds = chipKinds;
     engine::GameObject* root = rt.CreateObject("Levels", parent);
     const int last = files.rbegin()->first;
     int read = 0;
@@ -800,6 +822,12 @@ int LevelFiles::LoadAll(const std::string& directory, const std::vector<std::str
             profile = Read(it->second, chipKinds, &error);
             if (profile) {
                 ++read;
+                // Its cells wait in the file until the level opens: a window would
+                // otherwise hold every cell of every level (4 MB for 321 levels).
+                profile->cellsFile = it->second;
+                std::vector<SlotSettings>().swap(profile->slots);
+                std::vector<int2>().swap(profile->wall_vertical);
+                std::vector<int2>().swap(profile->wall_horizontal);
             } else {
                 Level::unread->insert(n);
                 engine::Log::Error("Board", "Levels", error);

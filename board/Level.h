@@ -1,7 +1,9 @@
 #pragma once
 // The registry of every level. Each level file becomes a Level component under one
 // parent; when it wakes it registers its description under its position among its
-// siblings (the n-th is level n) and removes its own object.
+// siblings (the n-th is level n) and removes its own object. A level read from its file
+// is registered without its cells (what the map and the cards show needs none): they
+// are read when the level opens.
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +32,11 @@ class Level : public engine::Component {
     std::shared_ptr<LevelProfile> profile;
 
     explicit Level(std::shared_ptr<LevelProfile> p = nullptr) : profile(std::move(p)) {}
+
+    // The whole description of level n, its cells read from its file the first time it
+    // is asked for (and kept in `all`); null when there is no such level or its file no
+    // longer reads (logged, and n joins `unread`).
+    static std::shared_ptr<LevelProfile> Full(int n);
 
     static void LoadLevel(int key);
     static void LoadLevelCallage(int key);

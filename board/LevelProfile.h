@@ -79,6 +79,9 @@ class LevelProfile {
     std::vector<SlotSettings> slots;
     std::vector<int2> wall_vertical;    // a wall on the left side of each cell
     std::vector<int2> wall_horizontal;  // a wall on the bottom side of each cell
+    // The file of a registered level whose cells and walls are read when it opens
+    // (Level::Full); empty when they are here.
+    std::string cellsFile;
 
     // A copy for one play, with levelID -1. The lists are copied too, so nothing a play
     // does can reach the registered description.

@@ -232,12 +232,11 @@ std::shared_ptr<LevelProfile> CommandLineLevel() {
     const auto v = engine::AppOptions::Value("--level");
     if (!v) {
         for (const auto& [n, profile] : Level::all)
-            if (profile) return profile;
+            if (profile) return Level::Full(n);
         return nullptr;
     }
     const int n = std::stoi(*v);
-    const auto it = Level::all->find(n);
-    if (it != Level::all->end() && it->second) return it->second;
+    if (std::shared_ptr<LevelProfile> level = Level::Full(n)) return level;
     // A broken file's error was logged when it was read.
     const std::string why = Level::unread->count(n)
                                 ? "level " + *v + " cannot be played: its file did not load"

@@ -43,8 +43,9 @@ LevelPageState PreviewOf(const std::string& page) {
     LevelPageState s;
     if (LevelProfile::main)
         s = LevelPageLink::FromDescription(*LevelProfile::main);
-    else if (!Level::all->empty() && Level::all->begin()->second)
-        s = LevelPageLink::FromDescription(*Level::all->begin()->second);
+    else if (!Level::all->empty())
+        if (const auto first = Level::Full(Level::all->begin()->first))
+            s = LevelPageLink::FromDescription(*first);
     const double first = s.firstStarScore, second = s.secondStarScore, third = s.thirdStarScore;
     s.moveItems = 2;
     s.timeItems = 1;

@@ -46,9 +46,10 @@ int Subscribe(engine::Component* self, void (*refresh)(engine::Component*)) {
 void TargetControl::Load() {
     engine::GameObject& self = gameObject();
     for (int i = 0; i < self.childCount(); ++i) self.GetChild(i)->SetActive(false);
-    const auto it = Level::all->find(level);
-    if (it == Level::all->end() || !it->second) return;
-    const LevelProfile& l = *it->second;
+    // The counts of cells shown need the level's cells.
+    const std::shared_ptr<LevelProfile> described = Level::Full(level);
+    if (!described) return;
+    const LevelProfile& l = *described;
     const std::string target = FieldTargetName(l.target);
     for (int i = 0; i < self.childCount(); ++i) {
         engine::GameObject* child = self.GetChild(i);

@@ -277,12 +277,9 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameSetup& setup, GameSt
             if (error) *error = {2, why};
             return nullptr;
         }
-    } else {
-        const auto it = Level::all->find(setup.level);
-        if (it == Level::all->end() || !it->second) {
-            if (error) *error = {2, NoSuchLevel(setup.level)};
-            return nullptr;
-        }
+    } else if (!Level::Full(setup.level)) {
+        if (error) *error = {2, NoSuchLevel(setup.level)};
+        return nullptr;
     }
     game->aiDifficulty_ = aiDifficulty;
     if (aiDifficulty) {

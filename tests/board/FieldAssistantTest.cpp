@@ -208,7 +208,8 @@ TEST_F(BoardFixture, EveryShippedSampleLevelBuilds) {
     ASSERT_GE(content::LoadLevels(), 12);
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
-        auto level = Level::all[n];
+        auto level = Level::Full(n);
+        ASSERT_TRUE(level);
         Build(level, false);
         EXPECT_EQ(Slot::all->Count(), static_cast<int>(builder().field->slots.size()));
         int chips = 0;

@@ -415,6 +415,56 @@ TEST_F(LevelDirFixture, GapsAreOneWarningARunAndNumbersReadAsRuns) {
     EXPECT_EQ(Level::Numbers(), "no level");
 }
 
+// The registry holds what the map and the cards show of a level (goal, limit, stars);
+// its cells stay in its file until the level opens, read then as the file is now.
+TEST_F(LevelDirFixture, ALevelsCellsAreReadWhenItOpens) {
+    struct Case {
+        const char* what;
+        std::string fileWhenItOpens;  // "" leaves the file as it was read at start
+        int limit;                    // of the level that opens; 0: none opens
+        size_t cells;
+    };
+    const Case cases[] = {
+        {"as read at start", "", 11, 3},
+        {"rewritten since", R"({"rows": ["....", "...."], "limit": 17})", 17, 8},
+        {"broken since", R"({"colorCount": 9, "rows": ["..."]})", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level::all->clear();
+        Level::unread->clear();
+        Write("001.json", Level(11));
+        Write("002.json", Level(12));
+        std::vector<std::string> errors;
+        ASSERT_EQ(LoadAll(errors), 2);
+        ASSERT_TRUE(Level::all[1]);
+        EXPECT_EQ(Level::all[1]->limit, 11);
+        EXPECT_EQ(Level::all[1]->slots.capacity(), 0u) << "no cells before the level opens";
+        if (!c.fileWhenItOpens.empty()) {
+            const auto path = dir / "001.json";
+            const auto before = std::filesystem::last_write_time(path);
+            Write("001.json", c.fileWhenItOpens);
+            std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+        }
+        const std::shared_ptr<LevelProfile> opened = Level::Full(1);
+        if (!c.limit) {
+            EXPECT_FALSE(opened);
+            EXPECT_FALSE(Level::all[1]) << "its place is kept empty, as for a file broken at start";
+            EXPECT_TRUE(Level::unread->count(1));
+            EXPECT_FALSE(Level::Full(1));
+            continue;
+        }
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->limit, c.limit);
+        EXPECT_EQ(opened->level, 1);
+        EXPECT_EQ(opened->slots.size(), c.cells);
+        EXPECT_EQ(Level::all[1], opened) << "the registry keeps the level as it opened";
+        EXPECT_EQ(Level::Full(1), opened) << "read once";
+        EXPECT_TRUE(Level::all[2]->slots.empty()) << "the other levels stay summaries";
+    }
+    EXPECT_FALSE(Level::Full(3)) << "no such level";
+}
+
 TEST_F(BoardFixture, TheShippedLevelsAllLoad) {
     std::vector<std::string> errors;
     const int sink = engine::Log::AddSink([&](const engine::LogLine& l) {
