@@ -27,13 +27,16 @@ struct SdlDrawer::Impl {
         SDL_Texture* texture;
         size_t bytes;
         bool opaque;
-        uint32_t lastUse = 0;  // SDL_GetTicks() of the last frame that drew it
+        uint32_t lastUse = 0;    // SDL_GetTicks() of the last frame that drew it
+        uint64_t lastFrame = 0;  // the number of that frame
     };
     std::list<Entry> lru;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
     size_t bytes = 0;
     size_t budget = size_t(48) << 20;
     size_t maxCount = 2048;
+    uint64_t frameNumber = 0;             // frames drawn
+    std::vector<std::string> paintedNow;  // sprites painted at a new size this frame
     // What the target shows.
     DrawList shown;
     int shownW = -1, shownH = -1;
@@ -63,10 +66,11 @@ struct SdlDrawer::Impl {
         if (it == index.end()) return nullptr;
         lru.splice(lru.begin(), lru, it->second);
         it->second->lastUse = SDL_GetTicks();
+        it->second->lastFrame = frameNumber;
         return &*it->second;
     }
     Entry* Keep(const std::string& key, SDL_Texture* t, size_t size, bool opaque) {
-        lru.push_front({key, t, size, opaque, SDL_GetTicks()});
+        lru.push_front({key, t, size, opaque, SDL_GetTicks(), frameNumber});
         index[key] = lru.begin();
         bytes += size;
         // Never drop the texture just made: this frame may still draw it.
@@ -110,7 +114,29 @@ struct SdlDrawer::Impl {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         bool opaque = true;
         for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+        paintedNow.push_back(name);
         return Keep(key, t, img.rgba.size(), opaque);
+    }
+
+    // Once a frame is drawn: a large picture painted at a new size (a page's backdrop
+    // once its layout settles) replaces its other sizes that the frame did not draw,
+    // which would otherwise stay beside it until unused for a while.
+    void DropOtherSizes() {
+        for (const std::string& name : paintedNow) {
+            const std::string prefix = "s:" + name + "#";
+            for (auto it = lru.begin(); it != lru.end();) {
+                if (it->bytes < kLargeBytes || it->lastFrame == frameNumber ||
+                    it->key.compare(0, prefix.size(), prefix) != 0) {
+                    ++it;
+                    continue;
+                }
+                SDL_DestroyTexture(it->texture);
+                bytes -= it->bytes;
+                index.erase(it->key);
+                it = lru.erase(it);
+            }
+        }
+        paintedNow.clear();
     }
 
     static std::string TextKey(const std::string& text, int px, bool bold) {
@@ -349,15 +375,16 @@ const std::vector<char>* SdlDrawer::Impl::PlanLayer(const DrawList& list, size_t
 }
 
 void SdlDrawer::Impl::Frame(const DrawList& list, const std::vector<SDL_Rect>* areas) {
+    ++frameNumber;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     const size_t first = CoverIndex(list, outW, outH);
     const std::vector<char>* inLayer = PlanLayer(list, first, outW, outH);
-    if (!areas) {
+    if (!areas)
         DrawItems(list, nullptr, first, inLayer, false);
-        return;
-    }
-    for (const SDL_Rect& area : *areas) DrawItems(list, &area, first, inLayer, false);
+    else
+        for (const SDL_Rect& area : *areas) DrawItems(list, &area, first, inLayer, false);
+    DropOtherSizes();
 }
 
 void SdlDrawer::Impl::DrawItems(const DrawList& list, const SDL_Rect* area, size_t first,

@@ -111,6 +111,37 @@ TEST_F(RenderFixture, WhatAnOpaqueFullScreenPictureHidesHasNoTexture) {
     ExpectPixel(img, 20, 20, {1, 1, 0});
 }
 
+// A large picture painted at a new size lets go of its old size, unless this frame
+// draws that too: two sizes of one picture on screen are painted once each, not again
+// every frame.
+TEST_F(RenderFixture, ALargePictureAtANewSizeReplacesTheSizeNoLongerDrawn) {
+    ASSERT_TRUE(offscreen.ok());
+    int paints = 0;
+    SpriteLibrary::Register(
+        "Test_Zoomed",
+        [&paints](cairo_t* cr, int, int) {
+            ++paints;
+            cairo_set_source_rgb(cr, 0, 1, 0);
+            cairo_paint(cr);
+        },
+        {200, 100}, 100);
+    GameObject* backdrop = runtime.CreateObject("Backdrop");
+    backdrop->AddComponent<SpriteRenderer>()->sprite = "Test_Zoomed";
+    Render();
+    backdrop->localScale = {1.2f, 1.2f, 1};  // its layout settles a frame later
+    Render();
+    EXPECT_EQ(offscreen.drawer().cachedTextures(), 1) << "the first size went";
+    EXPECT_EQ(paints, 2);
+
+    GameObject* second = runtime.CreateObject("Second");
+    second->localPosition = {0.5f, 0, 0};  // over half of it, hiding none of it
+    second->AddComponent<SpriteRenderer>()->sprite = "Test_Zoomed";
+    for (int i = 0; i < 3; ++i) Render();
+    EXPECT_EQ(offscreen.drawer().cachedTextures(), 2) << "both sizes on screen stay";
+    EXPECT_EQ(paints, 3);
+    ExpectPixel(offscreen.ReadPixels(), 100, 50, {0, 1, 0});
+}
+
 TEST_F(RenderFixture, ATurnIsCounterClockwiseAndAFlipMirrors) {
     // Red on the right half of the picture: a quarter turn counter-clockwise brings it up.
     SpriteLibrary::Register(
