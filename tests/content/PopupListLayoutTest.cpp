@@ -17,6 +17,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "tests/support/Frame.h"
 #include "tests/support/ScenePaths.h"
 
 using namespace engine;
@@ -24,7 +25,7 @@ using game_test::PathOf;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 bool Inside(const GameObject* o, const GameObject& ancestor) {
     for (; o; o = o->parent())

@@ -28,6 +28,7 @@
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
+#include "tests/support/Frame.h"
 #include "tests/support/ScenePaths.h"
 
 using namespace engine;
@@ -35,7 +36,7 @@ using game_test::PathOf;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 struct TextFit : ::testing::Test {
     std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();

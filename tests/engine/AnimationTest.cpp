@@ -8,12 +8,13 @@
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using game_test::kFrame;
 
 // Writes down every clip event it receives, with the frame.
 class EventLog : public Component {

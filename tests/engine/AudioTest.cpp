@@ -15,12 +15,13 @@
 #include "engine/Runtime.h"
 #include "engine/Synth.h"
 #include "engine/platform/SdlAudio.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using game_test::kFrame;
 
 std::shared_ptr<const AudioClip> Clip(const std::string& name, float seconds) {
     return std::make_shared<const AudioClip>(

@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "engine/DrawDiff.h"
+#include "tests/engine/DrawItems.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr Vec2 kScreen{400, 300};
-
-DrawItem Sprite(const std::string& name, Vec2 center, Vec2 size = {20, 20}) {
-    DrawItem item;
-    item.kind = DrawItem::Kind::Sprite;
-    item.sprite = name;
-    item.center = center;
-    item.size = size;
-    item.texW = static_cast<int>(size.x);
-    item.texH = static_cast<int>(size.y);
-    return item;
-}
+using drawtest::kScreen;
+using drawtest::Sprite;
 
 DrawList ListOf(std::vector<DrawItem> items) {
     DrawList list;

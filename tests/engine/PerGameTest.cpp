@@ -12,12 +12,13 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using game_test::kFrame;
 
 PerGame<int> gScore{5};
 PerGame<std::vector<std::string>> gLog;

@@ -5,12 +5,13 @@
 
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using game_test::kFrame;
 
 std::vector<std::string>* gCalls = nullptr;
 

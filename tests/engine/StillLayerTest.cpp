@@ -7,23 +7,15 @@
 
 #include "engine/DrawDiff.h"
 #include "engine/StillLayer.h"
+#include "tests/engine/DrawItems.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr Vec2 kScreen{400, 300};
+using drawtest::kScreen;
+using drawtest::Sprite;
 constexpr int kStill = 5;
-
-DrawItem Sprite(const std::string& name, Vec2 center, Vec2 size) {
-    DrawItem item;
-    item.sprite = name;
-    item.center = center;
-    item.size = size;
-    item.texW = static_cast<int>(size.x);
-    item.texH = static_cast<int>(size.y);
-    return item;
-}
 
 // A backdrop over the whole screen, a panel, and a chip that moves each frame while
 // `moving`; items are kept by index so a case can change one.

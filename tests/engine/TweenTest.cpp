@@ -8,12 +8,13 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using game_test::kFrame;
 
 class Waiter : public Component {
   public:

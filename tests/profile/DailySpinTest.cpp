@@ -4,7 +4,7 @@
 
 namespace {
 
-DateTime At(int y, int mo, int d, int h, int mi = 0) {
+DateTime LocalAt(int y, int mo, int d, int h, int mi = 0) {
     return DateTime::FromCalendar(y, mo, d, h, mi, 0, DateTimeKind::Local).value();
 }
 
@@ -13,11 +13,11 @@ TEST(DailySpin, TakenSpinRenewsAtTheNextRewardHour) {
         DateTime takenAt, nextDue;
     };
     const Case cases[] = {
-        {At(2022, 6, 1, 9, 15), At(2022, 6, 1, 10)},
-        {At(2022, 6, 1, 10, 30), At(2022, 6, 2, 10)},
-        {At(2022, 6, 1, 23, 50), At(2022, 6, 2, 10)},
-        {At(2022, 12, 31, 23, 50), At(2023, 1, 1, 10)},
-        {At(2024, 2, 28, 11, 0), At(2024, 2, 29, 10)},
+        {LocalAt(2022, 6, 1, 9, 15), LocalAt(2022, 6, 1, 10)},
+        {LocalAt(2022, 6, 1, 10, 30), LocalAt(2022, 6, 2, 10)},
+        {LocalAt(2022, 6, 1, 23, 50), LocalAt(2022, 6, 2, 10)},
+        {LocalAt(2022, 12, 31, 23, 50), LocalAt(2023, 1, 1, 10)},
+        {LocalAt(2024, 2, 28, 11, 0), LocalAt(2024, 2, 29, 10)},
     };
     for (const Case& c : cases) {
         UserProfile p;

@@ -7,11 +7,6 @@
 
 namespace {
 
-DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0,
-            DateTimeKind kind = DateTimeKind::Unspecified) {
-    return DateTime::FromCalendar(y, mo, d, h, mi, s, kind).value();
-}
-
 constexpr int64_t kLocalBit = INT64_MIN;
 constexpr int64_t kUtcBit = int64_t(1) << 62;
 

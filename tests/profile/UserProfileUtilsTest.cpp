@@ -14,11 +14,6 @@ namespace {
 
 using engine::SettingsStore;
 
-DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0,
-            DateTimeKind kind = DateTimeKind::Unspecified) {
-    return DateTime::FromCalendar(y, mo, d, h, mi, s, kind).value();
-}
-
 struct StoreTest : BerlinTest {
     std::shared_ptr<SettingsStore> store = SettingsStore::CreateInMemory();
     std::vector<std::string> warnings;

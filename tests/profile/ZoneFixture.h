@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "profile/DateTime.h"
+
 class ZoneGuard {
   public:
     explicit ZoneGuard(const char* zone) {
@@ -42,3 +44,9 @@ struct BerlinTest : ::testing::Test {
         ASSERT_EQ(local.tm_hour, 13) << "Europe/Berlin is not known here: install tzdata";
     }
 };
+
+// A calendar time, of no zone unless `kind` says.
+inline DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0,
+                   DateTimeKind kind = DateTimeKind::Unspecified) {
+    return DateTime::FromCalendar(y, mo, d, h, mi, s, kind).value();
+}

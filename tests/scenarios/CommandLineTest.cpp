@@ -21,13 +21,14 @@
 #include "screens/UIAssistant.h"
 #include "session/SessionAssistant.h"
 #include "sim/GameScene.h"
+#include "tests/support/Frame.h"
 #include "tests/support/GameDataCheck.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 struct CommandLine : ::testing::Test {
     std::unique_ptr<Runtime> runtime;

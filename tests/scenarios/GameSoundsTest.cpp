@@ -20,7 +20,7 @@ namespace {
 
 // Swapping (2,0) with (3,0) lines up three of one colour on the bottom row; swapping
 // (0,2) with (1,2) makes nothing. No generator: the board only empties.
-constexpr const char* kBoard = R"({
+constexpr const char* kSoundsBoard = R"({
   "limit": 10, "colorCount": 5, "firstStarScore": 100000,
   "rows": ["BYPB", "GBRY", "RRGR"],
   "legend": {"R": {"chip": "SimpleChip", "color_id": 1}, "G": {"chip": "SimpleChip", "color_id": 2},
@@ -28,14 +28,15 @@ constexpr const char* kBoard = R"({
              "P": {"chip": "SimpleChip", "color_id": 5}}
 })";
 
-// The game of kBoard with a recording audio device in place of the speakers.
+// The game of kSoundsBoard with a recording audio device in place of the speakers.
 class GameSounds : public ::testing::Test {
   protected:
     void SetUp() override {
         GameData::SetDirectory(MATCH3_SOURCE_DIR "/data/");
         device = &engine::Audio::UseNullDevice();
         sim::GameStartError error;
-        game = sim::HeadlessGame::Start({0, simtest::WriteTemp("sounds.json", kBoard), 1}, &error);
+        game = sim::HeadlessGame::Start({0, simtest::WriteTemp("sounds.json", kSoundsBoard), 1},
+                                        &error);
         ASSERT_TRUE(game) << error.message;
         ASSERT_EQ(game->RunUntilCalm(), sim::WaitResult::Calm);
         device->ClearRecord();

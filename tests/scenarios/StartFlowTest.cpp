@@ -39,13 +39,14 @@
 #include "services/ProjectParameters.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
+#include "tests/support/Frame.h"
 #include "tests/support/GameDataCheck.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 // The real game scenes on a headless 720 x 1280 screen, with a save in memory that
 // outlives one run of the game (Restart() starts the game again on it).

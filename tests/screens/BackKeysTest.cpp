@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"YouWin", true, "", false, false, false, false},
         BackCase{"MainMenu", true, "", false, false, false, false}));
 
-BackCase BarCase(const char* page, const char* show, bool previous, bool restore) {
+BackCase MenuBarCase(const char* page, const char* show, bool previous, bool restore) {
     return {page, false, show, previous, restore, false, false};
 }
 
@@ -83,13 +83,13 @@ TEST_P(MenuBarBackTable, StepForThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MenuBarBackTable,
-                         ::testing::Values(BarCase("LevelList", "MainMenu", false, true),
-                                           BarCase("ChallengePanel", "MainMenu", false, true),
-                                           BarCase("Store", "", true, false),
-                                           BarCase("AdsDialog", "", true, false),
-                                           BarCase("RateIt", "", true, false),
-                                           BarCase("MainMenu", "", false, false),
-                                           BarCase("Rank", "", false, false)));
+                         ::testing::Values(MenuBarCase("LevelList", "MainMenu", false, true),
+                                           MenuBarCase("ChallengePanel", "MainMenu", false, true),
+                                           MenuBarCase("Store", "", true, false),
+                                           MenuBarCase("AdsDialog", "", true, false),
+                                           MenuBarCase("RateIt", "", true, false),
+                                           MenuBarCase("MainMenu", "", false, false),
+                                           MenuBarCase("Rank", "", false, false)));
 
 // Leaving the rating request by either back control is the answer "later"; no other
 // page answers it.

@@ -14,13 +14,14 @@
 #include "screens/ConnectionView.h"
 #include "screens/PanelAnimation.h"
 #include "tests/ads/FeedServer.h"
+#include "tests/support/Frame.h"
 #include "tests/support/GameScript.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 struct ConnectionScene : ::testing::Test {
     Runtime runtime;

@@ -21,12 +21,13 @@
 #include "screens/MainMenuManager.h"
 #include "services/LocalizationAssistant.h"
 #include "session/SessionAssistant.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 // A game with a record, a session, the main menu's challenge list and two phrases;
 // labels are made on demand.

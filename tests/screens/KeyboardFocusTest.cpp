@@ -13,12 +13,13 @@
 #include "engine/Runtime.h"
 #include "engine/ui/UI.h"
 #include "screens/KeyboardFocus.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 // A 2x2 grid of buttons (A B / C D) with a fifth, E, under a panel that covers it,
 // and a hidden one, H. The canvas is the 720x1280 reference on a 720x1280 screen.

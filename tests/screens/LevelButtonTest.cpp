@@ -16,12 +16,13 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/LevelButton.h"
 #include "screens/MainMenuManager.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 // Levels 1..5 with stars at 1000, 2000 and 3000 points, a record in memory and the
 // menu's characters, the last of them the player's own.

@@ -18,12 +18,13 @@
 #include "screens/LevelButton.h"
 #include "screens/LevelMap.h"
 #include "screens/MainMenuManager.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 constexpr float kHeight = 20;  // world units from a location's bottom joint to its top
 
 // A map of test locations (one template per entry of `slots`, each with that many

@@ -12,12 +12,13 @@
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
 #include "screens/ParticleEffect.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 struct EffectScene : ::testing::Test {
     Runtime runtime;

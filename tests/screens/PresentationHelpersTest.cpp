@@ -22,12 +22,13 @@
 #include "screens/ScreenOrientationMask.h"
 #include "screens/Tutorial.h"
 #include "screens/UIAssistant.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using game_test::kFrame;
 
 struct HelperFixture : ::testing::Test {
     HeadlessBackend* backend = new HeadlessBackend({540, 960});

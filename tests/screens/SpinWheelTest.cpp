@@ -81,7 +81,7 @@ TEST(SpinWheelEntries, OnlyKeyColonWholeNumberIsAnEntry) {
 }
 
 // Records the pages the wheel asks for.
-class PageLog : public PageManager {
+class WheelPageLog : public PageManager {
   public:
     std::vector<std::string> shown;
     void ShowPage(const std::string& name, bool) override { shown.push_back(name); }
@@ -92,7 +92,7 @@ class PageLog : public PageManager {
 struct SpinWheelTest : hudtest::HudFixture {
     std::shared_ptr<ManualClock> clock =
         std::make_shared<ManualClock>(*DateTime::FromCalendar(2026, 3, 4, 15));
-    PageLog pages;
+    WheelPageLog pages;
     SpinWheel* wheel = nullptr;
     engine::GameObject* wheelObject = nullptr;
 

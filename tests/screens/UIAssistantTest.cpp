@@ -9,12 +9,13 @@
 #include "engine/Runtime.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "tests/support/Frame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using game_test::kFrame;
 constexpr float kClipLength = 0.25f;
 
 // Stands in for the animation player: every clip lasts kClipLength and the last pose

@@ -32,7 +32,7 @@ int Chips(const json& board) {
     return n;
 }
 
-std::string Kind(const json& board, int x, int y) {
+std::string KindAt(const json& board, int x, int y) {
     const json* c = Cell(board, x, y);
     return c && (*c)["chip"].is_object() ? (*c)["chip"]["kind"].get<std::string>() : "";
 }
@@ -55,12 +55,12 @@ TEST(BoosterPlay, EachShelfBoosterActsOnceForTheOneItemHeld) {
         {"spoon 0,0",
          [](const json& b) {
              EXPECT_EQ(Chips(b), 8) << "the hammer takes the chip it hits";
-             EXPECT_EQ(Kind(b, 0, 0), "SimpleChip") << "the column falls onto the cell";
-             EXPECT_EQ(Kind(b, 0, 2), "");
+             EXPECT_EQ(KindAt(b, 0, 0), "SimpleChip") << "the column falls onto the cell";
+             EXPECT_EQ(KindAt(b, 0, 2), "");
          }},
-        {"xbomb 0,0", [](const json& b) { EXPECT_EQ(Kind(b, 0, 0), "BigBomb"); }},
+        {"xbomb 0,0", [](const json& b) { EXPECT_EQ(KindAt(b, 0, 0), "BigBomb"); }},
         {"finger 0,0",
-         [&](const json& b) { EXPECT_TRUE(specials.count(Kind(b, 0, 0))) << Kind(b, 0, 0); }},
+         [&](const json& b) { EXPECT_TRUE(specials.count(KindAt(b, 0, 0))) << KindAt(b, 0, 0); }},
         {"hand 0,0:1,0",
          [&](const json& b) {
              EXPECT_EQ(Chips(b), 9) << "the swap made nothing and stands";

@@ -30,12 +30,7 @@ const char* kDuel = R"({
              "b": {"chip": "SimpleChip", "jam": "Jam B"}}
 })";
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using simtest::ReadAll;
 
 }  // namespace
 

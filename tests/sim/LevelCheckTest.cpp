@@ -2,10 +2,8 @@
 // levels made to show one fault each, and on the game's own levels.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 
 namespace {
 
+using simtest::ReadAll;
 using simtest::Sim;
 using simtest::WriteTemp;
 
@@ -135,10 +134,7 @@ TEST(LevelCheck, TheCommandNamesTheLevelAndFailsOnAFault) {
 // every eighth generated one, and the first generated level of any goal, limit kind,
 // shape or feature those miss.
 std::vector<int> SanitizerSample() {
-    std::ifstream file(MATCH3_SOURCE_DIR "/data/levels/plan.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto plan = nlohmann::json::parse(text.str());
+    const auto plan = nlohmann::json::parse(ReadAll(MATCH3_SOURCE_DIR "/data/levels/plan.json"));
     auto traits = [](const nlohmann::json& row) {
         std::set<std::string> t = {"goal " + row.value("goal", std::string()),
                                    "limit " + row.value("limitKind", std::string()),

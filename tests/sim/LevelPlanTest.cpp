@@ -10,18 +10,15 @@
 #include <set>
 #include <sstream>
 
+#include "tests/sim/SimFixture.h"
+
 namespace {
 
 using nlohmann::json;
 
 const std::string kLevels = MATCH3_SOURCE_DIR "/data/levels/";
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using simtest::ReadAll;
 
 json Plan() {
     return json::parse(ReadAll(kLevels + "plan.json"));

@@ -16,12 +16,7 @@ namespace {
 using simtest::Sim;
 using simtest::WriteTemp;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using simtest::ReadAll;
 
 TEST(LevelReport, WilsonIntervalsHoldTheRateAndStayInsideZeroAndOne) {
     const struct {

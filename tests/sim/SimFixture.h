@@ -37,6 +37,14 @@ inline std::string WriteTemp(const std::string& name, const std::string& text) {
     return path;
 }
 
+// The whole of a file ("" when it cannot be read).
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 // The board rows of a text dump (everything before the counters).
 inline std::string Rows(const std::string& dump) {
     return dump.substr(0, dump.find("score "));

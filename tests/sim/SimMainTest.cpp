@@ -3,19 +3,12 @@
 #include <sstream>
 
 #include "sim/SimMain.h"
+#include "tests/sim/SimFixture.h"
 
 namespace {
 
-struct SimRun {
-    int status;
-    std::string out, err;
-};
-
-SimRun Sim(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = sim::RunSim(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using simtest::Sim;
+using simtest::SimRun;
 
 TEST(SimMainTest, BadCommandLinesExitWithTwoAndAUsageLine) {
     for (const auto& args : std::vector<std::vector<std::string>>{
