@@ -168,6 +168,13 @@ TEST_F(TextFit, EveryLabelOfEveryPageFitsInEveryLanguage) {
                   {"button_next_level", "button_main_menu", "button_map", "button_challenge"});
         Show("Loading");
         CheckKeys(name, "Loading/Tip", {"tip_1", "tip_2", "tip_3", "tip_4", "tip_5"});
+        // Every first-time help card's sentence.
+        Show("HelpCard");
+        CheckKeys(name, "HelpCard/Card/Body/Sentence",
+                  {"help_goal_jelly", "help_goal_block", "help_goal_color", "help_goal_sugardrop",
+                   "help_goal_honeydrop", "help_goal_luckydrop", "help_goal_jam", "help_goal_duel",
+                   "help_limit_time", "help_blocker_block", "help_blocker_branch",
+                   "help_blocker_weed", "help_chip_stone"});
         Show("LevelSelectedPopup");
         CheckKeys(name, "LevelSelectedPopup/Card/Body/Play/Face/Label", {"button_letsgo"});
         Show("Field");
