@@ -262,6 +262,22 @@ TEST_F(PagesFixture, TheShelfsBadgesStayClearOfTheNeighbouringButtons) {
     }
 }
 
+// The page that says no life is left turns into good news once a life is back, instead
+// of counting down to "Full".
+TEST_F(PagesFixture, TheNoLivesPageSaysSoWhenALifeIsBack) {
+    (*profile->local_profile)["life"] = 0;
+    ItemCounter::RefreshAll();
+    Show("NotEnoughLifes");
+    EXPECT_EQ(Text("NotEnoughLifes/Card/Ribbon/Title"), "No lives left");
+    EXPECT_EQ(Text("NotEnoughLifes/Card/Body/Text").rfind("Next life in ", 0), 0u)
+        << Text("NotEnoughLifes/Card/Body/Text");
+    (*profile->local_profile)["life"] = 1;
+    ItemCounter::RefreshAll();
+    Frames(2);
+    EXPECT_EQ(Text("NotEnoughLifes/Card/Ribbon/Title"), "A life is back!");
+    EXPECT_EQ(Text("NotEnoughLifes/Card/Body/Text"), "You can play again.");
+}
+
 // "So close!" is for a play that came near the goal, never for one that scored nothing.
 TEST_F(PagesFixture, TheOfferSaysSoCloseOnlyNearTheGoal) {
     struct Case {

@@ -168,6 +168,9 @@ TEST_F(TextFit, EveryLabelOfEveryPageFitsInEveryLanguage) {
                   {"button_next_level", "button_main_menu", "button_map", "button_challenge"});
         Show("Loading");
         CheckKeys(name, "Loading/Tip", {"tip_1", "tip_2", "tip_3", "tip_4", "tip_5"});
+        Show("NotEnoughLifes");
+        CheckKeys(name, "NotEnoughLifes/Card/Ribbon/Title", {"lives_title", "lives_back_title"});
+        CheckKeys(name, "NotEnoughLifes/Card/Body/Text", {"lives_wait", "lives_back"});
         // Every first-time help card's sentence.
         Show("HelpCard");
         CheckKeys(name, "HelpCard/Card/Body/Sentence",
