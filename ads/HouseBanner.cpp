@@ -1,5 +1,9 @@
 #include "ads/HouseBanner.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "board/Level.h"
 #include "board/SessionLink.h"
 #include "engine/Handle.h"
@@ -40,6 +44,8 @@ class HouseBannerStrip : public engine::Component {
     engine::Handle<engine::UIImage> back;
     engine::Handle<engine::UIButton> button;
     int shown = -1;
+    // What a tap follows: the promotion the strip shows.
+    std::optional<HouseBannerProvider::Promotion> shownPromotion;
     // The language the shown text is in: a change on the settings page says it anew.
     engine::SystemLanguage shownIn = engine::SystemLanguage::English;
 
@@ -50,7 +56,12 @@ class HouseBannerStrip : public engine::Component {
         if (back) back->SetEnabled(show);
         if (button) button->SetEnabled(show);
         if (label) label->SetEnabled(show);
-        const auto promotions = HouseBannerProvider::Available();
+        // The page on the screen is not promoted to itself: a tap there would lead nowhere.
+        const std::string current = Pages::Current();
+        std::vector<HouseBannerProvider::Promotion> promotions;
+        for (const auto& p : HouseBannerProvider::Available())
+            if (p.kind != HouseBannerProvider::Promotion::Kind::Page || p.page != current)
+                promotions.push_back(p);
         if (promotions.empty()) return;
         const int index =
             static_cast<int>(runtime().unscaledTime() / HouseBannerProvider::kSecondsPerPromotion) %
@@ -58,10 +69,15 @@ class HouseBannerStrip : public engine::Component {
         const LocalizationAssistant* words = LocalizationAssistant::main.get();
         const engine::SystemLanguage language =
             words ? words->current_language : engine::SystemLanguage::English;
-        if ((index == shown && language == shownIn) || !label) return;
+        const std::string& phrase = promotions[index].phrase;
+        if ((index == shown && shownPromotion && shownPromotion->phrase == phrase &&
+             language == shownIn) ||
+            !label)
+            return;
         shown = index;
+        shownPromotion = promotions[index];
         shownIn = language;
-        label->text = LocalizationAssistant::Text(promotions[index].phrase);
+        label->text = LocalizationAssistant::Text(phrase);
     }
 };
 
@@ -93,10 +109,7 @@ GameObject* BuildStrip(GameObject* canvas) {
     turn->button = button;
     const engine::Handle<HouseBannerStrip> handle(turn);
     button->onClick.Add([handle] {
-        const auto promotions = HouseBannerProvider::Available();
-        if (!handle || handle->shown < 0 || handle->shown >= static_cast<int>(promotions.size()))
-            return;
-        HouseBannerProvider::Follow(promotions[handle->shown]);
+        if (handle && handle->shownPromotion) HouseBannerProvider::Follow(*handle->shownPromotion);
     });
     return strip;
 }

@@ -178,6 +178,33 @@ TEST(HouseBanner, AStripOnTheCanvasLeadsToTheModeItPromotes) {
     Pages::manager = nullptr;
 }
 
+// The page on the screen is never promoted to itself: over the wheel the strip turns
+// only through the other modes, and a tap follows what it shows.
+TEST(HouseBanner, TheStripNeverPromotesThePageItStandsUnder) {
+    Runtime runtime{std::make_unique<HeadlessBackend>()};
+    runtime.CreateObject("UI")->AddComponent<engine::Canvas>();
+    FakePages pages;
+    pages.pages = {"SpinWheel", "ChallengePanel"};
+    pages.shown = {"SpinWheel"};
+    Pages::manager = &pages;
+    AdManager* manager = AdManager::Instance();
+    manager->showBanner(AdPosition::Bottom);
+    runtime.Step(1.0f / 60);
+    engine::GameObject* strip = runtime.Find(HouseBannerProvider::kStripName);
+    ASSERT_TRUE(strip);
+    const auto* label = strip->GetComponentInChildren<engine::UILabel>();
+    ASSERT_TRUE(label);
+    for (int frame = 0; frame < 60 * 3 * HouseBannerProvider::kSecondsPerPromotion; ++frame) {
+        runtime.Step(1.0f / 60);
+        ASSERT_EQ(label->text, LocalizationAssistant::Text("banner_challenges")) << frame;
+    }
+    strip->GetComponent<engine::UIButton>()->Click();
+    EXPECT_EQ(pages.shown, (std::vector<std::string>{"SpinWheel", "ChallengePanel"}));
+    manager->destroyBanner();
+    runtime.Step(1.0f / 60);
+    Pages::manager = nullptr;
+}
+
 }  // namespace
 
 namespace {
