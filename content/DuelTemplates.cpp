@@ -86,7 +86,7 @@ bool gRegistered = false;
 void RegisterDuelTemplates() {
     if (gRegistered && engine::Templates::Has("TedsHand")) return;
     gRegistered = true;
-    engine::SpriteLibrary::Register(kHandSprite, PaintHand,
+    engine::SpriteLibrary::Register(kTedsHandSprite, PaintHand,
                                     {kHandPixels * 100.0f / 140.0f, kHandPixels * 1.0f},
                                     kHandPixels / kHandHeight);
     engine::Templates::Register("TedsHand", [](engine::GameObject& o) {
@@ -98,7 +98,7 @@ void RegisterDuelTemplates() {
         // The fingertip on the chip: the picture hangs above the hand's origin.
         picture->localPosition = {0, kHandHeight * 0.45f, 0};
         auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
-        sprite->sprite = kHandSprite;
+        sprite->sprite = kTedsHandSprite;
         sprite->sortingLayer = "Effects";
         sprite->sortingOrder = 20;
         // Press (0.5 s, while the opponent points), drag one cell with the swap, lift.

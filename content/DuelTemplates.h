@@ -12,6 +12,6 @@ void RegisterDuelTemplates();
 // The items the board's ContentAssistant lists for them.
 std::vector<ContentAssistantItem> DuelContentItems();
 
-constexpr const char* kHandSprite = "TedsHand";
+constexpr const char* kTedsHandSprite = "TedsHand";
 
 }  // namespace content
