@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "board/LevelProfile.h"
 #include "content/UiStyle.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIFader.h"
 #include "screens/CPanel.h"
+#include "screens/MainMenuManager.h"
 #include "screens/PanelAnimation.h"
 
 using engine::AnimationClip;
@@ -123,6 +125,49 @@ DinaLabel* PageKit::Phrase(engine::UILabel* label, const std::string& key) {
 DinaLabel* PageKit::Live(engine::UILabel* label, const std::string& key,
                          std::vector<DinaLabel::Mask> masks, bool timed) {
     return Attach(label, true, key, std::move(masks), timed);
+}
+
+namespace {
+
+// Names a challenge as a challenge: "Level {n}" would read "Level " there, since a
+// challenge has no number of the story's.
+class LevelTitleKey : public engine::Component, public INeedLocalization {
+  public:
+    engine::Handle<DinaLabel> label;
+    std::string levelKey, challengeKey;
+
+    std::vector<std::string> RequriedLocalizationKeys() const override {
+        return {levelKey, challengeKey};
+    }
+
+  protected:
+    void LateUpdate() override {
+        const int level = LevelProfile::main ? LevelProfile::main->level : 0;
+        if (level == shownFor_) return;
+        shownFor_ = level;
+        DinaLabel* l = label.get();
+        if (!l) return;
+        const std::string& key = MainMenuManager::isLevelChallange(level) ? challengeKey : levelKey;
+        if (l->key == key) return;
+        l->key = key;
+        l->UpdateLabel();
+    }
+
+  private:
+    int shownFor_ = -1;
+};
+
+}  // namespace
+
+DinaLabel* PageKit::LevelTitle(engine::UILabel* label, const std::string& levelKey,
+                               const std::string& challengeKey, bool timed) {
+    DinaLabel* live = Live(label, levelKey, {{"n", "CurrentLevel"}}, timed);
+    if (!live) return nullptr;
+    auto* pick = label->gameObject().AddComponent<LevelTitleKey>();
+    pick->label = live;
+    pick->levelKey = levelKey;
+    pick->challengeKey = challengeKey;
+    return live;
 }
 
 DinaLabel* PageKit::Value(engine::UILabel* label, const std::string& pattern,

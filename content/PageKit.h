@@ -70,6 +70,10 @@ class PageKit {
     // `timed` refreshes it every 0.2 s of real time (values that change during play).
     static DinaLabel* Live(engine::UILabel* label, const std::string& key,
                            std::vector<DinaLabel::Mask> masks, bool timed = false);
+    // The level's title: `levelKey` with {n} the level's number, or on a challenge
+    // `challengeKey`, which names it without one.
+    static DinaLabel* LevelTitle(engine::UILabel* label, const std::string& levelKey,
+                                 const std::string& challengeKey, bool timed = false);
     // A bare value with no words around it: the literal pattern ("{n}") filled by words.
     static DinaLabel* Value(engine::UILabel* label, const std::string& pattern,
                             std::vector<DinaLabel::Mask> masks, bool timed = false);

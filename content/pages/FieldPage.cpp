@@ -221,7 +221,7 @@ void BuildFieldPage(PageKit& kit) {
     level->fontSize = 26;
     level->color = Color::Hex(0xffd86b);
     UiStyle::Place(level->gameObject(), {0.5f, 1}, {0, -32}, {300, 40}, {0.5f, 0.5f});
-    PageKit::Live(level, "hud_level", {{"n", "CurrentLevel"}}, true);
+    PageKit::LevelTitle(level, "hud_level", "hud_challenge", true);
 
     // moves or time, left
     auto* limitPod = Pod(content, "Limit", {0, 1}, {104, -140}, {164, 150});

@@ -163,7 +163,7 @@ void BuildResultPage(PageKit& kit, const std::string& panelName, ResultKind kind
     GameObject* body = card->FindChild("Body");
     auto* view = panel->AddComponent<ResultView>();
     view->kind = kind;
-    PageKit::Live(PageKit::Title(card), "result_title", {{"n", "CurrentLevel"}});
+    PageKit::LevelTitle(PageKit::Title(card), "result_title", "popup_title_challenge");
 
     // Stars: the middle one larger and higher; they light one after another.
     const float sizes[3] = {130, 170, 130};

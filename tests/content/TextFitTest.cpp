@@ -168,6 +168,8 @@ TEST_F(TextFit, EveryLabelOfEveryPageFitsInEveryLanguage) {
                   {"button_next_level", "button_main_menu", "button_map", "button_challenge"});
         Show("Loading");
         CheckKeys(name, "Loading/Tip", {"tip_1", "tip_2", "tip_3", "tip_4", "tip_5"});
+        Show("Field");
+        CheckKeys(name, "FieldHud/Top/Content/Level", {"hud_level", "hud_challenge"});
         Show("NotEnoughLifes");
         CheckKeys(name, "NotEnoughLifes/Card/Ribbon/Title", {"lives_title", "lives_back_title"});
         CheckKeys(name, "NotEnoughLifes/Card/Body/Text", {"lives_wait", "lives_back"});

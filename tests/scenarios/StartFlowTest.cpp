@@ -538,7 +538,10 @@ TEST_F(StartFlow, TheSessionsHooksReachTheMenu) {
     Level::RunLevel(301);
     ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
     ASSERT_TRUE(game.Reach("Field", 5));
+    // A challenge has no story number to show: it is named for what it is.
+    EXPECT_EQ(game.Text("FieldHud/Top/Content/Level"), "CHALLENGE");
     game.Win();
+    EXPECT_EQ(game.Text("YouWin/Card/Ribbon/Title"), "Challenge");
     EXPECT_GT(game.record().GetScoreTotal(301), 0) << "a challenge keeps its total";
     EXPECT_EQ(game.record().GetScoreTotal(1), 0) << "a story level keeps none";
     // Its card's way on says where it leads: back to the challenge list.
