@@ -582,6 +582,14 @@ engine::Routine SessionAssistant::PlayLevelRoutine(int level) {
         co_await QuitToChallengeRoutine();
         co_return;
     }
+    // The endless mode starts again as its menu button starts it, without the story's
+    // map and level popup.
+    if (InEndlessMode(level) && HasPage("MainMenu")) {
+        co_await QuitTo("Loading");
+        while (PageAnimation()) co_await NextFrame();
+        Level::RunLevel(level);
+        co_return;
+    }
     co_await QuitRoutine();
     while (PageAnimation()) co_await NextFrame();
     SessionHooks::applyMapLocation(level);

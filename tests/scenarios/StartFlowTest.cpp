@@ -471,6 +471,30 @@ TEST_F(StartFlow, TheEndlessModesCardsLeadBackToTheMainMenu) {
 
     game.Click("MainMenu/Endless");
     ASSERT_TRUE(game.StepUntil([&] { return game.session().isPlaying; }, 30)) << game.page();
+    // Started again, from the pause and from the loss card, it plays again at once:
+    // no story map, no level popup on the way.
+    for (const char* restart : {"Pause/Card/Body/Restart", "YouLose/Card/Body/Retry"}) {
+        if (std::string(restart).rfind("Pause", 0) == 0) {
+            ASSERT_TRUE(game.Reach("Field", 10)) << game.page();
+            game.PressBack();
+            ASSERT_TRUE(game.Reach("Pause", 5)) << game.page();
+        } else {
+            game.Lose();
+        }
+        game.Click(restart);
+        std::vector<std::string> pages;
+        ASSERT_TRUE(game.StepUntil(
+            [&] {
+                if (pages.empty() || pages.back() != game.page()) pages.push_back(game.page());
+                return game.page() == "Field" && game.session().isPlaying &&
+                       game.session().score == 0 && CPanel::uiAnimation == 0;
+            },
+            30))
+            << restart << ": " << game.page();
+        for (const std::string& p : pages)
+            EXPECT_TRUE(p != "LevelList" && p != "LevelSelectedPopup") << restart << ": " << p;
+        EXPECT_EQ(LevelProfile::main->level, ProjectParameters::level_endless);
+    }
     game.Lose();
     game.Click("YouLose/Card/Body/List");
     ASSERT_TRUE(game.Reach("MainMenu", 10)) << game.page();
