@@ -58,6 +58,8 @@ const std::string* Text(const nlohmann::json& element, const char* member) {
 
 }  // namespace
 
+engine::PerGamePtr<engine::Handle<LoadListAds>> LoadListAds::main;
+
 LoadListAds* LoadListAds::instane() {
     if (!engine::Runtime::HasCurrent()) return nullptr;
     for (LoadListAds* loader : engine::Runtime::Current().FindObjectsOfType<LoadListAds>(true))
@@ -69,6 +71,7 @@ void LoadListAds::Awake() {
     for (LoadListAds* other : runtime().FindObjectsOfType<LoadListAds>(true))
         if (other != this && !other->second_) second_ = true;
     if (second_) return;
+    main = this;
     random_.Seed(static_cast<uint64_t>(Clock::Current().UtcNow().Ticks()));
     engine::GameObject* root = &gameObject();
     while (root->parent()) root = root->parent();
@@ -84,6 +87,7 @@ void LoadListAds::Update() {
 }
 
 void LoadListAds::OnDestroy() {
+    if (main.get() == this) main.reset();
     // The downloads end with their owner.
 }
 

@@ -12,6 +12,8 @@
 
 #include "ads/AppData.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/PerGame.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
@@ -27,6 +29,8 @@ class LoadListAds : public engine::Component {
 
     // The loader of the running game, or nullptr.
     static LoadListAds* instane();
+    // The same loader, read without a search (the script driver asks every frame).
+    static engine::PerGamePtr<engine::Handle<LoadListAds>> main;
 
     // The feed's address: empty turns the feature off; only https is fetched.
     std::string hostName;

@@ -1,10 +1,13 @@
 #include "sim/ScriptDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "ads/LoadListAds.h"
 #include "board/Chip.h"
 #include "board/GameCamera.h"
 #include "board/LevelProfile.h"
@@ -111,8 +114,23 @@ class ScriptRun {
     }
 
   private:
+    using RealClock = std::chrono::steady_clock;
+
+    // While a download is on its way, a frame lasts at least its 1/60 s of real time,
+    // as in a player's window: the network answers in real time, and a script's game
+    // seconds (a wait, the limit of an until-shown) must not run out before it can.
+    void KeepPaceWithTheNetwork() {
+        LoadListAds* loader = LoadListAds::main.get();
+        if (loader && loader->downloads().RunningCount() > 0 && lastFrame_)
+            std::this_thread::sleep_until(*lastFrame_ +
+                                          std::chrono::duration_cast<RealClock::duration>(
+                                              std::chrono::duration<double>(kFrameSeconds)));
+        lastFrame_ = RealClock::now();
+    }
+
     bool Frame() {
         if (hooks_.quitRequested && hooks_.quitRequested()) return false;
+        KeepPaceWithTheNetwork();
         if (hooks_.stepFrame)
             hooks_.stepFrame();
         else
@@ -332,6 +350,7 @@ class ScriptRun {
 
     engine::Runtime& runtime_;
     const ScriptHooks& hooks_;
+    std::optional<RealClock::time_point> lastFrame_;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Plays a script (Script.h) in the running game: the driver steps the frames at the
 // fixed 1/60 s and feeds the game's input the way a player's hand would, through the
 // backend, so the page manager's buttons and the board's ControlAssistant see
-// ordinary presses, drags and keys. Same script, seed and data: the same game.
+// ordinary presses, drags and keys. Same script, seed and data: the same game. While
+// a web download is on its way, the frames keep to real time (no faster than 1/60 s).
 //
 // Like a player, a step waits for the screen to be still first: a tap or key until no
 // page transition plays (at most 10 s), a drag until the board is calm and the level

@@ -237,6 +237,9 @@ TEST(AppIcons, OnlyASmallImageFromAQuickServerIsShown) {
         std::string icon;
         bool shown;
         const char* said;
+        // Real seconds: long enough for a TLS download on a busy machine, but for the
+        // server that answers only after five.
+        double timeout = 10;
     } cases[] = {
         {"a small PNG", server.Url("good.png"), true, ""},
         {"a small JPEG", server.Url("good.jpg"), true, ""},
@@ -244,7 +247,7 @@ TEST(AppIcons, OnlyASmallImageFromAQuickServerIsShown) {
         {"too many pixels", server.Url("big.png"), false, "600x600 pixels"},
         {"not an image", server.Url("page.png"), false, "not a PNG"},
         {"too many bytes", server.Url("huge"), false, "too large"},
-        {"a slow server", server.Url("slow-icon.png"), false, "timed out"},
+        {"a slow server", server.Url("slow-icon.png"), false, "timed out", 1},
         {"another scheme", "file:///etc/passwd", false, "only https"},
     };
     std::vector<std::string> said;
@@ -257,7 +260,7 @@ TEST(AppIcons, OnlyASmallImageFromAQuickServerIsShown) {
         engine::SettingsStore::Current().SetInt("aaaa", 1);
         auto* loader = runtime.CreateObject("LoadListAds")->AddComponent<LoadListAds>();
         loader->caFile = server.CertFile();
-        loader->timeoutSeconds = 1;
+        loader->timeoutSeconds = c.timeout;
         loader->appdata.listApp.push_back({1, "Icon", "com.example.icon", c.icon, 1});
         loader->isListAppLoaded = true;
         GameObject* ui = runtime.CreateObject("UI");
@@ -266,7 +269,7 @@ TEST(AppIcons, OnlyASmallImageFromAQuickServerIsShown) {
         content::AddMainMenuTiles(menu, 245);
         menu->GetComponent<MainMenuAds>()->random = 1 << 30;  // no gifts
         auto* item = [&]() -> appaditem* {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (std::chrono::steady_clock::now() < until) {
                 runtime.Step(1.0f / 60);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,9 +157,12 @@ class TestHttpServer {
 
 class WebDownloadsTest : public ::testing::Test {
   protected:
-    // Runs server and downloads until `id` is done; at most a few seconds.
-    WebResult RunUntilDone(int id, int maxIterations = 3000) {
-        for (int i = 0; i < maxIterations && !downloads.IsDone(id); ++i) {
+    // Runs server and downloads until `id` is done; at most 30 s of real time, which
+    // the downloads' own timeouts count in too (a count of turns would run out sooner
+    // on a busy machine).
+    WebResult RunUntilDone(int id) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!downloads.IsDone(id) && std::chrono::steady_clock::now() < until) {
             server.Pump(2);
             downloads.Poll();
         }

@@ -102,22 +102,27 @@ TEST_F(ConnectionScene, AHiddenPanelDoesNotFold) {
 
 }  // namespace
 
-// A feed address that has no feed: the menu tells the player, then the note goes.
+// A feed address that has no feed: the menu tells the player, then the note goes. The
+// slow server answers after five seconds of real time, long after the headless game
+// could have played its 20 s: the script's frames keep pace with the download.
 TEST(ConnectionViewInGame, AFeedThatFailsIsToldOnTheMenuForAWhile) {
     ads_test::FeedServer server;
     ASSERT_TRUE(server.Running());
-    game_test::GameScript game;
-    const game_test::ScriptOutcome run = game.Play(
-        "until-page MainMenu\nuntil-shown Connection/Card/Message 20\ndump failed.json\n"
-        "wait 6\ndump later.json\n",
-        {"--feed", server.Url("missing.json"), "--feed-ca", server.CertFile()});
-    ASSERT_EQ(run.status, 0) << run.errors;
     const auto text = [](const nlohmann::json& dump) {
         for (const auto& t : dump["texts"])
             if (t["path"].get<std::string>().find("Connection/Card/Message") != std::string::npos)
                 return t["text"].get<std::string>();
         return std::string();
     };
-    EXPECT_EQ(text(run.Dump("failed.json")), "No connection: the other games show later.");
-    EXPECT_EQ(text(run.Dump("later.json")), "");
+    for (const char* feed : {"missing.json", "slow-missing.json"}) {
+        SCOPED_TRACE(feed);
+        game_test::GameScript game;
+        const game_test::ScriptOutcome run = game.Play(
+            "until-page MainMenu\nuntil-shown Connection/Card/Message 20\ndump failed.json\n"
+            "wait 6\ndump later.json\n",
+            {"--feed", server.Url(feed), "--feed-ca", server.CertFile()});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(text(run.Dump("failed.json")), "No connection: the other games show later.");
+        EXPECT_EQ(text(run.Dump("later.json")), "");
+    }
 }
