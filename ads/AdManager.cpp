@@ -41,6 +41,10 @@ void AdManager::Update() {
     if (_bannerView) _bannerView->Poll();
 }
 
+bool AdManager::IsIdle() const {
+    return retired_.empty() && (!_bannerView || !_bannerView->HasEvents());
+}
+
 void AdManager::Retire() {
     if (_bannerView) retired_.push_back(std::move(_bannerView));
 }

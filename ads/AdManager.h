@@ -46,6 +46,7 @@ class AdManager : public engine::Component, public INeedLocalization {
   protected:
     void Awake() override;
     void Update() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

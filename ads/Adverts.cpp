@@ -18,6 +18,7 @@ class FailingBannerView : public BannerView {
         if (pending == 1) RaiseLoaded();
         if (pending == 2) RaiseFailed();
     }
+    bool HasEvents() const override { return pending_ != 0; }
 
   private:
     TestAdProvider& provider_;

@@ -28,6 +28,8 @@ class BannerView {
     virtual void Destroy() = 0;
     // Raises the events a load has earned since the last call (once per frame).
     virtual void Poll() = 0;
+    // Poll would raise an event.
+    virtual bool HasEvents() const { return true; }
 
     // Every handler added is called on each event, in the order added.
     std::vector<Handler> OnAdLoaded;

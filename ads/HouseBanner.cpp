@@ -137,6 +137,7 @@ class HouseBannerView : public BannerView {
         loadedPending_ = false;
     }
     // With nothing to promote the network has no advert to fill the banner with.
+    bool HasEvents() const override { return loadedPending_; }
     void Poll() override {
         if (!loadedPending_) return;
         loadedPending_ = false;

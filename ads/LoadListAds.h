@@ -63,6 +63,7 @@ class LoadListAds : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    bool IsIdle() const override { return downloads_.RunningCount() == 0; }
     void OnDestroy() override;
 
   private:

@@ -69,6 +69,11 @@ void GameCamera::LateUpdate() {
     if (engine::Camera* c = cam.get()) c->orthographicSize = orthographicSize;
 }
 
+bool GameCamera::IsIdle() const {
+    const engine::Camera* c = cam.get();
+    return Screen() == screenSeen_ && (!c || c->orthographicSize == orthographicSize);
+}
+
 void GameCamera::OnDisable() {
     // Its routines end with it.
     sliding_ = false;
@@ -195,6 +200,10 @@ void FieldBackground::LateUpdate() {
         screenSeen_ = screen;
         LoadBackground();
     }
+}
+
+bool FieldBackground::IsIdle() const {
+    return Screen() == screenSeen_;
 }
 
 void FieldBackground::LoadBackground() {

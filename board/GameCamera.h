@@ -57,6 +57,7 @@ class GameCamera : public engine::Component {
   protected:
     void Awake() override;
     void LateUpdate() override;
+    bool IsIdle() const override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -85,6 +86,7 @@ class FieldBackground : public engine::Component {
     void Awake() override;
     void OnEnable() override { LoadBackground(); }
     void LateUpdate() override;
+    bool IsIdle() const override;
 
   private:
     engine::Vec2 screenSeen_;  // the screen size the picture was fitted to

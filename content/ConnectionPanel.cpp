@@ -41,6 +41,13 @@ class FeedConnection : public engine::Component, public INeedLocalization {
         return {"connection_failed"};
     }
 
+    bool IsIdle() const override {
+        if (!view) return true;
+        if (!loader_) return looked_;
+        if (loader_->Downloading()) return waiting_;
+        return !waiting_ && messageLeft_ <= 0;
+    }
+
   protected:
     void Update() override {
         ConnectionView* v = view.get();

@@ -139,6 +139,9 @@ class LevelTitleKey : public engine::Component, public INeedLocalization {
     std::vector<std::string> RequriedLocalizationKeys() const override {
         return {levelKey, challengeKey};
     }
+    bool IsIdle() const override {
+        return (LevelProfile::main ? LevelProfile::main->level : 0) == shownFor_;
+    }
 
   protected:
     void LateUpdate() override {

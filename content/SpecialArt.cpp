@@ -504,4 +504,11 @@ void SpecialChipView::LateUpdate() {
     }
 }
 
+bool SpecialChipView::IsIdle() const {
+    // Seen, it poses the picture every frame.
+    if (!runtime().unseen()) return false;
+    const Chip* chip = chip_.get();
+    return !chip || !gameObject().FindChild(picture) || chip->playingClip() == lastClip_;
+}
+
 }  // namespace content

@@ -39,6 +39,7 @@ class SpecialChipView : public engine::Component {
   protected:
     void Start() override;
     void LateUpdate() override;
+    bool IsIdle() const override;
 
   private:
     engine::Handle<Chip> chip_;

@@ -82,6 +82,10 @@ void DebugPanel::Update() {
     if (sinceRefresh_ >= kRefreshSeconds) Refresh();
 }
 
+bool DebugPanel::IsIdle() const {
+    return !shown_;  // F12 alone wakes it
+}
+
 void DebugPanel::BuildView() {
     using namespace engine;
     GameObject* root = runtime().CreateObject("DebugOverlay");

@@ -45,6 +45,7 @@ class DebugPanel : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

@@ -36,6 +36,14 @@ int AnimationSystem::playerCount() const {
     return n;
 }
 
+bool AnimationSystem::Moving() const {
+    for (const Animation* p : players_)
+        if (p && p->isPlaying() && p->isActiveAndEnabled()) return true;
+    for (const auto& t : tweens_)
+        if (t->alive) return true;
+    return false;
+}
+
 void AnimationSystem::Advance(Runtime& runtime) {
     advancing_ = true;
     const float scaled = runtime.deltaTime();

@@ -20,6 +20,8 @@ class AnimationSystem {
     void AddTween(std::shared_ptr<detail::TweenState> tween);
     int tweenCount() const;
     int playerCount() const;
+    // A clip plays or a tween lives: the next frame moves something.
+    bool Moving() const;
     const std::vector<std::shared_ptr<detail::TweenState>>& tweens() const { return tweens_; }
 
     // Advances one tween by a frame (also used by sequences for their members).

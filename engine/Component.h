@@ -78,6 +78,13 @@ class Component : public Lifetime {
     void Sleep();
     bool asleep() const { return asleep_; }
 
+  public:
+    // Whether a frame with no new input, in which nothing else changes, would find
+    // nothing to do in this component's Update and LateUpdate. Headless drivers jump
+    // over frames in which every awake component says so (Runtime::IdleFrames); a
+    // component that cannot tell keeps every frame.
+    virtual bool IsIdle() const { return false; }
+
   private:
     friend class GameObject;
     friend class Runtime;

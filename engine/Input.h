@@ -58,6 +58,14 @@ class Input {
     bool GetKey(Key k) const { return keyHeld[static_cast<int>(k)]; }
     bool GetKeyUp(Key k) const { return keyUp[static_cast<int>(k)]; }
     int touchCount() const { return static_cast<int>(touches.size()); }
+    // Nothing is held or touched: a frame with no new events brings nothing.
+    bool Still() const {
+        for (bool b : mouseHeld)
+            if (b) return false;
+        for (bool k : keyHeld)
+            if (k) return false;
+        return touches.empty();
+    }
 
     // Clears the per-frame edges; held state stays.
     void BeginFrame() {

@@ -80,6 +80,8 @@ void SuspendOnClock(Routine::HandleType h, RoutineWait::Kind kind, double until)
     w.kind = kind;
     w.until = until;
     if (w.condition) w.condition = nullptr;
+    if (w.interrupt) w.interrupt = nullptr;
+    w.counter = nullptr;
     if (w.task) w.task.reset();
     w.frame = FrameNumber();
     if (promise.task) promise.task->leaf = h;
@@ -181,6 +183,25 @@ void WaitFor::await_suspend(Routine::HandleType h) {
     w.held = condition() ? 0.0f + Runtime::Current().deltaTime() : 0.0f;
     w.delay = delay;
     w.condition = std::move(condition);
+    detail::Suspend(h, std::move(w));
+}
+
+void HeldCount::await_suspend(Routine::HandleType h) {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::HeldFor;
+    w.counter = held;
+    w.delay = delay;
+    w.condition = std::move(condition);
+    w.interrupt = std::move(interrupt);
+    detail::Suspend(h, std::move(w));
+}
+
+void RealCount::await_suspend(Routine::HandleType h) {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::RealCount;
+    w.counter = count;
+    w.delay = limit;
+    w.condition = std::move(idle);
     detail::Suspend(h, std::move(w));
 }
 

@@ -64,7 +64,8 @@ struct RoutineWait {
         While,
         Task,
         Woken,
-        HeldFor
+        HeldFor,
+        RealCount
     } kind = Kind::None;
     double until = 0;                 // GameTime / RealTime: resume when the clock reaches it
     std::function<bool()> condition;  // Until / While / HeldFor
@@ -72,6 +73,9 @@ struct RoutineWait {
     // it has to hold (more than that ends the wait). The runtime adds to it as it looks.
     mutable float held = 0;
     float delay = 0;
+    // HeldFor: the routine's own count instead of `held`; RealCount: the count of real time.
+    float* counter = nullptr;
+    std::function<bool()> interrupt;    // HeldFor: ends the wait at once when it holds
     std::shared_ptr<RoutineTask> task;  // Task: resume when it has ended
     uint64_t frame = 0;                 // the frame in which the wait began
 };
@@ -247,6 +251,41 @@ struct WaitFor {
 
     std::function<bool()> condition;
     float delay;
+};
+
+// WaitFor with the count kept by the routine in `held`, which the wait goes on from: once
+// per frame it ends when the count is past `delay`, else when `interrupt` holds, else
+// adds the frame's game time while `condition` holds and drops to 0 when it does not.
+// For a routine that counts a calm on its own and must also see something else change
+// on the frame it changes: its own loop, frame by frame, in one wait that idle frames
+// can be jumped over in.
+struct HeldCount {
+    HeldCount(float& h, float d, std::function<bool()> c, std::function<bool()> i)
+        : held(&h), delay(d), condition(std::move(c)), interrupt(std::move(i)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::HandleType h);
+    void await_resume() const noexcept {}
+
+    float* held;
+    float delay;
+    std::function<bool()> condition;
+    std::function<bool()> interrupt;
+};
+
+// Adds the frame's real time to the routine's `count` once per frame and ends on the
+// frame it reaches `limit`. While `idle` holds the routine has nothing to do at that
+// frame but to set the count back to 0, so idle frames may be jumped over through it
+// (Runtime::IdleFrames): a routine that waits on it must do just that when `idle` holds.
+struct RealCount {
+    RealCount(float& c, float l, std::function<bool()> i)
+        : count(&c), limit(l), idle(std::move(i)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::HandleType h);
+    void await_resume() const noexcept {}
+
+    float* count;
+    float limit;
+    std::function<bool()> idle;
 };
 
 }  // namespace engine

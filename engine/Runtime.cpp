@@ -597,12 +597,18 @@ bool Runtime::IsWaitOver(const RoutineWait& w) const {
             return !w.task || w.task->done;
         case RoutineWait::Kind::Woken:
             return true;  // once its task is no longer asleep
-        case RoutineWait::Kind::HeldFor:
+        case RoutineWait::Kind::HeldFor: {
             // As a routine that looked every frame: first whether it has held long
             // enough, then one more look at the condition.
-            if (!(w.held <= w.delay)) return true;
-            w.held = w.condition() ? w.held + deltaTime_ : 0.0f;
+            float& held = w.counter ? *w.counter : w.held;
+            if (!(held <= w.delay)) return true;
+            if (w.interrupt && w.interrupt()) return true;
+            held = w.condition() ? held + deltaTime_ : 0.0f;
             return false;
+        }
+        case RoutineWait::Kind::RealCount:
+            *w.counter += unscaledDeltaTime_;
+            return *w.counter >= w.delay;
     }
     return true;
 }
@@ -623,11 +629,15 @@ void Runtime::ResumeRoutines() {
 
 // --- the frame
 
-void Runtime::SetInputHandler(const std::string& name, std::function<void(Runtime&)> handler) {
-    if (handler)
+void Runtime::SetInputHandler(const std::string& name, std::function<void(Runtime&)> handler,
+                              std::function<bool(const Runtime&)> idle) {
+    if (handler) {
         inputHandlers_[name] = std::move(handler);
-    else
+        inputHandlerIdle_[name] = std::move(idle);
+    } else {
         inputHandlers_.erase(name);
+        inputHandlerIdle_.erase(name);
+    }
     inputHandlersChanged_ = true;
 }
 
@@ -638,7 +648,7 @@ void Runtime::Step(float realDelta) {
     backend_->Render(*this);
 }
 
-void Runtime::Frame(float gameDelta, float realDelta, bool poll) {
+void Runtime::AdvanceClocks(float gameDelta, float realDelta) {
     ++frame_;
     unscaledDeltaTime_ = realDelta;
     deltaTime_ = std::min(gameDelta, maximumDeltaTime_) * timeScale_;
@@ -650,6 +660,130 @@ void Runtime::Frame(float gameDelta, float realDelta, bool poll) {
     }
     time_ += deltaTime_;
     unscaledTime_ += realDelta;
+}
+
+uint64_t Runtime::IdleFrames(float frameSeconds, uint64_t most) const {
+    if (most == 0 || framesPerStep_ != 1 || startPending_ || !pendingScene_.empty() ||
+        !destroyQueue_.empty() || !componentDestroyQueue_.empty() || inputHandlersChanged_ ||
+        !input_.Still())
+        return 0;
+    // The routines first: a moving board mostly has one due in the next frame.
+    // The clocks as the frames to come would leave them.
+    const float gameDelta = std::min(frameSeconds, maximumDeltaTime_) * timeScale_;
+    uint64_t frames = most;
+    idleHeld_.clear();
+    idleHeldFrame_ = UINT64_MAX;
+    for (const auto& t : tasks_) {
+        if (!t || t->done || t->running || t->asleep || !t->leaf) continue;
+        RoutineWait& w = t->leaf.promise().wait;
+        switch (w.kind) {
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::NextFrame:
+            case RoutineWait::Kind::Woken:
+                return 0;
+            case RoutineWait::Kind::Task:
+                if (!w.task || w.task->done) return 0;
+                break;
+            case RoutineWait::Kind::Until:
+                if (w.condition()) return 0;
+                break;
+            case RoutineWait::Kind::While:
+                if (!w.condition()) return 0;
+                break;
+            case RoutineWait::Kind::GameTime:
+            case RoutineWait::Kind::RealTime: {
+                const bool game = w.kind == RoutineWait::Kind::GameTime;
+                double clock = game ? time_ : unscaledTime_;
+                // The first frame whose clock reaches the wait's end resumes it.
+                for (uint64_t k = 0; k < frames; ++k) {
+                    clock += game ? gameDelta : frameSeconds;
+                    if (clock >= w.until) {
+                        frames = k;
+                        break;
+                    }
+                }
+                break;
+            }
+            case RoutineWait::Kind::RealCount: {
+                idleHeld_.emplace_back(&w, false);
+                if (w.condition()) break;  // reaching the limit only starts the count again
+                float count = *w.counter;
+                for (uint64_t k = 0; k < frames; ++k) {
+                    count += frameSeconds;
+                    if (count >= w.delay) {
+                        frames = k;
+                        break;
+                    }
+                }
+                break;
+            }
+            case RoutineWait::Kind::HeldFor: {
+                float held = w.counter ? *w.counter : w.held;
+                if (!(held <= w.delay) || (w.interrupt && w.interrupt())) return 0;
+                const bool holds = w.condition();
+                idleHeld_.emplace_back(&w, holds);
+                if (!holds) break;  // its counter stays at 0 while nothing changes
+                // A frame resumes it once the count it starts with is past the delay.
+                for (uint64_t k = 0; k < frames; ++k) {
+                    if (!(held <= w.delay)) {
+                        frames = k;
+                        break;
+                    }
+                    held += gameDelta;
+                }
+                break;
+            }
+        }
+        if (frames == 0) return 0;
+    }
+    for (const auto& [name, idle] : inputHandlerIdle_)
+        if (!idle || !idle(*this)) return 0;
+    const auto awake = [](const Component* c, bool hasCall) {
+        return hasCall && !c->asleep_ && c->enabled_ && !c->destroyed_ &&
+               c->object_->activeInHierarchy_ && !c->IsIdle();
+    };
+    for (const Component* c : updaters_)
+        if (awake(c, c->hasUpdate_)) return 0;
+    for (const Component* c : lateUpdaters_)
+        if (awake(c, c->hasLateUpdate_)) return 0;
+    if (animation_->Moving()) return 0;
+    idleHeldFrame_ = frame_;
+    return frames;
+}
+
+void Runtime::SkipFrames(uint64_t frames, float frameSeconds) {
+    if (frames == 0) return;
+    MakeCurrent();
+    // The held waits count the frames their condition holds in, or drop to 0: those
+    // IdleFrames saw, unless a frame ran since.
+    if (idleHeldFrame_ != frame_) {
+        idleHeld_.clear();
+        for (auto& t : tasks_) {
+            if (!t || t->done || t->running || t->asleep || !t->leaf) continue;
+            RoutineWait& w = t->leaf.promise().wait;
+            if (w.kind == RoutineWait::Kind::HeldFor) idleHeld_.emplace_back(&w, w.condition());
+            if (w.kind == RoutineWait::Kind::RealCount) idleHeld_.emplace_back(&w, false);
+        }
+    }
+    for (uint64_t i = 0; i < frames; ++i) {
+        AdvanceClocks(frameSeconds, frameSeconds);
+        for (auto& [w, holds] : idleHeld_) {
+            if (w->kind == RoutineWait::Kind::RealCount) {
+                // Its routine would start the count again, with nothing else to do.
+                *w->counter += unscaledDeltaTime_;
+                if (*w->counter >= w->delay) *w->counter = 0;
+                continue;
+            }
+            float& count = w->counter ? *w->counter : w->held;
+            count = holds ? count + deltaTime_ : 0.0f;
+        }
+    }
+    idleHeldFrame_ = frame_;
+    input_.BeginFrame();
+}
+
+void Runtime::Frame(float gameDelta, float realDelta, bool poll) {
+    AdvanceClocks(gameDelta, realDelta);
 
     input_.BeginFrame();
     if (poll) backend_->PollInput(input_);

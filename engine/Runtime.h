@@ -101,7 +101,10 @@ class Runtime {
     Input& input() { return input_; }
     // Runs every frame right after the input is polled (FrameOrder.h step 2), in name
     // order; the UI routes the pointer here. A name set again replaces its handler.
-    void SetInputHandler(const std::string& name, std::function<void(Runtime&)> handler);
+    // `idle` tells when the handler has nothing to do in a frame with no new input
+    // (see IdleFrames); a handler without one keeps every frame.
+    void SetInputHandler(const std::string& name, std::function<void(Runtime&)> handler,
+                         std::function<bool(const Runtime&)> idle = nullptr);
     Backend& backend() { return *backend_; }
     // A game whose frames nobody sees or hears (the simulator): what only draws may
     // leave the frame. False unless set.
@@ -137,6 +140,18 @@ class Runtime {
     // The first frame after `frame` whose game time differs from frame's (or a frame
     // past the current one when none does).
     uint64_t NextDeltaChange(uint64_t frame) const;
+
+    // --- idle frames
+    // How many of the next frames (up to `most`), each of `frameSeconds`, would change
+    // nothing but the clocks, had they no input: no start or removal pending, every
+    // awake component and input handler idle, no clip playing, no tween, and no
+    // routine whose wait ends (a frame wait ends at once; a time, a held condition at
+    // the frame the stepping clock reaches it; a condition once it holds). 0 when the
+    // next frame has something to do.
+    uint64_t IdleFrames(float frameSeconds, uint64_t most) const;
+    // Plays `frames` frames that IdleFrames allowed: the clocks, the frame count and
+    // the held waits' counters end as stepping them one by one would leave them.
+    void SkipFrames(uint64_t frames, float frameSeconds);
 
     // --- routines
     RoutineRef StartRoutine(Component* owner, Routine routine);
@@ -181,6 +196,8 @@ class Runtime {
     void ForEachObject(const std::function<bool(GameObject*)>& f) const;
     // One game frame, all but the drawing: `realDelta` of real time; `poll` reads input.
     void Frame(float gameDelta, float realDelta, bool poll);
+    // The clocks of a new frame (the first step of Frame).
+    void AdvanceClocks(float gameDelta, float realDelta);
 
     // Declared first, so the game's state outlives the scene that reads it as it goes.
     detail::PerGameValues gameValues_;
@@ -214,6 +231,7 @@ class Runtime {
     // The handlers as the frame calls them, copied again only after a change, since a
     // handler may set handlers while they are being called.
     std::vector<std::function<void(Runtime&)>> inputHandlerCalls_;
+    std::map<std::string, std::function<bool(const Runtime&)>> inputHandlerIdle_;
     bool inputHandlersChanged_ = false;
     std::map<std::string, GameObject*> prototypes_;
     GameObject* prototypeRoot_ = nullptr;
@@ -239,6 +257,10 @@ class Runtime {
     size_t updateCursor_ = 0, updateEnd_ = 0;
     // The game time of frames: the first frame of each run of equal frame times.
     std::vector<std::pair<uint64_t, float>> deltaRuns_;
+    // The held waits IdleFrames found and whether each condition holds, for SkipFrames
+    // while no frame has run since (idleHeldFrame_ is the frame they were found after).
+    mutable std::vector<std::pair<RoutineWait*, bool>> idleHeld_;
+    mutable uint64_t idleHeldFrame_ = UINT64_MAX;
 };
 
 }  // namespace engine

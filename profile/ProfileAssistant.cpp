@@ -35,6 +35,10 @@ void ProfileAssistant::Update() {
         engine::Log::Info("Items", key, std::to_string(count));
 }
 
+bool ProfileAssistant::IsIdle() const {
+    return !local_profile || local_profile->inventory == reportedItems_;
+}
+
 void ProfileAssistant::Start() {
     local_profile = std::make_unique<UserProfile>(UserProfileUtils::ReadProfileFromDevice());
     started_ = true;

@@ -78,6 +78,7 @@ class ProfileAssistant : public engine::Component {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

@@ -45,6 +45,7 @@ class AndroidBackButton : public engine::Component {
 
   protected:
     void Update() override;
+    bool IsIdle() const override { return true; }  // the back key alone wakes it
 };
 
 // The back key while a level is played.
@@ -54,6 +55,7 @@ class AndroidBackButtonInGamplay : public engine::Component {
 
   protected:
     void Update() override;
+    bool IsIdle() const override { return true; }  // the back key alone wakes it
 };
 
 // The back button of the menu bar. Each time it is enabled it ignores clicks for

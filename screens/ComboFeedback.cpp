@@ -50,7 +50,10 @@ engine::Routine ComboFeedback::Praise() {
         // 1. A new swap by the player.
         while (session && session->swapEvent <= swaps) {
             if (session->swapEvent < swaps) swaps = session->swapEvent;  // a new play
-            co_await engine::NextFrame();
+            const auto changed = [session, swaps] {
+                return !session || session->swapEvent != swaps;
+            };
+            co_await engine::Until(changed);
         }
         if (!session) co_return;
         swaps = session->swapEvent;
@@ -65,7 +68,13 @@ engine::Routine ComboFeedback::Praise() {
                 engine::Log::Info("ComboFeedback", "Combo", std::to_string(combo));
             }
             calm = session->CanIWait() ? calm + runtime().deltaTime() : 0;
-            co_await engine::NextFrame();
+            // The frames that bring no match and keep the session only count the calm.
+            const int matches = session->matchCount;
+            const auto canWait = [session] { return session && session->CanIWait(); };
+            const auto matched = [session, matches] {
+                return !session || session->matchCount != matches;
+            };
+            co_await engine::HeldCount(calm, kCalmSeconds, canWait, matched);
         }
         if (!session) co_return;
         // 3. Praise a long one.

@@ -138,6 +138,13 @@ void HelpCards::Update() {
     UpdateHand();
 }
 
+bool HelpCards::IsIdle() const {
+    if (checkPending_) return false;
+    // Unseen, the hand stays hidden for good.
+    const engine::GameObject* handObject = hand.get();
+    return !handObject || (!handOn_ && !handObject->activeSelf() && runtime().unseen());
+}
+
 void HelpCards::UpdateHand() {
     engine::GameObject* handObject = hand.get();
     if (!handObject) return;

@@ -64,6 +64,7 @@ class HelpCards : public engine::Component, public INeedLocalization {
   protected:
     void Awake() override;
     void Update() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

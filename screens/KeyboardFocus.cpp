@@ -41,9 +41,13 @@ void Take(engine::Input& input, Key key) {
 void KeyboardFocus::Awake() {
     main = this;
     const engine::Handle<KeyboardFocus> self(this);
-    runtime().SetInputHandler(kInputHandler, [self](engine::Runtime& game) {
-        if (self) self->HandleKeys(game.input());
-    });
+    runtime().SetInputHandler(
+        kInputHandler,
+        [self](engine::Runtime& game) {
+            if (self) self->HandleKeys(game.input());
+        },
+        // Keys only: nothing to do in a frame where none goes down.
+        [](const engine::Runtime&) { return true; });
     // A new page starts without a focus: the last one's button may be gone or hidden.
     pageSubscription_ = Pages::onShowPage->Add([self](const std::string&) {
         if (self) self->focused.reset();
@@ -188,4 +192,9 @@ void KeyboardFocus::LateUpdate() {
     const Vec2 high = canvas->ScreenToCanvas({r.xMax(), r.yMax()});
     rt->SetAnchoredPosition({low.x - pad, low.y - pad});
     rt->sizeDelta = {high.x - low.x + 2 * pad, high.y - low.y + 2 * pad};
+}
+
+bool KeyboardFocus::IsIdle() const {
+    const engine::GameObject* ring = ring_.get();
+    return !focused && (!ring || !ring->activeSelf());
 }

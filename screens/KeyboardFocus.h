@@ -40,6 +40,7 @@ class KeyboardFocus : public engine::Component {
   protected:
     void Awake() override;
     void LateUpdate() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

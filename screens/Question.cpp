@@ -28,6 +28,12 @@ void Question::Update() {
     if (!panel || !panel->gameObject().activeSelf()) wainting = false;
 }
 
+bool Question::IsIdle() const {
+    if (!wainting) return true;
+    const CPanel* panel = UIAssistant::main ? UIAssistant::main->FindPanel(kPanel) : nullptr;
+    return panel && panel->gameObject().activeSelf();
+}
+
 void Question::OnDestroy() {
     if (main.get() == this) main.reset();
 }

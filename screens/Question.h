@@ -40,5 +40,6 @@ class Question : public engine::Component {
     void Awake() override;
     // A page change that hides the panel before an answer ends the wait unanswered.
     void Update() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 };

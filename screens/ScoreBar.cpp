@@ -74,6 +74,20 @@ void ScoreBar::Update() {
     }
 }
 
+bool ScoreBar::IsIdle() const {
+    const SessionAssistant* session = SessionAssistant::main.get();
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!session || !level) return true;
+    const float third = static_cast<float>(std::max(1, level->thirdStarScore));
+    if (current != std::min(static_cast<float>(session->score), third)) return false;
+    if (const engine::UIImage* fill = slider.get();
+        fill && fill->fillAmount != std::clamp(current / third, 0.0f, 1.0f))
+        return false;
+    for (StarType s : {StarType::First, StarType::Second, StarType::Third})
+        if (starsShown <= static_cast<int>(s) && current >= StarScore(*level, s)) return false;
+    return true;
+}
+
 void ScoreBar::Show(float third) {
     if (engine::UIImage* fill = slider.get())
         fill->fillAmount = std::clamp(current / third, 0.0f, 1.0f);

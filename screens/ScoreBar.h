@@ -47,6 +47,7 @@ class ScoreBar : public engine::Component {
   protected:
     void OnEnable() override;
     void Update() override;
+    bool IsIdle() const override;
 
   private:
     void Show(float thirdStarScore);

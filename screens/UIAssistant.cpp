@@ -52,6 +52,11 @@ void UIAssistant::Update() {
     }
 }
 
+bool UIAssistant::IsIdle() const {
+    const engine::Vec2 size = runtime().backend().ScreenSize();
+    return size.x == screenSize.x && size.y == screenSize.y;
+}
+
 const UIAssistant::Page* UIAssistant::FindPage(const std::string& page_name) const {
     for (const Page& p : pages)
         if (p.name == page_name) return &p;

@@ -67,6 +67,7 @@ class UIAssistant final : public engine::Component, public PageManager {
     void Awake() override;
     void Start() override;
     void Update() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

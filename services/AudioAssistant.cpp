@@ -137,13 +137,12 @@ void AudioAssistant::MuteButton() {
 
 engine::Routine AudioAssistant::MixBufferRoutine() {
     float timer = 0;
+    // An empty buffer has nothing to clear: the frames until then only count.
+    const auto empty = [] { return mixBuffer->empty(); };
     for (;;) {
-        co_await engine::NextFrame();
-        timer += engine::Time::unscaledDeltaTime();
-        if (timer >= mixBufferClearDelay) {
-            mixBuffer->clear();
-            timer = 0;
-        }
+        co_await engine::RealCount(timer, mixBufferClearDelay, empty);
+        mixBuffer->clear();
+        timer = 0;
     }
 }
 

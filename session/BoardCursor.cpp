@@ -59,9 +59,13 @@ bool BoardCursor::InPlay() {
 void BoardCursor::Awake() {
     main = this;
     const engine::Handle<BoardCursor> self(this);
-    runtime().SetInputHandler(kInputHandler, [self](engine::Runtime& game) {
-        if (self) self->HandleKeys(game.input());
-    });
+    runtime().SetInputHandler(
+        kInputHandler,
+        [self](engine::Runtime& game) {
+            if (self) self->HandleKeys(game.input());
+        },
+        // Keys only: nothing to do in a frame where none goes down.
+        [](const engine::Runtime&) { return true; });
 }
 
 void BoardCursor::OnDestroy() {
@@ -243,4 +247,9 @@ void BoardCursor::LateUpdate() {
     const bool playing = InPlay();
     Place(markRing_, playing ? marked.get() : nullptr);
     Place(cursorRing_, playing ? cursor.get() : nullptr);
+}
+
+bool BoardCursor::IsIdle() const {
+    // Nothing marked or pressed and no ring made: a click or a key wakes it.
+    return !marked && !cursor && !pressed_ && !markRing_ && !cursorRing_;
 }

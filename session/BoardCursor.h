@@ -46,6 +46,7 @@ class BoardCursor : public engine::Component {
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

@@ -51,6 +51,7 @@ class ControlAssistant : public engine::Component {
   protected:
     void Awake() override;
     void Update() override;
+    bool IsIdle() const override { return true; }  // a press or a held pointer wakes it
     void OnDestroy() override;
 
   private:

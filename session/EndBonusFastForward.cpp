@@ -34,6 +34,12 @@ void EndBonusFastForward::Update() {
         SetFast(true);
 }
 
+bool EndBonusFastForward::IsIdle() const {
+    const SessionAssistant* session = SessionAssistant::main.get();
+    const bool bonus = session && session->isPlaying && session->IsBurnLastMovesToPowerups();
+    return bonus || !fast_;  // in the bonus only a press speeds it up
+}
+
 void EndBonusFastForward::OnDisable() {
     SetFast(false);
 }

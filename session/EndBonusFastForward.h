@@ -11,6 +11,7 @@ class EndBonusFastForward : public engine::Component {
 
   protected:
     void Update() override;
+    bool IsIdle() const override;
     void OnDisable() override;
 
   private:

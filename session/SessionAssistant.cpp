@@ -118,6 +118,17 @@ void SessionAssistant::Update() {
     }
 }
 
+bool SessionAssistant::IsIdle() const {
+    if (const LevelProfile* level = LevelProfile::main.get(); level && isPlaying) {
+        const int earned = (score >= level->firstStarScore) + (score >= level->secondStarScore) +
+                           (score >= level->thirdStarScore);
+        if (earned > stars) return false;
+    }
+    return eventCount == loggedEvent_ && static_cast<int>(Chip::busyList->size()) == loggedBusy_ &&
+           (CanIWait() ? 1 : 0) == loggedCanWait_ &&
+           (SessionHooks::duelPlayerTurn ? 1 : 0) == loggedTurn_;
+}
+
 void SessionAssistant::LoadTables() {
     // Without any of the three no level can be played: each failure is a fault of the
     // data folder, which the programs refuse to run on.
@@ -434,7 +445,7 @@ engine::Routine SessionAssistant::TimeLimitation() {
 
 engine::Routine SessionAssistant::BaseSession() {
     LogStatus("Status (Base)", "Began.");
-    while (!limitationRoutineIsOver && !targetRoutineIsOver) co_await NextFrame();
+    co_await engine::Until([this] { return limitationRoutineIsOver || targetRoutineIsOver; });
     LogStatus("Status (Base)", "Waiting is over.");
 
     if (!reachedTheTarget) {

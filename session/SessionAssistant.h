@@ -220,6 +220,7 @@ class SessionAssistant final : public engine::Component, public SessionLink {
     void Awake() override;
     void Start() override;
     void Update() override;
+    bool IsIdle() const override;
     void OnDestroy() override;
 
   private:

@@ -18,7 +18,7 @@ engine::Routine SessionAssistant::FindingSolutionsRoutine() {
     matchesSeenAt = 0;
     for (;;) {
         if (!isPlaying) {
-            co_await engine::NextFrame();
+            co_await engine::Until([this] { return isPlaying; });
             continue;
         }
         co_await Utils::WaitFor([this] { return matchesSeenAt < lastMovementId; }, 0.2f);

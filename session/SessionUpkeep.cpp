@@ -15,7 +15,7 @@ using engine::Seconds;
 
 engine::Routine SessionAssistant::AntifreezeRoutine() {
     for (;;) {
-        while (Chip::busyList->empty()) co_await NextFrame();
+        co_await engine::Until([] { return !Chip::busyList->empty(); });
         const double timer = engine::Time::time();
         const int lastEvent = eventCount;
         const engine::Handle<Chip> lastBusy = Chip::busyList->front();

@@ -329,6 +329,30 @@ void HeadlessGame::StepFrames(uint64_t frames) {
     for (uint64_t i = 0; i < frames; ++i) Step();
 }
 
+uint64_t HeadlessGame::SkipIdle(uint64_t most, const std::function<bool()>& stop) {
+    MakeCurrent();
+    SessionAssistant* s = Session();
+    // Only a board that looks calm can stand still: the rest of the time is spent waiting
+    // for no-one.
+    if (booster_ || calm_.IsCalm() || !calm_.LooksCalm() || !s) return 0;
+    // What AfterFrame would do between the frames must be nothing.
+    if (s->wait || (s->reachedTheTarget && !BoardExists() && s->isWaitConfirmPost && s->isPlaying &&
+                    Decided()))
+        return 0;
+    const uint64_t idle = runtime_->IdleFrames(kFrameSeconds, most);
+    if (idle == 0) return 0;
+    // The board stands still: the calm counter sees the same signals every frame.
+    const CalmSignals signals = Signals();
+    uint64_t done = 0;
+    while (done < idle) {
+        runtime_->SkipFrames(1, kFrameSeconds);
+        ++done;
+        calm_.Observe(signals, runtime_->deltaTime());
+        if (calm_.IsCalm() || (stop && stop())) break;
+    }
+    return done;
+}
+
 void HeadlessGame::AfterFrame() {
     SessionAssistant* s = Session();
     if (!s) return;

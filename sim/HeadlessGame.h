@@ -9,6 +9,7 @@
 // The game keeps its singletons in statics, so one HeadlessGame exists at a time in
 // a process (parallel games run in worker processes, sim/Jobs.h).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,12 @@ class HeadlessGame {
     // One frame of 1/60 s, then what the player does between frames.
     void Step();
     void StepFrames(uint64_t frames);
+    // Jumps over the frames to come in which nothing but the clocks would change
+    // (engine::Runtime::IdleFrames), as Step would play them: at most `most`, never
+    // past the frame after which the board turns calm (the bot looks then) or
+    // `stop` first holds (asked after each frame). Nothing while a booster is on its
+    // way or the board is calm already. Returns the frames jumped.
+    uint64_t SkipIdle(uint64_t most, const std::function<bool()>& stop = nullptr);
     // Steps until the board is calm, the level is over, or `maxSeconds` of game time
     // have passed.
     WaitResult RunUntilCalm(double maxSeconds = kCalmTimeout);

@@ -296,6 +296,10 @@ std::optional<BoosterUse> PlayoutStepper::PlanBooster(const std::vector<Candidat
     return std::nullopt;
 }
 
+bool PlayoutStepper::OutOfTime() const {
+    return game_.playSeconds() > bound_ || game_.gameTime() > bound_ + kOverrunSeconds;
+}
+
 bool PlayoutStepper::Advance() {
     if (over_) return false;
     HeadlessGame& game = game_;
@@ -304,7 +308,7 @@ bool PlayoutStepper::Advance() {
         over_ = true;
         return false;
     }
-    if (game.playSeconds() > bound_ || game.gameTime() > bound_ + kOverrunSeconds) {
+    if (OutOfTime()) {
         p_.result.error =
             "the level did not end within " + std::to_string(int(bound_)) + " s of play";
         over_ = true;
@@ -371,6 +375,10 @@ bool PlayoutStepper::Advance() {
         over_ = true;
         return false;
     }
+    // The frames until something is due again, each as the loop would have played it:
+    // the bot only looks at a calm board, and the bounds are asked after every frame.
+    if (options_.skipIdleFrames && !options_.checkInvariants && !listed_ && !refused_)
+        game.SkipIdle(kMostSkippedFrames, [this] { return OutOfTime(); });
     return true;
 }
 

@@ -31,6 +31,9 @@ struct PlayoutOptions {
     // The smart bot's trials end once the board has settled (HeadlessGame::RunUntilSettled);
     // false: after the full calm second, as they did before. Both give the same game.
     bool settledTrials = true;
+    // Frames in which nothing but the clocks would change are jumped over
+    // (HeadlessGame::SkipIdle); false: every frame is played. Both give the same game.
+    bool skipIdleFrames = true;
 };
 
 struct Playout {
@@ -70,6 +73,10 @@ class PlayoutStepper {
     // A booster of those held for the moves now, aimed; nullopt when none is offered.
     std::optional<BoosterUse> PlanBooster(const std::vector<Candidate>& moves,
                                           std::optional<size_t> chosen);
+
+    bool OutOfTime() const;
+    // A jump over idle frames stops here at the latest, so the bounds are seen in time.
+    static constexpr uint64_t kMostSkippedFrames = 600;
 
     HeadlessGame& game_;
     PlayoutOptions options_;

@@ -182,6 +182,7 @@ int Play(const SimOptions& o, std::ostream& out, std::ostream& err) {
         po.bot = o.bot;
         po.boosters = o.boosters;
         po.aiDifficulty = o.aiDifficulty;
+        po.skipIdleFrames = !o.everyFrame;
         GameSetup setup = SetupOf(o, o.seed + static_cast<uint64_t>(i));
         setup.levelFile = levelFile;
         Playout p = PlayLevel(setup, po);

@@ -89,8 +89,9 @@ std::optional<std::pair<int, int>> ParseLevelRange(const std::string& text) {
 // The options each command accepts.
 const std::set<std::string>& Allowed(Command c) {
     static const std::set<std::string> play = {
-        "--level", "--level-file", "--seed",     "--bot",           "--runs", "--jobs",
-        "--json",  "--record",     "--data-dir", "--ai-difficulty", "--log",  "--boosters"};
+        "--level", "--level-file", "--seed",       "--bot",      "--runs",
+        "--jobs",  "--json",       "--record",     "--data-dir", "--ai-difficulty",
+        "--log",   "--boosters",   "--every-frame"};
     static const std::set<std::string> dump = {"--level",  "--level-file", "--seed",
                                                "--swap",   "--frames",     "--json",
                                                "--legend", "--data-dir",   "--log"};
@@ -183,7 +184,7 @@ std::string BoosterNames() {
 }
 
 bool IsFlag(const std::string& name) {
-    return name == "--json" || name == "--legend" || name == "--log";
+    return name == "--json" || name == "--legend" || name == "--log" || name == "--every-frame";
 }
 
 }  // namespace
@@ -294,7 +295,7 @@ std::string FormatCellSwap(const CellSwap& s) {
 std::string UsageText() {
     return "usage: match3-sim play (--level N | --level-file F) [--seed S] "
            "[--bot random|greedy|smart] [--runs K] [--jobs J] [--json] [--record FILE] [--log]\n"
-           "       [--boosters NAME=COUNT,...] [--ai-difficulty D]\n"
+           "       [--boosters NAME=COUNT,...] [--ai-difficulty D] [--every-frame]\n"
            "       match3-sim dump (--level N | --level-file F) [--seed S] "
            "[--swap X1,Y1:X2,Y2 ...] [--frames N] [--json] [--legend] [--log]\n"
            "       match3-sim moves (--level N | --level-file F) [--seed S] [--json]\n"
@@ -321,7 +322,7 @@ const CommandHelp kHelp[] = {
     {Command::Play,
      "match3-sim play (--level N | --level-file F) [--seed S] [--bot random|greedy|smart] "
      "[--runs K] [--jobs J] [--json] [--record FILE] [--log] [--boosters LIST] "
-     "[--ai-difficulty D]",
+     "[--ai-difficulty D] [--every-frame]",
      "Bots play whole games of one level and report each run (won or lost, score, stars,\n"
      "moves, game seconds, frames, shuffles), then a summary (win rate, score percentiles).\n"
      "A lost game has no stars.\n",
@@ -338,6 +339,8 @@ const CommandHelp kHelp[] = {
      "                    level's own; the bot plays the player's side\n"
      "  --log             the game's status lines on stderr, as the developer overlay files\n"
      "                    them (one game: not with --jobs)\n"
+     "  --every-frame     plays every frame, also those in which nothing but the clocks\n"
+     "                    would change (which it jumps over otherwise): the same games\n"
      "  --boosters LIST   the items the bot starts with, as NAME=COUNT,...: the shelf's\n"
      "                    spoon (hammer), finger, xbomb (bomb), rocket, xrocket, hand\n"
      "                    (switch) and shaker (shake), each used on a calm board when no\n"
@@ -519,6 +522,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (name == "--json") o.json = true;
             if (name == "--legend") o.legend = true;
             if (name == "--log") o.log = true;
+            if (name == "--every-frame") o.everyFrame = true;
             continue;
         }
         // Options with a value. --swap takes one or more.

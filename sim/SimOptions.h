@@ -37,7 +37,8 @@ struct SimOptions {
     int jobs = 1;
     bool json = false;
     bool legend = false;
-    bool log = false;  // the game's status lines on stderr
+    bool log = false;         // the game's status lines on stderr
+    bool everyFrame = false;  // play: no jump over idle frames
     std::vector<CellSwap> swaps;
     std::optional<int> frames;  // dump: run exactly this many frames after the last swap
     std::string record;         // play: write a replay of the first run here

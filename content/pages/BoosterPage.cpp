@@ -76,6 +76,14 @@ class ShelfLayout : public engine::Component {
                            {0.5f, 0.5f});
     }
 
+  public:
+    bool IsIdle() const override {
+        size_t count = 0;
+        for (int i = 0; i < gameObject().childCount(); ++i)
+            if (gameObject().GetChild(i)->activeSelf()) ++count;
+        return count == laidOut_;
+    }
+
   private:
     size_t laidOut_ = 0;
 };

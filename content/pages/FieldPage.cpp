@@ -41,7 +41,18 @@ class FieldAreaLayout : public engine::Component {
     void OnEnable() override { Sync(); }
     void LateUpdate() override { Sync(); }
 
+  public:
+    bool IsIdle() const override { return InStep(); }
+
   private:
+    bool InStep() const {
+        const auto* area = gameObject().GetComponent<FieldArea>();
+        const auto* rect = gameObject().GetComponent<engine::RectTransform>();
+        if (!area || !rect) return true;
+        const Vec2 parent = engine::RectTransform::ParentSizeOf(gameObject());
+        return engine::RectTransform::SizeOf(gameObject(), parent) == area->rectSize &&
+               rect->anchoredPosition() == area->rectPosition && parent == area->parentSize;
+    }
     void Sync() {
         auto* area = gameObject().GetComponent<FieldArea>();
         auto* rect = gameObject().GetComponent<engine::RectTransform>();

@@ -108,7 +108,10 @@ UIElement* UI::hovered() {
 }
 
 void UI::Install(Runtime& runtime) {
-    runtime.SetInputHandler("UI", [](Runtime& rt) { ProcessPointer(rt); });
+    // A pointer never reported hovers nothing, frame after frame.
+    runtime.SetInputHandler(
+        "UI", [](Runtime& rt) { ProcessPointer(rt); },
+        [](const Runtime&) { return !gPointer->seen; });
 }
 
 void UI::ProcessPointer(Runtime& rt) {

@@ -52,6 +52,13 @@ void UIButton::LateUpdate() {
     ApplyState();
 }
 
+bool UIButton::IsIdle() const {
+    // As LateUpdate leaves it: seen, or held, it sets its state every frame.
+    if (!runtime().unseen() || pressed_) return false;
+    const RectTransform* rt = rectTransform();
+    return !rt || (rt->feedbackScale.x == 1 && rt->feedbackScale.y == 1);
+}
+
 void UIButton::OnDisable() {
     pressed_ = hovered_ = false;
     ApplyState();

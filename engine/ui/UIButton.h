@@ -49,6 +49,7 @@ class UIButton : public UIElement {
   protected:
     void Start() override;
     void LateUpdate() override;
+    bool IsIdle() const override;
     void OnDisable() override;
 
   private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -209,5 +210,55 @@ TEST_P(SettledTrials, MovesPlayAlikeOnlyWhereTheSessionRefusesEverySwap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels1To12, SettledTrials, ::testing::Range(1, 13));
+
+// A game that jumps over the frames in which nothing but the clocks would change is the
+// game played frame by frame: at every frame it stops at (where something was due),
+// the board, the session's counters and the clocks are those of the same frame there.
+class IdleFrames : public ::testing::TestWithParam<int> {};
+
+TEST_P(IdleFrames, JumpedGamesAreTheGamesPlayedFrameByFrame) {
+    const Game g{GetParam(), 1, BotKind::Greedy};
+    const auto state = [](HeadlessGame& game) {
+        char clocks[96];
+        std::snprintf(clocks, sizeof clocks, "frame %llu time %.17g play %.17g\n",
+                      static_cast<unsigned long long>(game.frame()), game.gameTime(),
+                      game.playSeconds());
+        return clocks + sim::DigestText(game.Capture());
+    };
+    PlayoutOptions everyFrame, jumping;
+    everyFrame.skipIdleFrames = false;
+    std::vector<std::string> frames;  // the state after each frame, by frame number
+    Playout stepped;
+    {
+        auto game = Start(g);
+        ASSERT_TRUE(game);
+        PlayoutStepper stepper(*game, everyFrame);
+        do {
+            frames.resize(game->frame() + 1);
+            frames[game->frame()] = state(*game);
+        } while (stepper.Advance());
+        stepped = stepper.Finish();
+    }
+    ASSERT_TRUE(stepped.result.finished) << stepped.result.error;
+    auto game = Start(g);
+    ASSERT_TRUE(game);
+    PlayoutStepper stepper(*game, jumping);
+    uint64_t jumped = 0, last = game->frame();
+    do {
+        const uint64_t frame = game->frame();
+        jumped += frame - last > 1 ? frame - last - 1 : 0;
+        last = frame;
+        ASSERT_LT(frame, frames.size());
+        ASSERT_EQ(state(*game), frames[frame]);
+    } while (stepper.Advance());
+    ExpectSamePlay(stepped, stepper.Finish());
+    // The colour goals' bars and the sugar chips look every frame, and in the duel the
+    // opponent's turn routine does.
+    if (GetParam() != 3 && GetParam() != 5 && GetParam() != 9 && GetParam() != 12) {
+        EXPECT_GT(jumped, 0u) << "no frame was jumped over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels1To12, IdleFrames, ::testing::Range(1, 13));
 
 }  // namespace
