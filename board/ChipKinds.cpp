@@ -149,6 +149,16 @@ void DropChip::Update() {
     c->DestroyChip();
 }
 
+bool DropChip::IsIdle() const {
+    // Until it rests on a drop slot of a calm board.
+    const Chip* c = chip();
+    const SessionLink* session = SessionLink::main;
+    if (!c || c->destroying || !session) return true;
+    const Slot* s = c->slot.get();
+    if (!s || !session->CanIWait() || !s->sugarDropSlot) return true;
+    return !(c->gameObject().localPosition == Vec3::zero());
+}
+
 engine::Routine DropChip::Destroying() {
     Chip* c = chip();
     if (!c) co_return;

@@ -40,6 +40,7 @@ class DropChip : public IChipLogic, public IAnimateChip {
 
     bool live() const { return _live; }
     void SetLive(bool value);
+    bool IsIdle() const override;
 
   protected:
     void Awake() override;

@@ -188,7 +188,8 @@ engine::UILabel* PageKit::Title(GameObject* card) {
     return title ? title->GetComponent<engine::UILabel>() : nullptr;
 }
 
-void IconRows::LateUpdate() {
+template <class F>
+void IconRows::ForEachPlace(F&& f) const {
     std::vector<GameObject*> shown;
     for (int i = 0; i < gameObject().childCount(); ++i)
         if (gameObject().GetChild(i)->activeSelf()) shown.push_back(gameObject().GetChild(i));
@@ -198,9 +199,22 @@ void IconRows::LateUpdate() {
         const int row = i / 3, inRow = std::min(3, n - row * 3);
         const float x = (i % 3 - (inRow - 1) / 2.0f) * step;
         const float y = ((rows - 1) / 2.0f - row) * step * 1.05f;
-        if (auto* rt = shown[i]->GetComponent<engine::RectTransform>())
-            if (rt->anchoredPosition() != engine::Vec2{x, y}) rt->SetAnchoredPosition({x, y});
+        if (auto* rt = shown[i]->GetComponent<engine::RectTransform>()) f(*rt, engine::Vec2{x, y});
     }
+}
+
+void IconRows::LateUpdate() {
+    ForEachPlace([](engine::RectTransform& rt, engine::Vec2 at) {
+        if (rt.anchoredPosition() != at) rt.SetAnchoredPosition(at);
+    });
+}
+
+bool IconRows::IsIdle() const {
+    bool placed = true;
+    ForEachPlace([&placed](const engine::RectTransform& rt, engine::Vec2 at) {
+        placed = placed && rt.anchoredPosition() == at;
+    });
+    return placed;
 }
 
 void PageKit::OnClick(engine::UIButton* button, std::function<void()> action) {

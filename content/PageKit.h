@@ -31,8 +31,15 @@ class IconRows : public engine::Component {
   public:
     float step = 54;
 
+    bool IsIdle() const override;
+
   protected:
     void LateUpdate() override;
+
+  private:
+    // Each shown child's place, in order.
+    template <class F>
+    void ForEachPlace(F&& f) const;
 };
 
 // How a panel comes and goes. Each names the children its clips move:

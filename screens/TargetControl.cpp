@@ -158,6 +158,20 @@ void ColorTargetLevel::Show(const std::array<int, 6>& counts,
     }
 }
 
+bool ColorTargetLevel::Shown(const std::array<int, 6>& counts,
+                             const std::array<engine::Handle<engine::GameObject>, 6>& items,
+                             const std::array<engine::Handle<engine::UILabel>, 6>& counters) {
+    for (int i = 0; i < 6; ++i) {
+        if (const engine::UILabel* counter = counters[i].get();
+            counter && counter->text != std::to_string(counts[i]))
+            return false;
+        if (const engine::GameObject* item = items[i].get();
+            item && item->activeSelf() != (counts[i] > 0))
+            return false;
+    }
+    return true;
+}
+
 void ColorTargetLevel::Load() {
     const auto it = Level::all->find(level);
     if (it == Level::all->end() || !it->second) return;
@@ -207,6 +221,11 @@ void ColorTargetBar::Update() {
     if (!active) return;
     if (const SessionAssistant* s = SessionAssistant::main.get())
         ColorTargetLevel::Show(s->countOfEachTargetCount, items, counters);
+}
+
+bool ColorTargetBar::IsIdle() const {
+    const SessionAssistant* s = SessionAssistant::main.get();
+    return !active || !s || ColorTargetLevel::Shown(s->countOfEachTargetCount, items, counters);
 }
 
 // --- masks

@@ -69,6 +69,10 @@ class ColorTargetLevel : public engine::Component {
     static void Show(const std::array<int, 6>& counts,
                      const std::array<engine::Handle<engine::GameObject>, 6>& items,
                      const std::array<engine::Handle<engine::UILabel>, 6>& counters);
+    // Show would change nothing.
+    static bool Shown(const std::array<int, 6>& counts,
+                      const std::array<engine::Handle<engine::GameObject>, 6>& items,
+                      const std::array<engine::Handle<engine::UILabel>, 6>& counters);
 };
 
 class ModeMask;
@@ -103,6 +107,9 @@ class ColorTargetBar : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+
+  public:
+    bool IsIdle() const override;
 };
 
 // Shows its own object exactly when a level is current and its goal is listed;

@@ -85,7 +85,8 @@ engine::Routine SessionAssistant::DuelModeAI() {
                 if (Slot* s = entry.second.get()) Jam::JamIt(s, kPlayerJam);
             co_return;
         }
-        while (!(last_swap < swapEvent) && !targetRoutineIsOver) co_await NextFrame();
+        co_await engine::Until(
+            [this, &last_swap] { return last_swap < swapEvent || targetRoutineIsOver; });
 
         iteraction = false;
         co_await Utils::WaitFor(settled, 0.5f);

@@ -252,11 +252,7 @@ TEST_P(IdleFrames, JumpedGamesAreTheGamesPlayedFrameByFrame) {
         ASSERT_EQ(state(*game), frames[frame]);
     } while (stepper.Advance());
     ExpectSamePlay(stepped, stepper.Finish());
-    // The colour goals' bars and the sugar chips look every frame, and in the duel the
-    // opponent's turn routine does.
-    if (GetParam() != 3 && GetParam() != 5 && GetParam() != 9 && GetParam() != 12) {
-        EXPECT_GT(jumped, 0u) << "no frame was jumped over";
-    }
+    EXPECT_GT(jumped, 0u) << "no frame was jumped over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels1To12, IdleFrames, ::testing::Range(1, 13));
