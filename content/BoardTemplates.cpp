@@ -88,7 +88,8 @@ template <class Logic>
 void ChipRecipe(engine::GameObject& o, int id, bool destroying, const std::string& sprite) {
     DressChip(o, sprite);
     AddChipCollider(o);
-    o.AddComponent<engine::Animation>();
+    // The clips move the picture alone (RegisterChipClips).
+    o.AddComponent<engine::Animation>()->posesOnlyDrawn = true;
     Chip* chip = o.AddComponent<Chip>();
     chip->id = id;
     chip->clips_serialized = ChipClips(destroying);

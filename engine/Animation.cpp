@@ -164,7 +164,7 @@ bool Animation::Sample(const std::string& name, float t) {
 }
 
 void Animation::Pose() {
-    if (!current_) return;
+    if (!current_ || (posesOnlyDrawn && runtime().unseen())) return;
     const float weight = fadeLength_ > 0 ? std::min(1.0f, fadeTime_ / fadeLength_) : 1.0f;
     detail::ApplyClip(*current_, bindings_, current_->WrapTime(time_),
                       fadeLength_ > 0 ? &fadeFrom_ : nullptr, weight);

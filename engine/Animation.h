@@ -31,6 +31,9 @@ class Animation : public Component {
     float speed = 1;
     std::string clip;                // the clip Play() plays
     bool playAutomatically = false;  // plays `clip` when the component starts
+    // Its clips move only what is drawn: where nobody sees the game (Runtime::unseen)
+    // they play, time and fire their events as ever, but pose nothing.
+    bool posesOnlyDrawn = false;
 
     // --- clips
     void AddClip(std::shared_ptr<const AnimationClip> c, std::string asName = {});

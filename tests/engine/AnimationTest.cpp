@@ -167,6 +167,29 @@ TEST_F(AnimationTest, PlayPosesAtOnceMovesFromTheNextFrameAndStopsAtTheEnd) {
     EXPECT_EQ(anim->playingClip(), "");
 }
 
+// A clip that moves only what is drawn plays unposed where nobody sees the game: its
+// timing and events are those of the posed clip, seen it poses as ever.
+TEST_F(AnimationTest, ClipsOfDrawnPartsPoseOnlyWhereTheGameIsSeen) {
+    for (const bool unseen : {true, false}) {
+        SCOPED_TRACE(unseen ? "unseen" : "seen");
+        SetUp();
+        runtime->SetUnseen(unseen);
+        AnimationClip slide = Slide(WrapMode::Once);
+        slide.Event(0.5f, "Mark", "mid");
+        anim->AddClip(std::make_shared<const AnimationClip>(std::move(slide)));
+        anim->posesOnlyDrawn = true;
+        object->localPosition.x = 99;
+        ASSERT_TRUE(anim->Play("Slide"));
+        Frames(31);
+        EXPECT_EQ(Count("mid"), 1);
+        EXPECT_NEAR(object->localPosition.x, unseen ? 99 : 5.17f, 0.01f);
+        Frames(30);
+        EXPECT_FALSE(anim->isPlaying());
+        EXPECT_FLOAT_EQ(object->localPosition.x, unseen ? 99 : 10);
+        TearDown();
+    }
+}
+
 TEST_F(AnimationTest, UnscaledClipsRunWhileTheGameIsPaused) {
     anim->AddClip(std::make_shared<const AnimationClip>(Slide(WrapMode::Once)));
     GameObject* other = runtime->CreateObject("Other");
