@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,6 +80,9 @@ until-page Store
 tap StoreItem_shaker
 wait 1
 )";
+
+// A game of the script takes seconds; one that runs this long hangs.
+constexpr double kLongestGameSeconds = 180;
 
 // Keeps what the store held at every save.
 class SnapshotStore : public game_test::PassThroughStore {
@@ -202,10 +207,15 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
     const std::string whole = dir.File("whole");
     const auto start = Clock::now();
     const pid_t game = Start(whole);
+    ASSERT_GT(game, 0) << "the game could not be started: " << std::strerror(errno);
     SaveWatch watch(whole);
     double firstSave = 0;
     int status = 0;
     while (waitpid(game, &status, WNOHANG) == 0) {
+        if (since(start) > kLongestGameSeconds) {
+            kill_test::KillAndReap(game);
+            FAIL() << "the game left alone ran longer than " << kLongestGameSeconds << " s";
+        }
         if (!firstSave && watch.Saves() >= 2) firstSave = since(start);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -242,7 +252,13 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
         while (started < kKills && running.size() < sideBySide) {
             const bool early = started % 5 == 0;
             const std::string save = dir.File("kill-" + std::to_string(started++));
-            running.push_back({Start(save), save, SaveWatch(save), Clock::now(),
+            const pid_t pid = Start(save);
+            if (pid < 0) {
+                const int error = errno;
+                for (const Running& r : running) kill_test::KillAndReap(r.pid);
+                FAIL() << "the game could not be started: " << std::strerror(error);
+            }
+            running.push_back({pid, save, SaveWatch(save), Clock::now(),
                                early ? uniform(firstSave * 1.2) : uniform(saving), early,
                                std::nullopt});
         }
@@ -251,6 +267,12 @@ TEST_F(KillFixture, AKilledGameLeavesTheStateOfOneWholeSave) {
             // A game may finish its script before the watch saw it save twice (a busy
             // machine): it is killed now, or the loop would wait on it for ever.
             if (!it->killAt && !it->early && Ended(it->pid)) it->killAt = Clock::now();
+            // Nor does a game that hangs keep the test waiting.
+            if (!it->killAt && since(it->started) > kLongestGameSeconds) {
+                ADD_FAILURE() << it->save << ": the game neither saved twice nor ended within "
+                              << kLongestGameSeconds << " s";
+                it->killAt = Clock::now();
+            }
             if (!it->killAt && (it->early || it->watch.Saves() >= 2))
                 it->killAt = (it->early ? it->started : Clock::now()) +
                              std::chrono::duration_cast<Clock::duration>(
