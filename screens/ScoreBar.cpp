@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/LevelProfile.h"
 #include "engine/Animation.h"
@@ -106,7 +107,16 @@ void ScoreBarNotch::OnEnable() {
     type = static_cast<int>(star);
     const float third = static_cast<float>(std::max(1, level->thirdStarScore));
     const float width = engine::RectTransform::ParentSizeOf(gameObject()).x;
-    const float x = StarScore(*level, star) / third * width - own->size().x;
+    // Each star sits at its score, but at least a notch short of the next one: star
+    // scores close together would otherwise pile their stars on one spot.
+    const float notch = own->size().x;
+    float x = 0;
+    float next = std::numeric_limits<float>::max();
+    for (StarType s : {StarType::Third, StarType::Second, StarType::First}) {
+        x = std::min(StarScore(*level, s) / third * width - notch, next - notch);
+        if (s == star) break;
+        next = x;
+    }
     own->SetAnchoredPosition({x, own->anchoredPosition().y});
     if (star == StarType::First)
         if (engine::RectTransform* marker = score.get())

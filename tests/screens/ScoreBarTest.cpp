@@ -6,6 +6,7 @@
 
 #include "board/Level.h"
 #include "engine/Animation.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UILabel.h"
 #include "screens/LevelButton.h"
@@ -138,6 +139,38 @@ TEST_F(ScoreBarFixture, ABarStarLightsWhenTheBarPassesItsScore) {
     Seconds(1);
     EXPECT_TRUE(image->enabled());
     EXPECT_TRUE(lit->filled);
+}
+
+// The notches stand at their star scores along the bar, but never closer than a notch
+// apart: star scores a few points from each other still show three stars.
+TEST_F(HudFixture, TheBarsNotchesStandAtTheirScoresAndApartFromEachOther) {
+    const struct {
+        int first, second, third;
+        float x[3];  // each notch's left edge on a 300-wide bar, notches 40 wide
+    } cases[] = {
+        {1000, 2000, 3000, {60, 160, 260}},
+        {1585, 1726, 1777, {180, 220, 260}},
+        {1000, 2950, 3000, {60, 220, 260}},
+    };
+    for (const auto& c : cases) {
+        Level().firstStarScore = c.first;
+        Level().secondStarScore = c.second;
+        Level().thirdStarScore = c.third;
+        GameObject* track = Make("Track");
+        track->AddComponent<RectTransform>()->SetSize({300, 20});
+        track->SetActive(true);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* spot = Make("Notch", track);
+            auto* rect = spot->AddComponent<RectTransform>();
+            rect->SetSize({40, 40});
+            spot->AddComponent<ScoreBarNotch>()->star = static_cast<StarType>(i);
+            spot->SetActive(true);
+            EXPECT_NEAR(rect->anchoredPosition().x, c.x[i], 0.01f)
+                << c.first << "/" << c.second << "/" << c.third << " star " << i + 1;
+        }
+        track->Destroy();
+        Frames(1);
+    }
 }
 
 struct StarCase {
