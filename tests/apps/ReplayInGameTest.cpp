@@ -74,7 +74,7 @@ TEST(ReplayInTheGame, AGameRecordedInTheRealGamePlaysTheSameInTheSimulator) {
     const std::string replay = (folder.path() / "mine.replay").string();
     const std::string script = (folder.path() / "play.txt").string();
     const std::string dump = (folder.path() / "end.json").string();
-    // Swaps that match on level 3 with seed 5, the first ones the greedy bot makes.
+    // Swaps that match on level 14 with seed 5, the first ones the greedy bot makes.
     std::ofstream(script) << "drag 5,6:6,6\ndrag 4,6:5,6\nwait 0.7\ndrag 0,4:1,4\n"
                              "drag 6,7:6,8\nuntil-calm\nwait 2\ndump "
                           << dump << "\n";
@@ -82,7 +82,7 @@ TEST(ReplayInTheGame, AGameRecordedInTheRealGamePlaysTheSameInTheSimulator) {
     longer.timeout = std::chrono::seconds(120);
     const apptest::Outcome game =
         RunProgram(MATCH3_GAME,
-                   {"--headless", "--data-dir", (folder.path() / "save").string(), "--level", "3",
+                   {"--headless", "--data-dir", (folder.path() / "save").string(), "--level", "14",
                     "--seed", "5", "--record", replay, "--script", script},
                    longer);
     ASSERT_EQ(game.status, 0) << game.err;
@@ -112,8 +112,8 @@ TEST(ReplayInTheGame, ARecordingEndsWhereThePlayerPauses) {
     std::ofstream(script) << "drag 5,6:6,6\ndrag 4,6:5,6\nkey Escape\nuntil-page Pause\n"
                              "tap Pause/Resume\nuntil-page Field\ndrag 0,4:1,4\nwait 2\n";
     const apptest::Outcome game = RunProgram(
-        MATCH3_GAME, {"--headless", "--data-dir", (folder.path() / "save").string(), "--level", "3",
-                      "--seed", "5", "--record", replay, "--script", script});
+        MATCH3_GAME, {"--headless", "--data-dir", (folder.path() / "save").string(), "--level",
+                      "14", "--seed", "5", "--record", replay, "--script", script});
     ASSERT_EQ(game.status, 0) << game.err;
     EXPECT_NE(game.out.find("the recording ends at frame"), std::string::npos) << game.out;
     const std::string text = apptest::ReadAll(replay);

@@ -53,6 +53,6 @@ TEST_P(DropGoal, ADropShowsAtOnceAndTheGoalShowsThatDrop) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, DropGoal,
                          ::testing::Values(DropLevel{5, "Sugar"}, DropLevel{8, "Honey"},
-                                           DropLevel{11, "Lucky"}));
+                                           DropLevel{13, "Lucky"}));
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(DuelFlow, TheOpponentAnswersEachSwapAndTheTurnComesBack) {
     const json second = run.Dump("second.json");
     EXPECT_EQ(start["session"]["targets"]["mine"], 6);
     EXPECT_EQ(start["session"]["targets"]["rival"], 6);
-    EXPECT_EQ(theirs["session"]["movesLeft"], 15);
+    EXPECT_EQ(theirs["session"]["movesLeft"], start["session"]["movesLeft"].get<int>() - 1);
     // The second drag waited for the opponent's move: the opponent's swap sounds first,
     // then the session takes the player's (it stood or played back; a swap refused
     // during the opponent's turn is silent). The opponent's jam never shrinks.

@@ -108,7 +108,10 @@ std::string OpenLevel(int n, bool first) {
     // ones (the map stops at its foot), a page a few levels.
     s += "until-page LevelList\n";
     for (int page = 0; page < 90; ++page) s += "key PageDown\nwait 0.4\n";
-    s += "wait 1.5\ntap LevelButton_" + std::to_string(n) +
+    s += "wait 1.5\n";
+    // The foot of the map shows levels 1-9; a page up moves it on by eight.
+    for (int page = 0; n > 9 && page < (n - 2) / 8; ++page) s += "key PageUp\nwait 1.5\n";
+    s += "tap LevelButton_" + std::to_string(n) +
          "\nuntil-page LevelSelectedPopup\ntap LevelSelectedPopup/Play\n";
     return s;
 }
@@ -146,6 +149,45 @@ TEST(HelpCardsInGame, EachCardShowsOnceFollowingWhatTheLevelHoldsAndClearDataFor
     const json cleared = run.Dump("cleared.json");
     EXPECT_FALSE(cleared["profile"].contains("HelpSeen_Goal_Jelly"));
     EXPECT_FALSE(cleared["profile"].contains("HelpSeen_Limit_Time"));
+}
+
+// Each thing the first levels teach comes alone on the level that brings it: played in
+// story order, that level opens with its one card and then the board.
+TEST(HelpCardsInGame, EachLevelThatBringsSomethingNewOpensWithItsOneCard) {
+    const struct {
+        int level;
+        const char* card;
+    } firsts[] = {
+        {2, "Goal_Jelly"},     {3, "Goal_Color"},     {4, "Goal_Block"},
+        {5, "Goal_SugarDrop"}, {6, "Limit_Time"},     {8, "Goal_HoneyDrop"},
+        {9, "Goal_Jam"},       {12, "Goal_Duel"},     {13, "Goal_LuckyDrop"},
+        {14, "Chip_Stone"},    {15, "Blocker_Block"}, {17, "Blocker_Branch"},
+        {19, "Blocker_Weed"},
+    };
+    std::string script;
+    bool first = true;
+    for (const auto& f : firsts) {
+        const std::string n = std::to_string(f.level);
+        script += OpenLevel(f.level, first) + "until-page HelpCard\ndump card" + n +
+                  ".json\ntap HelpCard/OK\nuntil-page Field\nwait 1\ndump board" + n +
+                  ".json\nkey Escape\nuntil-page Pause\ntap Pause/Quit\n";
+        // The map asks for a rating once on this run, here.
+        if (f.level == 3) script += "until-page RateIt\ntap Later\n";
+        script += "until-page LevelList\nkey Escape\nuntil-page MainMenu\n";
+        first = false;
+    }
+    GameScript game;
+    const ScriptOutcome run = game.Play(script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const auto& f : firsts) {
+        const std::string n = std::to_string(f.level);
+        const json card = run.Dump("card" + n + ".json");
+        EXPECT_EQ(card["session"]["level"], f.level);
+        EXPECT_EQ(card["help"]["card"], f.card) << "level " << n;
+        const json board = run.Dump("board" + n + ".json");
+        EXPECT_EQ(board["page"], "Field") << "level " << n << " brings one card";
+        EXPECT_EQ(board["help"]["card"], "") << "level " << n;
+    }
 }
 
 TEST(HelpCardsInGame, TheFirstLevelsHandShowsOnAFreshProfileAndNotOnTheSecondPlay) {

@@ -102,7 +102,7 @@ TEST(BoosterPlay, BotsUseTheirBoostersAndTheGamePlaysBack) {
     const struct {
         const char* bot;
         const char* level;
-    } cases[] = {{"greedy", "1"}, {"greedy", "6"}, {"smart", "2"}, {"random", "4"}};
+    } cases[] = {{"greedy", "1"}, {"greedy", "6"}, {"smart", "9"}, {"random", "4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bot) + " on level " + c.level);
         // A bot reaches for a booster only when the game offers it poor moves: one of the

@@ -128,7 +128,7 @@ TEST(PlayTest, ALostGameHasNoStarsWhateverItsScore) {
     const struct {
         std::vector<std::string> args;
     } cases[] = {{{"play", "--level-file", level, "--json"}},
-                 {{"play", "--level", "5", "--seed", "6", "--json"}}};
+                 {{"play", "--level", "20", "--seed", "1", "--json"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[2]);
         const auto r = Sim(c.args);

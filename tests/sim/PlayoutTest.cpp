@@ -167,9 +167,9 @@ TEST_P(SettledTrials, NothingPendingMeansTheCalmBoardStandsAsItIs) {
         }
         game->Step();
     }
-    // Level 9 grows weeds after every move and level 12 is a duel: something is always
+    // Level 19 grows weeds after every move and level 12 is a duel: something is always
     // pending there, so the trials wait the full second.
-    if (GetParam() != 9 && GetParam() != 12)
+    if (GetParam() != 19 && GetParam() != 12)
         EXPECT_GT(settled, 0) << "no wait ended with nothing pending";
     else
         EXPECT_EQ(settled, 0);
@@ -210,6 +210,7 @@ TEST_P(SettledTrials, MovesPlayAlikeOnlyWhereTheSessionRefusesEverySwap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels1To12, SettledTrials, ::testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(Weeds, SettledTrials, ::testing::Values(19));
 
 // A game that jumps over the frames in which nothing but the clocks would change is the
 // game played frame by frame: at every frame it stops at (where something was due),
