@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -80,9 +81,10 @@ TEST_F(TeachingOrder, TheFirstThirtyLevelsBringOneNewThingAtATime) {
     };
     std::set<std::string> met;
     for (int n = 1; n <= 30; ++n) {
-        ASSERT_TRUE(Level::all->count(n)) << n;
+        const std::shared_ptr<LevelProfile> level = Level::Full(n);
+        ASSERT_TRUE(level) << n;
         std::set<std::string> fresh;
-        for (const std::string& thing : ThingsIn(*Level::all->at(n)))
+        for (const std::string& thing : ThingsIn(*level))
             if (met.insert(thing).second) fresh.insert(thing);
         const auto planned = firsts.find(n);
         const std::set<std::string> expected = planned == firsts.end()
