@@ -74,14 +74,16 @@ struct SdlDrawer::Impl {
         index[key] = lru.begin();
         bytes += size;
         // Never drop the texture just made: this frame may still draw it.
-        while ((bytes > budget || lru.size() > maxCount) && lru.size() > 1) {
-            Entry& e = lru.back();
-            SDL_DestroyTexture(e.texture);
-            bytes -= e.bytes;
-            index.erase(e.key);
-            lru.pop_back();
-        }
+        while ((bytes > budget || lru.size() > maxCount) && lru.size() > 1)
+            Forget(std::prev(lru.end()));
         return &lru.front();
+    }
+    // Gives an entry's texture back and forgets it; returns the entry after it.
+    std::list<Entry>::iterator Forget(std::list<Entry>::iterator it) {
+        SDL_DestroyTexture(it->texture);
+        bytes -= it->bytes;
+        index.erase(it->key);
+        return lru.erase(it);
     }
 
     static std::string SpriteKey(const std::string& name, uint32_t version, int w, int h) {
@@ -130,10 +132,7 @@ struct SdlDrawer::Impl {
                     ++it;
                     continue;
                 }
-                SDL_DestroyTexture(it->texture);
-                bytes -= it->bytes;
-                index.erase(it->key);
-                it = lru.erase(it);
+                it = Forget(it);
             }
         }
         paintedNow.clear();
@@ -192,10 +191,7 @@ struct SdlDrawer::Impl {
                 ++it;
                 continue;
             }
-            SDL_DestroyTexture(it->texture);
-            bytes -= it->bytes;
-            index.erase(it->key);
-            it = lru.erase(it);
+            it = Forget(it);
         }
     }
     // The cache key of the texture an item draws with ("" for none).
