@@ -20,6 +20,17 @@ using namespace engine;
 
 namespace {
 
+// A picture of one flat colour, for tests that only care where and whether it is drawn.
+void RegisterPlain(const char* name, double r, double g, double b, Vec2 pixels) {
+    SpriteLibrary::Register(
+        name,
+        [r, g, b](cairo_t* cr, int, int) {
+            cairo_set_source_rgb(cr, r, g, b);
+            cairo_paint(cr);
+        },
+        pixels, 100);
+}
+
 void ExpectPixel(const Image& img, int x, int yFromBottom, Color want, float tolerance = 0.02f) {
     const Color got = img.At(x, img.height - 1 - yFromBottom);
     EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << yFromBottom;
@@ -68,17 +79,8 @@ TEST_F(RenderFixture, HalfTransparentSpriteBlendsWithStraightAlpha) {
 // no frame has drawn for a while gives its memory back.
 TEST_F(RenderFixture, WhatAnOpaqueFullScreenPictureHidesHasNoTexture) {
     ASSERT_TRUE(offscreen.ok());
-    const auto plain = [](const char* name, double r, double g, double b) {
-        SpriteLibrary::Register(
-            name,
-            [r, g, b](cairo_t* cr, int, int) {
-                cairo_set_source_rgb(cr, r, g, b);
-                cairo_paint(cr);
-            },
-            {200, 100}, 100);
-    };
-    plain("Test_Backdrop", 0, 1, 0);
-    plain("Test_Sky", 1, 1, 0);
+    RegisterPlain("Test_Backdrop", 0, 1, 0, {200, 100});
+    RegisterPlain("Test_Sky", 1, 1, 0, {200, 100});
     GameObject* backdrop = runtime.CreateObject("Backdrop");
     backdrop->AddComponent<SpriteRenderer>()->sprite = "Test_Backdrop";
     GameObject* sky = runtime.CreateObject("Sky");
@@ -436,17 +438,8 @@ TEST(SdlBackend, ARestingWindowLetsGoOfLargePicturesItNoLongerShows) {
     SdlBackend* window = backend.get();
     Runtime runtime(std::move(backend));
     runtime.CreateObject("Camera")->AddComponent<Camera>();
-    const auto plain = [](const char* name, double r, double g, double b) {
-        SpriteLibrary::Register(
-            name,
-            [r, g, b](cairo_t* cr, int, int) {
-                cairo_set_source_rgb(cr, r, g, b);
-                cairo_paint(cr);
-            },
-            {200, 200}, 100);
-    };
-    plain("Test_LeavingPage", 1, 0, 0);
-    plain("Test_RestingPage", 0, 1, 0);
+    RegisterPlain("Test_LeavingPage", 1, 0, 0, {200, 200});
+    RegisterPlain("Test_RestingPage", 0, 1, 0, {200, 200});
     GameObject* leaving = runtime.CreateObject("Leaving");
     leaving->AddComponent<SpriteRenderer>()->sprite = "Test_LeavingPage";
     runtime.Step(1.0f / 60);
