@@ -18,6 +18,7 @@
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
 #include "tests/support/Frame.h"
+#include "tests/support/MenuPages.h"
 #include "tests/support/ScenePaths.h"
 
 using namespace engine;
@@ -54,11 +55,7 @@ class PopupListLayout : public ::testing::TestWithParam<Vec2> {
         content::RegisterContent();
         runtime = std::make_unique<Runtime>(std::make_unique<HeadlessBackend>(GetParam()), 3);
         runtime->LoadSceneNow("Game");
-        for (int i = 0;
-             i < 150 && !(UIAssistant::main && UIAssistant::main->GetCurrentPage() == "MainMenu" &&
-                          CPanel::uiAnimation == 0);
-             ++i)
-            runtime->Step(kFrame);
+        game_test::StepUntilTheMainMenuRests(*runtime);
         ASSERT_TRUE(UIAssistant::main);
     }
     void TearDown() override {

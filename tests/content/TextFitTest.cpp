@@ -29,6 +29,7 @@
 #include "session/SessionAssistant.h"
 #include "session/SessionHooks.h"
 #include "tests/support/Frame.h"
+#include "tests/support/MenuPages.h"
 #include "tests/support/ScenePaths.h"
 
 using namespace engine;
@@ -49,11 +50,7 @@ struct TextFit : ::testing::Test {
         content::RegisterContent();
         runtime = std::make_unique<Runtime>(std::make_unique<HeadlessBackend>(Vec2{720, 1280}), 3);
         runtime->LoadSceneNow("Game");
-        for (int i = 0;
-             i < 150 && !(UIAssistant::main && UIAssistant::main->GetCurrentPage() == "MainMenu" &&
-                          CPanel::uiAnimation == 0);
-             ++i)
-            runtime->Step(kFrame);
+        game_test::StepUntilTheMainMenuRests(*runtime);
         ASSERT_TRUE(ProfileAssistant::main && ProfileAssistant::main->local_profile);
         // Long values: a high level, big scores, a full inventory.
         UserProfile& record = *ProfileAssistant::main->local_profile;

@@ -19,6 +19,16 @@
 
 namespace game_test {
 
+// Steps a game whose scene was just loaded until its main menu stands still (at most
+// two and a half seconds).
+inline void StepUntilTheMainMenuRests(engine::Runtime& runtime) {
+    for (int i = 0;
+         i < 150 && !(UIAssistant::main && UIAssistant::main->GetCurrentPage() == "MainMenu" &&
+                      CPanel::uiAnimation == 0);
+         ++i)
+        runtime.Step(1.0f / 60);
+}
+
 struct MenuPages : ::testing::Test {
     static constexpr float kFrame = 1.0f / 60;
 
